@@ -1,0 +1,192 @@
+#include "CatalogueDialogs.h"
+
+#include "store/PhoneBookTables.h"
+
+namespace {
+const QString kNoName = QStringLiteral("You did not enter a name for the Phone Book.");
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, int x, int y)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, 75, 25);
+    return b;
+}
+
+// Names are never cut: one that is too long is refused where it is typed.
+bool nameFits(BookHost &host, const QString &name)
+{
+    if (name.size() <= store::kMaxBookNameLength)
+        return true;
+    host.messages().information(
+        QStringLiteral("A Phone Book name may have at most %1 characters.").arg(store::kMaxBookNameLength));
+    return false;
+}
+} // namespace
+
+TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("NewPhoneBookDlg"));
+    setWindowTitle(QStringLiteral("New PhoneBook"));
+    setFixedSize(184, 111);
+    Label1 = new QLabel(QStringLiteral("Enter new Phone Book name:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->move(12, 11);
+    edtPBName = new QLineEdit(this);
+    edtPBName->setObjectName(QStringLiteral("edtPBName"));
+    edtPBName->setGeometry(37, 34, 121, 22);
+    btnOK = button(this, "btnOK", QStringLiteral("OK"), 11, 71);
+    btnOK->setDefault(true);
+    btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 99, 71);
+    connect(btnOK, &QPushButton::clicked, this, &TNewPhoneBookDlg::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TNewPhoneBookDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+    edtPBName->setFocus();
+}
+
+void TNewPhoneBookDlg::FormActivate()
+{
+    edtPBName->clear();
+    m_created = false;
+}
+
+void TNewPhoneBookDlg::btnOKClick()
+{
+    m_created = false;
+    if (edtPBName->text().trimmed().isEmpty()) {
+        m_host.messages().information(kNoName);
+        edtPBName->setFocus();
+        return;
+    }
+    const QString name = edtPBName->text(); // as typed, blanks at the ends kept
+    if (!nameFits(m_host, name)) {
+        edtPBName->setFocus();
+        return;
+    }
+    const bool ok = reportErrors(m_host.messages(), [&] { store::createPhoneBook(m_host.PhoneDb(), name); });
+    if (ok) {
+        m_host.catalogue().created(name);
+        m_created = true;
+        m_host.messages().information(QStringLiteral("A new Phone Book (") + name + QStringLiteral(") has been added."));
+        accept();
+    } else {
+        reject();
+    }
+}
+
+TDeleteTable::TDeleteTable(BookHost &host, QWidget *parent) : TOpenTable(host, parent)
+{
+    setObjectName(QStringLiteral("DeleteTable"));
+    setWindowTitle(QStringLiteral("Delete Phone Book Table"));
+}
+
+void TDeleteTable::btnOKClick()
+{
+    const QString name = selectedName();
+    if (name.isEmpty()) {
+        reject();
+        return;
+    }
+    hide();
+    if (!m_host.messages().okCancel(QStringLiteral("You are about to DELETE the ") + name
+                                    + QStringLiteral(" Phone Book.  Press OK if you are certain you wish to do this."))) {
+        reject();
+        return;
+    }
+    // The lists change only once both tables are gone.
+    if (reportErrors(m_host.messages(), [&] { store::deletePhoneBook(m_host.PhoneDb(), name); })) {
+        m_host.catalogue().deleted(name);
+        m_host.messages().information(name + QStringLiteral(" Phone Book has been deleted."));
+        accept();
+    } else {
+        reject();
+    }
+}
+
+TRenameTable::TRenameTable(BookHost &host, QWidget *parent) : QDialog(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("RenameTable"));
+    setWindowTitle(QStringLiteral("Rename Table"));
+    setFixedSize(224, 202);
+    auto *label1 = new QLabel(QStringLiteral("Old Name:"), this);
+    label1->move(36, 20);
+    edtOldName = new QLineEdit(this);
+    edtOldName->setObjectName(QStringLiteral("edtOldName"));
+    edtOldName->setGeometry(36, 34, 153, 22);
+    edtOldName->setReadOnly(true);
+    auto *label2 = new QLabel(QStringLiteral("New Name:"), this);
+    label2->move(36, 69);
+    edtNewName = new QLineEdit(this);
+    edtNewName->setObjectName(QStringLiteral("edtNewName"));
+    edtNewName->setGeometry(36, 84, 149, 22);
+    btnOK = button(this, "btnOK", QStringLiteral("OK"), 19, 134);
+    btnOK->setDefault(true);
+    btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 119, 134);
+    connect(btnOK, &QPushButton::clicked, this, &TRenameTable::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TRenameTable::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+    edtNewName->setFocus();
+}
+
+void TRenameTable::FormShow()
+{
+    edtOldName->setText(OldName);
+    edtNewName->clear();
+}
+
+void TRenameTable::btnOKClick()
+{
+    const QString oldName = edtOldName->text();
+    const QString newName = edtNewName->text();
+    if (newName == oldName) {
+        reject();
+        return;
+    }
+    // A blank name would make a phone book that no list can show: refused like a new one.
+    if (newName.trimmed().isEmpty()) {
+        m_host.messages().information(kNoName);
+        edtNewName->setFocus();
+        return;
+    }
+    if (!nameFits(m_host, newName)) {
+        edtNewName->setFocus();
+        return;
+    }
+    if (reportErrors(m_host.messages(), [&] { store::renamePhoneBook(m_host.PhoneDb(), OldName, newName); })) {
+        m_host.catalogue().renamed(oldName, newName);
+        m_host.messages().information(QStringLiteral("Phone Book \"") + oldName + QStringLiteral("\" has been renamed to \"")
+                                      + newName + QStringLiteral("\"."));
+        accept();
+    } else {
+        reject();
+    }
+}
+
+TRenameTableChoices::TRenameTableChoices(BookHost &host, TRenameTable &rename, QWidget *parent)
+    : TOpenTable(host, parent), m_rename(rename)
+{
+    setObjectName(QStringLiteral("RenameTableChoices"));
+    setWindowTitle(QStringLiteral("Rename Phone Book Table"));
+}
+
+void TRenameTableChoices::btnOKClick()
+{
+    const QString name = selectedName();
+    if (name.isEmpty()) {
+        reject();
+        return;
+    }
+    hide();
+    m_rename.OldName = name;
+    done(m_rename.exec());
+}

@@ -1,0 +1,529 @@
+#include "Main.h"
+
+#include "BoxMessages.h"
+#include "Icons.h"
+#include "phonebook/PhoneBook.h"
+#include "phones/BusyCursor.h"
+#include "report/PhoneReport.h"
+#include "report/ReportTables.h"
+#include "store/Maintenance.h"
+#include "transfer/Transfer.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using store::DbError;
+
+TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent)
+    : QMainWindow(parent), AppDir(appDir), Printer(QPrinter::HighResolution), m_messages(messages)
+{
+    if (!m_messages) {
+        m_ownMessages = std::make_unique<BoxMessages>(this);
+        m_messages = m_ownMessages.get();
+    }
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Ondrevo"));
+    setWindowIcon(ProgramIcon());
+    resize(745, 516);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolbar();
+    layout->addWidget(Panel1);
+    mdiArea = new QMdiArea(central);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    layout->addWidget(mdiArea, 1);
+    setCentralWidget(central);
+    buildMenus();
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &TMain::subWindowActivated);
+
+    // Every dialog exists once for the whole run.
+    AboutPB = new TAboutPB(this);
+    OpenTable = new TOpenTable(*this, this);
+    AddPhoneDlg = new TAddPhoneDlg(PhoneTypes, *m_messages, this);
+    PhoneSearch = new TPhoneSearch(*this, this);
+    NewPhoneBookDlg = new TNewPhoneBookDlg(*this, this);
+    DeleteTable = new TDeleteTable(*this, this);
+    TaggedRecChanges = new TTaggedRecChanges(this);
+    DestTable = new TDestTable(*this, this);
+    RenameTable = new TRenameTable(*this, this);
+    RenameTableChoices = new TRenameTableChoices(*this, *RenameTable, this);
+
+    showReport = [this](const report::ReportLayout &pages, QPrinter &printer) {
+        QPrintPreviewDialog preview(&printer, this);
+        preview.setWindowTitle(QStringLiteral("Print Phone Book"));
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&pages](QPrinter *device) {
+            QPainter painter(device);
+            const double scale = device->resolution() / 96.0;
+            for (int page = 0; page < pages.pageCount(); ++page) {
+                if (page > 0)
+                    device->newPage();
+                report::PaintReportPage(painter, pages, page, scale);
+            }
+        });
+        preview.exec();
+    };
+
+    FormCreate();
+}
+
+TMain::~TMain()
+{
+    for (TPhoneBook *book : bookWindows())
+        delete book;
+    Db.close();
+}
+
+void TMain::FormCreate()
+{
+    const QString path = AppDir + store::kDatabaseFile;
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        // A file that is not our database is reported and left exactly as it is.
+        if (!reportErrors(*m_messages, [&] { store::OpenPhoneDatabase(Db, path); }))
+            return;
+    } else if (!store::CreateDatabase(Db, path)) {
+        m_messages->error(QStringLiteral("Cannot create the Phonebook database!"));
+        return;
+    }
+    bool ok = reportErrors(*m_messages, [&] {
+        if (!Catalogue.read(Db))
+            btnOpenBook->setEnabled(false);
+        PhoneTypes.load(Db);
+    });
+    if (!ok) {
+        Db.close();
+        return;
+    }
+    MinTrackWidth = width();
+    MinTrackHeight = height();
+    setMinimumSize(MinTrackWidth, MinTrackHeight);
+    m_started = true;
+}
+
+// ---- Toolbar and menus ------------------------------------------------------------------
+
+void TMain::buildToolbar()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(49);
+    auto *row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *left = new QWidget(Panel1);
+    left->setMinimumWidth(460);
+    Panel2 = new QWidget(Panel1);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedWidth(79);
+    row->addWidget(left);
+    row->addStretch(1);
+    row->addWidget(Panel2);
+
+    QFont caption(QStringLiteral("Arial"));
+    caption.setBold(true);
+    caption.setPixelSize(9);
+    auto make = [&](QWidget *panel, const char *name, const char *text, const char *hint, int x) {
+        auto *b = new QToolButton(panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QString::fromLatin1(text));
+        b->setToolTip(QString::fromLatin1(hint));
+        b->setIcon(ToolIcon(QString::fromLatin1(text)));
+        b->setIconSize(QSize(16, 16));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFont(caption);
+        b->setFocusPolicy(Qt::NoFocus); // a click leaves the focus in the phone book window
+        b->setGeometry(x, 8, 34, 33);
+        return b;
+    };
+    btnOpenBook = make(left, "btnOpenBook", "Open", "Open Phone Book", 9);
+    btnCloseBook = make(left, "btnCloseBook", "Close", "Close Phone Book", 43);
+    btnPrint = make(left, "btnPrint", "Print", "Print Phone Book", 86);
+    btnCopy = make(left, "btnCopy", "Copy", "Copy Records", 129);
+    btnMove = make(left, "btnMove", "Move", "Move records", 163);
+    btnAdd = make(left, "btnAdd", "Add", "Add record", 197);
+    btnDelete = make(left, "btnDelete", "Delete", "Delete record", 231);
+    btnSearch = make(left, "btnSearch", "Search", "Search for record", 274);
+    btnFirst = make(left, "btnFirst", "First", "Go to first record", 318);
+    btnPrevious = make(left, "btnPrevious", "Prev", "Move to previous record", 352);
+    btnNext = make(left, "btnNext", "Next", "Move to next record", 386);
+    btnLast = make(left, "btnLast", "Last", "Go to last record", 420);
+    btnChecked = make(Panel2, "btnChecked", "Tag", "Mark record", 0);
+    btnHelp = make(Panel2, "btnHelp", "Help", "Help", 38);
+
+    btnCloseBook->setEnabled(false);
+    for (QToolButton *b : {btnPrint, btnCopy, btnMove, btnAdd, btnDelete, btnSearch, btnFirst, btnPrevious, btnNext,
+                           btnLast, btnChecked, btnHelp})
+        b->setVisible(false);
+
+    connect(btnOpenBook, &QToolButton::clicked, this, &TMain::btnOpenBookClick);
+    connect(btnCloseBook, &QToolButton::clicked, this, &TMain::Close1Click);
+    connect(btnPrint, &QToolButton::clicked, this, &TMain::Print1Click);
+    connect(btnCopy, &QToolButton::clicked, this, &TMain::btnCopyClick);
+    connect(btnMove, &QToolButton::clicked, this, &TMain::btnMoveClick);
+    connect(btnAdd, &QToolButton::clicked, this, &TMain::btnAddClick);
+    connect(btnDelete, &QToolButton::clicked, this, &TMain::btnDeleteClick);
+    connect(btnSearch, &QToolButton::clicked, this, &TMain::btnSearchClick);
+    connect(btnFirst, &QToolButton::clicked, this, &TMain::btnFirstClick);
+    connect(btnPrevious, &QToolButton::clicked, this, &TMain::btnPreviousClick);
+    connect(btnNext, &QToolButton::clicked, this, &TMain::btnNextClick);
+    connect(btnLast, &QToolButton::clicked, this, &TMain::btnLastClick);
+    connect(btnChecked, &QToolButton::clicked, this, &TMain::btnCheckedClick);
+    connect(btnHelp, &QToolButton::clicked, this, &TMain::Contents1Click);
+}
+
+void TMain::buildMenus()
+{
+    auto item = [this](QMenu *menu, const char *name, const QString &caption, void (TMain::*handler)(),
+                       const QKeySequence &shortcut = QKeySequence()) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(shortcut);
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
+        addAction(a); // shortcuts reach the command while its menu is hidden; the command then checks
+        return a;
+    };
+    File2 = menuBar()->addMenu(QStringLiteral("&File"));
+    File2->setObjectName(QStringLiteral("File2"));
+    New1 = item(File2, "New1", QStringLiteral("&New Phone Book"), &TMain::New1Click);
+    Open1 = item(File2, "Open1", QStringLiteral("&Open Phone Book"), &TMain::btnOpenBookClick, QKeySequence(QStringLiteral("Ctrl+O")));
+    Close1 = item(File2, "Close1", QStringLiteral("&Close Phone Book"), &TMain::Close1Click);
+    DeletePBTable = item(File2, "DeletePBTable", QStringLiteral("&Delete Phone Book"), &TMain::DeletePBTableClick);
+    Rename1 = item(File2, "Rename1", QStringLiteral("&Rename Phone Book"), &TMain::Rename1Click);
+    Utilities1 = File2->addMenu(QStringLiteral("&Utilities"));
+    Utilities1->setObjectName(QStringLiteral("Utilities1"));
+    PackDatabase1 = item(Utilities1, "PackDatabase1", QStringLiteral("&Pack Database"), &TMain::PackDatabase1Click);
+    RepairDatabase1 = item(Utilities1, "RepairDatabase1", QStringLiteral("Repair Database"), &TMain::RepairDatabase1Click);
+    File2->addSeparator();
+    Print1 = item(File2, "Print1", QStringLiteral("&Print"), &TMain::Print1Click, QKeySequence(QStringLiteral("Ctrl+P")));
+    PrintSetup1 = item(File2, "PrintSetup1", QStringLiteral("Prin&t Setup"), &TMain::PrintSetup1Click);
+    File2->addSeparator();
+    Exit1 = item(File2, "Exit1", QStringLiteral("E&xit"), &TMain::Exit1Click);
+
+    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Undo1 = item(Edit1, "Undo1", QStringLiteral("U&ndo"), &TMain::Undo1Click, QKeySequence(QStringLiteral("Ctrl+Z")));
+    Edit1->addSeparator();
+    Add1 = item(Edit1, "Add1", QStringLiteral("&Add"), &TMain::btnAddClick, QKeySequence(QStringLiteral("Shift+Ins")));
+    Delete1 = item(Edit1, "Delete1", QStringLiteral("&Delete..."), &TMain::btnDeleteClick, QKeySequence(QStringLiteral("Shift+Del")));
+    Edit1->addSeparator();
+    First1 = item(Edit1, "First1", QStringLiteral("&First"), &TMain::btnFirstClick);
+    Next1 = item(Edit1, "Next1", QStringLiteral("Ne&xt"), &TMain::btnNextClick, QKeySequence(QStringLiteral("Ctrl+N")));
+    Previous1 = item(Edit1, "Previous1", QStringLiteral("Pre&vious"), &TMain::btnPreviousClick, QKeySequence(QStringLiteral("Ctrl+V")));
+    Last1 = item(Edit1, "Last1", QStringLiteral("La&st"), &TMain::btnLastClick);
+    Edit1->addSeparator();
+    Tag1 = item(Edit1, "Tag1", QStringLiteral("Ta&g"), &TMain::btnCheckedClick, QKeySequence(QStringLiteral("Ctrl+T")));
+    UntagAll1 = item(Edit1, "UntagAll1", QStringLiteral("Untag A&ll"), &TMain::UntagAll1Click);
+    UntagAll1->setEnabled(false);
+    Copy2 = item(Edit1, "Copy2", QStringLiteral("C&opy..."), &TMain::btnCopyClick);
+    Move1 = item(Edit1, "Move1", QStringLiteral("&Move..."), &TMain::btnMoveClick);
+    Edit1->addSeparator();
+    // No action of their own; the keys are only named so that the edit boxes keep cut, copy and paste.
+    Cut1 = item(Edit1, "Cut1", QStringLiteral("Cu&t\tCtrl+X"), nullptr);
+    Copy1 = item(Edit1, "Copy1", QStringLiteral("&Copy\tCtrl+C"), nullptr);
+    Paste1 = item(Edit1, "Paste1", QStringLiteral("&Paste\tCtrl+V"), nullptr);
+    Edit1->menuAction()->setVisible(false);
+
+    Window1 = menuBar()->addMenu(QStringLiteral("&Window"));
+    Window1->setObjectName(QStringLiteral("Window1"));
+    Tile1 = item(Window1, "Tile1", QStringLiteral("&Tile"), &TMain::Tile1Click);
+    Cascade1 = item(Window1, "Cascade1", QStringLiteral("&Cascade"), &TMain::Cascade1Click);
+    ArrangeIcons1 = item(Window1, "ArrangeIcons1", QStringLiteral("&Arrange Icons"), &TMain::ArrangeIcons1Click);
+    CloseAll1 = item(Window1, "CloseAll1", QStringLiteral("C&lose All"), &TMain::CloseAll1Click);
+    auto *windowList = Window1->addSeparator();
+    windowList->setVisible(false);
+    // The window list: the titles of the open phone book windows.
+    connect(Window1, &QMenu::aboutToShow, this, [this, windowList] {
+        const auto actions = Window1->actions();
+        for (QAction *a : actions)
+            if (a->property("windowListEntry").toBool())
+                Window1->removeAction(a), a->deleteLater();
+        const auto subs = mdiArea->subWindowList();
+        windowList->setVisible(!subs.isEmpty());
+        int n = 1;
+        for (QMdiSubWindow *sub : subs) {
+            QAction *a = Window1->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+            a->setProperty("windowListEntry", true);
+            a->setCheckable(true);
+            a->setChecked(sub == mdiArea->activeSubWindow());
+            connect(a, &QAction::triggered, this, [this, sub] { mdiArea->setActiveSubWindow(sub); });
+        }
+    });
+
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TMain::Contents1Click);
+    Contents1->setVisible(false);
+    HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"), &TMain::HowtoUseHelp1Click);
+    HowtoUseHelp1->setVisible(false);
+    About1 = item(Help1, "About1", QStringLiteral("&About..."), &TMain::About1Click);
+}
+
+void TMain::ShowBookButtons(bool show)
+{
+    if (show ? !btnPrint->isHidden() : (btnPrint->isHidden() || !Catalogue.OpenBookNames.isEmpty()))
+        return;
+    btnCloseBook->setEnabled(show);
+    for (QToolButton *b : {btnPrint, btnCopy, btnMove, btnFirst, btnPrevious, btnNext, btnLast, btnSearch, btnChecked,
+                           btnAdd, btnDelete})
+        b->setVisible(show);
+    Edit1->menuAction()->setVisible(show);
+    Utilities1->setEnabled(!show);
+    Utilities1->menuAction()->setEnabled(!show);
+}
+
+void TMain::ShowTagState(TPhoneBook *window)
+{
+    if (!window)
+        return;
+    const bool tagged = IsTagged(*window);
+    btnChecked->setText(tagged ? QStringLiteral("UnTag") : QStringLiteral("Tag"));
+    Tag1->setText(tagged ? QStringLiteral("&UnTag") : QStringLiteral("&Tag"));
+    UntagAll1->setEnabled(!window->TaggedEntries.isEmpty());
+}
+
+// ---- Phone book windows ---------------------------------------------------------------
+
+void TMain::setActivePhoneBook(TPhoneBook *window)
+{
+    m_active = window;
+    if (!window)
+        mergeViewMenu(nullptr);
+}
+
+void TMain::addBookWindow(TPhoneBook *window)
+{
+    QMdiSubWindow *sub = mdiArea->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(ProgramIcon());
+    sub->show();
+    const QSize area = mdiArea->viewport()->size();
+    sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+    mdiArea->setActiveSubWindow(sub);
+    if (ActivePhoneBook() != window)
+        subWindowActivated(sub); // offscreen or unfocused frames do not always report activation
+}
+
+QList<TPhoneBook *> TMain::bookWindows() const
+{
+    QList<TPhoneBook *> books;
+    for (QMdiSubWindow *sub : mdiArea->subWindowList())
+        if (auto *book = qobject_cast<TPhoneBook *>(sub->widget()))
+            books << book;
+    return books;
+}
+
+void TMain::subWindowActivated(QMdiSubWindow *sub)
+{
+    auto *book = sub ? qobject_cast<TPhoneBook *>(sub->widget()) : nullptr;
+    if (!book)
+        return;
+    book->FormActivate();
+    mergeViewMenu(book);
+}
+
+// The active window's View menu stands between Edit and Window.
+void TMain::mergeViewMenu(TPhoneBook *window)
+{
+    QAction *view = window ? window->View1->menuAction() : nullptr;
+    if (m_mergedView == view)
+        return;
+    if (m_mergedView)
+        menuBar()->removeAction(m_mergedView);
+    m_mergedView = view;
+    if (view)
+        menuBar()->insertAction(Window1->menuAction(), view);
+}
+
+void TMain::closeEvent(QCloseEvent *event)
+{
+    // Each window writes a box still being edited before it goes.
+    for (QMdiSubWindow *sub : mdiArea->subWindowList())
+        sub->close();
+    event->accept();
+}
+
+// ---- Commands -----------------------------------------------------------------------------
+
+void TMain::onActive(const std::function<void(TPhoneBook &)> &command)
+{
+    TPhoneBook *book = ActivePhoneBook();
+    if (!book)
+        return;
+    reportErrors(*m_messages, [&] { command(*book); });
+}
+
+void TMain::btnOpenBookClick() { OpenTable->exec(); }
+
+void TMain::Close1Click()
+{
+    TPhoneBook *book = ActivePhoneBook();
+    if (!book)
+        return;
+    if (QWidget *frame = book->parentWidget())
+        frame->close();
+    else
+        book->close();
+}
+
+void TMain::New1Click()
+{
+    NewPhoneBookDlg->exec();
+    if (NewPhoneBookDlg->created())
+        btnOpenBook->setEnabled(true);
+}
+
+void TMain::DeletePBTableClick() { DeleteTable->exec(); }
+void TMain::Rename1Click() { RenameTableChoices->exec(); }
+
+void TMain::maintain(bool repair)
+{
+    if (!Catalogue.OpenBookNames.isEmpty())
+        return; // the record sets of an open window must not see the file change
+    const QString word = repair ? QStringLiteral("REPAIR") : QStringLiteral("PACK");
+    if (!m_messages->yesNo(QStringLiteral("Are you sure you wish to %1 the database now?").arg(word)))
+        return;
+    if (!QFile::exists(AppDir + store::kDatabaseFile)) {
+        m_messages->information(QStringLiteral("ERROR - Phone Book database cannot be found."));
+        return;
+    }
+    bool ok = true;
+    {
+        BusyCursor busy;
+        try {
+            if (repair)
+                store::RepairDatabase(Db, AppDir);
+            else
+                store::PackDatabase(Db, AppDir);
+        } catch (const DbError &) {
+            ok = false;
+        }
+    }
+    if (!ok)
+        m_messages->information(repair ? QStringLiteral("Error while trying to repair Phone Book database.")
+                                       : QStringLiteral("Error while trying to pack Phone Book database."));
+    else
+        m_messages->information(repair ? QStringLiteral("The Phone Book database has been REPAIRED.")
+                                       : QStringLiteral("The Phone Book database has been PACKED."));
+}
+
+void TMain::PackDatabase1Click() { maintain(false); }
+void TMain::RepairDatabase1Click() { maintain(true); }
+
+void TMain::Print1Click()
+{
+    onActive([this](TPhoneBook &book) {
+        std::unique_ptr<report::ReportLayout> layout;
+        {
+            BusyCursor busy;
+            book.WritePendingBox(); // the report shows what the window shows
+            report::FillReportTables(Db, book.BookName);
+            report::TQRPhoneReport feed(Db, PhoneTypes);
+            std::vector<report::ReportLine> lines = feed.produce(book.BookName);
+            const QRect area = Printer.pageLayout().paintRectPixels(96);
+            layout = std::make_unique<report::ReportLayout>(feed.lblTitle, std::move(lines), area.width(),
+                                                            area.height());
+        }
+        showReport(*layout, Printer);
+    });
+}
+
+void TMain::PrintSetup1Click()
+{
+    QPageSetupDialog dialog(&Printer, this);
+    dialog.exec();
+}
+
+void TMain::Exit1Click() { close(); }
+
+void TMain::btnFirstClick() { onActive([](TPhoneBook &b) { b.MoveToFirst(); }); }
+void TMain::btnPreviousClick() { onActive([](TPhoneBook &b) { b.MoveToPrior(); }); }
+void TMain::btnNextClick() { onActive([](TPhoneBook &b) { b.MoveToNext(); }); }
+void TMain::btnLastClick() { onActive([](TPhoneBook &b) { b.MoveToLast(); }); }
+void TMain::btnAddClick() { onActive([](TPhoneBook &b) { b.AddEntry(); }); }
+void TMain::Undo1Click() { onActive([](TPhoneBook &b) { b.UndoEntryChanges(); }); }
+
+void TMain::btnDeleteClick()
+{
+    onActive([this](TPhoneBook &b) { DeleteEntries(*this, b, *TaggedRecChanges); });
+}
+
+void TMain::btnSearchClick()
+{
+    onActive([this](TPhoneBook &b) {
+        b.WritePendingBox(); // the search replaces the boxes
+        PhoneSearch->exec();
+    });
+}
+
+void TMain::btnCheckedClick()
+{
+    onActive([this](TPhoneBook &b) {
+        if (btnChecked->text() == QLatin1String("Tag")) {
+            TagEntry(b);
+            btnChecked->setText(QStringLiteral("UnTag"));
+            Tag1->setText(QStringLiteral("&UnTag"));
+        } else {
+            UntagEntry(b);
+            btnChecked->setText(QStringLiteral("Tag"));
+            Tag1->setText(QStringLiteral("&Tag"));
+        }
+        UntagAll1->setEnabled(!b.TaggedEntries.isEmpty());
+    });
+}
+
+void TMain::UntagAll1Click()
+{
+    onActive([this](TPhoneBook &b) {
+        b.TaggedEntries.clear();
+        UntagAll1->setEnabled(false);
+        if (btnChecked->text() == QLatin1String("UnTag")) {
+            btnChecked->setText(QStringLiteral("Tag"));
+            Tag1->setText(QStringLiteral("&Tag"));
+        }
+    });
+}
+
+void TMain::btnCopyClick()
+{
+    onActive([this](TPhoneBook &b) { TransferEntries(*this, b, *DestTable, *TaggedRecChanges, TransferKind::Copy); });
+}
+
+void TMain::btnMoveClick()
+{
+    onActive([this](TPhoneBook &b) { TransferEntries(*this, b, *DestTable, *TaggedRecChanges, TransferKind::Move); });
+}
+
+void TMain::Tile1Click() { mdiArea->tileSubWindows(); }
+void TMain::Cascade1Click() { mdiArea->cascadeSubWindows(); }
+
+void TMain::ArrangeIcons1Click()
+{
+    // Minimised windows line up along the bottom of the frame.
+    int x = 0;
+    for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
+        if (!sub->isMinimized())
+            continue;
+        sub->move(x, mdiArea->viewport()->height() - sub->height());
+        x += sub->width();
+    }
+}
+
+void TMain::CloseAll1Click()
+{
+    for (QMdiSubWindow *sub : mdiArea->subWindowList())
+        sub->close();
+}
+
+void TMain::About1Click() { AboutPB->exec(); }

@@ -1,0 +1,135 @@
+#pragma once
+// The main window: toolbar, menus, the phone book windows, and every command's entry point.
+#include "AboutPB.h"
+#include "CatalogueDialogs.h"
+#include "phonebook/BookHost.h"
+#include "phonebook/OpenTable.h"
+#include "phonebook/PhoneBook.h"
+#include "phonebook/PhoneSearch.h"
+#include "phones/AddPhoneDlg.h"
+#include "report/ReportLayout.h"
+#include "store/Catalogue.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "transfer/DestTable.h"
+#include "transfer/TaggedRecChanges.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPrinter>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+class TMain : public QMainWindow, public BookHost {
+    Q_OBJECT
+public:
+    // appDir: the directory that holds PhoneBook.mdb, with its trailing separator.
+    // messages: where the program's messages go (message boxes when none is given).
+    explicit TMain(const QString &appDir, store::Messages *messages = nullptr, QWidget *parent = nullptr);
+    ~TMain() override;
+
+    // False when start-up could not open or create the database; the program then ends.
+    bool started() const { return m_started; }
+
+    // Globals of the frame
+    QString AppDir;
+    store::Database Db;
+    store::Catalogue Catalogue;
+    store::PhoneTypeList PhoneTypes;
+    QPointer<TPhoneBook> m_active;
+    int MinTrackWidth = 0, MinTrackHeight = 0;
+    QPrinter Printer;
+
+    // Toolbar
+    QWidget *Panel1, *Panel2;
+    QToolButton *btnOpenBook, *btnCloseBook, *btnPrint, *btnCopy, *btnMove, *btnAdd, *btnDelete, *btnSearch,
+        *btnFirst, *btnPrevious, *btnNext, *btnLast, *btnChecked, *btnHelp;
+    QMdiArea *mdiArea;
+
+    // Menus
+    QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;
+    QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1,
+        *PrintSetup1, *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1,
+        *Copy2, *Move1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1,
+        *HowtoUseHelp1, *About1;
+
+    // Dialogs, one each for the whole run
+    TAboutPB *AboutPB;
+    TOpenTable *OpenTable;
+    TAddPhoneDlg *AddPhoneDlg;
+    TPhoneSearch *PhoneSearch;
+    TNewPhoneBookDlg *NewPhoneBookDlg;
+    TDeleteTable *DeleteTable;
+    TTaggedRecChanges *TaggedRecChanges;
+    TDestTable *DestTable;
+    TRenameTable *RenameTable;
+    TRenameTableChoices *RenameTableChoices;
+
+    // Shows the report's pages; a preview dialog unless replaced (tests read the layout).
+    std::function<void(const report::ReportLayout &, QPrinter &)> showReport;
+
+    // BookHost
+    store::Database &PhoneDb() override { return Db; }
+    store::Catalogue &catalogue() override { return Catalogue; }
+    const store::PhoneTypeList &phoneTypes() const override { return PhoneTypes; }
+    store::Messages &messages() override { return *m_messages; }
+    TAddPhoneDlg *addPhoneDlg() override { return AddPhoneDlg; }
+    void ShowBookButtons(bool show) override;
+    void ShowTagState(TPhoneBook *window) override;
+    TPhoneBook *ActivePhoneBook() const override { return m_active.data(); }
+    void setActivePhoneBook(TPhoneBook *window) override;
+    void addBookWindow(TPhoneBook *window) override;
+
+    // Command handlers
+    void btnOpenBookClick();
+    void Close1Click();
+    void New1Click();
+    void DeletePBTableClick();
+    void Rename1Click();
+    void PackDatabase1Click();
+    void RepairDatabase1Click();
+    void Print1Click();
+    void PrintSetup1Click();
+    void Exit1Click();
+    void btnFirstClick();
+    void btnPreviousClick();
+    void btnNextClick();
+    void btnLastClick();
+    void btnAddClick();
+    void btnDeleteClick();
+    void Undo1Click();
+    void btnSearchClick();
+    void btnCheckedClick();
+    void UntagAll1Click();
+    void btnCopyClick();
+    void btnMoveClick();
+    void Tile1Click();
+    void Cascade1Click();
+    void ArrangeIcons1Click();
+    void CloseAll1Click();
+    void About1Click();
+    void Contents1Click() {}
+    void HowtoUseHelp1Click() {}
+
+    QList<TPhoneBook *> bookWindows() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void buildToolbar();
+    void buildMenus();
+    void mergeViewMenu(TPhoneBook *window);
+    void subWindowActivated(QMdiSubWindow *sub);
+    // Runs a command on the active phone book through the default error handler.
+    void onActive(const std::function<void(TPhoneBook &)> &command);
+    void maintain(bool repair);
+
+    std::unique_ptr<store::Messages> m_ownMessages;
+    store::Messages *m_messages;
+    bool m_started = false;
+    QAction *m_mergedView = nullptr;
+};

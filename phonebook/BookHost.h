@@ -1,0 +1,26 @@
+#pragma once
+// What a phone book window and its dialogs need of the main window.
+#include "store/Catalogue.h"
+#include "store/Database.h"
+#include "store/Messages.h"
+#include "store/Schema.h"
+
+class TPhoneBook;
+class TAddPhoneDlg;
+class QWidget;
+
+class BookHost {
+public:
+    virtual ~BookHost() = default;
+    virtual store::Database &PhoneDb() = 0;
+    virtual store::Catalogue &catalogue() = 0;
+    virtual const store::PhoneTypeList &phoneTypes() const = 0;
+    virtual store::Messages &messages() = 0;
+    virtual TAddPhoneDlg *addPhoneDlg() = 0;
+    virtual void ShowBookButtons(bool show) = 0;
+    virtual void ShowTagState(TPhoneBook *window) = 0;
+    virtual TPhoneBook *ActivePhoneBook() const = 0;
+    virtual void setActivePhoneBook(TPhoneBook *window) = 0;
+    // Puts a new phone book window into the frame, shown and active.
+    virtual void addBookWindow(TPhoneBook *window) = 0;
+};

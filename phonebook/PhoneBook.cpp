@@ -1,0 +1,541 @@
+#include "PhoneBook.h"
+
+#include "phones/BusyCursor.h"
+#include "phones/PhoneList.h"
+#include "phones/PhoneRecords.h"
+#include "store/FieldValues.h"
+#include "store/PhoneBookTables.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QValidator>
+
+using store::DbError;
+using store::FieldToInt;
+using store::FieldToText;
+
+const std::array<const char *, TPhoneBook::FieldCount> TPhoneBook::kFieldNames = {
+    "LastName", "FirstName", "Company", "Address1", "Address2", "City", "State", "Zip", "Comment", "EMailAddress"};
+
+namespace {
+// Typed letters of the state box turn to upper case.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+const int kCapacity[TPhoneBook::FieldCount] = {20, 15, 30, 30, 30, 30, 2, 10, 60, 30};
+const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName", "edtFirstName", "edtCompany", "edtAddress1",
+                                                 "edtAddress2", "edtCity",      "edtState",   "edtZipCode",
+                                                 "edtComment",  "edtEMailAddress"};
+
+QLabel *label(QWidget *parent, const QString &text, int x, int y)
+{
+    auto *l = new QLabel(text, parent);
+    l->move(x, y + 3);
+    return l;
+}
+
+QToolButton *smallButton(QWidget *parent, const char *name, const QString &hint, QStyle::StandardPixmap icon, int top)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setGeometry(65, top, 25, 25);
+    return b;
+}
+} // namespace
+
+TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("PhoneBook"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFixedSize(600, 345);
+
+    auto makeEdit = [this](Field f, int x, int y, int w) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(kBoxNames[f]));
+        e->setMaxLength(kCapacity[f]);
+        e->setGeometry(x, y, w, 22);
+        m_boxes[f] = e;
+        return e;
+    };
+    label(this, QStringLiteral("Last Name:"), 10, 10);
+    edtLastName = makeEdit(LastName, 95, 10, 170);
+    label(this, QStringLiteral("First Name:"), 285, 10);
+    edtFirstName = makeEdit(FirstName, 365, 10, 140);
+    label(this, QStringLiteral("Company:"), 10, 40);
+    edtCompany = makeEdit(Company, 95, 40, 250);
+    label(this, QStringLiteral("Address:"), 10, 70);
+    edtAddress1 = makeEdit(Address1, 95, 70, 235);
+    edtAddress2 = makeEdit(Address2, 340, 70, 235);
+    label(this, QStringLiteral("City:"), 10, 100);
+    edtCity = makeEdit(City, 95, 100, 200);
+    label(this, QStringLiteral("ST:"), 305, 100);
+    edtState = makeEdit(State, 330, 100, 35);
+    edtState->setValidator(new UpperCaseValidator(edtState));
+    label(this, QStringLiteral("Zip Code:"), 380, 100);
+    edtZipCode = new ZipCodeEdit(this);
+    edtZipCode->setObjectName(QStringLiteral("edtZipCode"));
+    edtZipCode->setGeometry(450, 100, 90, 22);
+    m_boxes[Zip] = edtZipCode;
+    label(this, QStringLiteral("EMail:"), 10, 130);
+    edtEMailAddress = makeEdit(EMailAddress, 95, 130, 250);
+    label(this, QStringLiteral("Comment:"), 10, 160);
+    edtComment = makeEdit(Comment, 95, 160, 480);
+
+    auto *listLabel = new QLabel(QStringLiteral("<u>Phone Numbers</u>"), this);
+    listLabel->move(95, 206);
+    cmdAddNumber = smallButton(this, "cmdAddNumber", QStringLiteral("Add Phone Number"), QStyle::SP_FileDialogNewFolder, 246);
+    btnEditNumber = smallButton(this, "btnEditNumber", QStringLiteral("Modify Phone Number"), QStyle::SP_FileDialogDetailedView, 270);
+    btnRemoveNumber = smallButton(this, "btnRemoveNumber", QStringLiteral("Delete Phone Number"), QStyle::SP_TrashIcon, 294);
+    btnEditNumber->setEnabled(false);
+    btnRemoveNumber->setEnabled(false);
+    lbPhoneNumbers = new QListWidget(this);
+    lbPhoneNumbers->setObjectName(QStringLiteral("lbPhoneNumbers"));
+    lbPhoneNumbers->setGeometry(95, 226, 490, 105);
+    lbPhoneNumbers->setFont(PhoneListFont());
+    lbPhoneNumbers->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbPhoneNumbers->setSortingEnabled(false);
+
+    // Tab order: the boxes as on screen, then the number buttons and the list.
+    QWidget *order[] = {edtLastName, edtFirstName, edtCompany, edtAddress1, edtAddress2, edtCity,
+                        edtState,    edtZipCode,   edtEMailAddress, edtComment, cmdAddNumber,
+                        btnEditNumber, btnRemoveNumber, lbPhoneNumbers};
+    for (QWidget *w : order)
+        w->setFocusPolicy(Qt::StrongFocus);
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
+    for (int f = 0; f < FieldCount; ++f) {
+        auto *edit = static_cast<QLineEdit *>(m_boxes[f]);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textChanged, this, [this, f] { FieldChange(Field(f)); });
+    }
+    connect(cmdAddNumber, &QToolButton::clicked, this, &TPhoneBook::cmdAddNumberClick);
+    connect(btnEditNumber, &QToolButton::clicked, this, &TPhoneBook::btnEditNumberClick);
+    connect(btnRemoveNumber, &QToolButton::clicked, this, &TPhoneBook::btnRemoveNumberClick);
+    connect(lbPhoneNumbers, &QListWidget::itemSelectionChanged, this, &TPhoneBook::lbPhoneNumbersClick);
+    connect(lbPhoneNumbers, &QListWidget::itemDoubleClicked, this, &TPhoneBook::btnEditNumberClick);
+
+    View1 = new QMenu(QStringLiteral("&View"), this);
+    View1->setObjectName(QStringLiteral("View1"));
+    Sort1 = View1->addMenu(QStringLiteral("&Sort..."));
+    Sort1->setObjectName(QStringLiteral("Sort1"));
+    auto *group = new QActionGroup(this);
+    auto addOrder = [&](const char *name, const QString &caption) {
+        QAction *a = Sort1->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        group->addAction(a);
+        return a;
+    };
+    LastNameIndex = addOrder("LastNameIndex", QStringLiteral("Last/First Name/Company"));
+    FirstNameIndex = addOrder("FirstNameIndex", QStringLiteral("First/Last Name/Company"));
+    CompanyIndex = addOrder("CompanyIndex", QStringLiteral("Company/Last/First Name"));
+    LastNameIndex->setChecked(true);
+    connect(LastNameIndex, &QAction::triggered, this, [this] { reportErrors(m_host.messages(), [this] { LastNameIndexClick(); }); });
+    connect(FirstNameIndex, &QAction::triggered, this, [this] { reportErrors(m_host.messages(), [this] { FirstNameIndexClick(); }); });
+    connect(CompanyIndex, &QAction::triggered, this, [this] { reportErrors(m_host.messages(), [this] { CompanyIndexClick(); }); });
+}
+
+TPhoneBook::~TPhoneBook() { release(); }
+
+// ---- Opening, activation, closing ------------------------------------------
+
+TPhoneBook *TPhoneBook::Open(BookHost &host, const QString &name)
+{
+    auto *window = new TPhoneBook(host);
+    host.addBookWindow(window);
+    window->setWindowTitle(name + QStringLiteral("'s Phonebook"));
+    window->BookName = name;
+    host.catalogue().opened(name);
+    host.ShowBookButtons(true);
+    window->IndexName = QStringLiteral("LastName");
+    try {
+        window->EntryRecords = std::make_unique<store::RecordSet>(host.PhoneDb(), store::entryTable(name));
+        window->EntryRecords->setIndex(QStringLiteral("LastName"));
+        window->PhoneRecords = std::make_unique<store::RecordSet>(host.PhoneDb(), store::numberTable(name));
+        window->PhoneRecords->setIndex(QStringLiteral("EntryID"));
+        window->MoveToFirst();
+        if (!window->EntryRecords->hasCurrentRow())
+            throw DbError(QStringLiteral("No entry could be shown."));
+        window->setFocus();
+        return window;
+    } catch (const std::exception &) {
+        host.messages().information(QStringLiteral("Error while trying to opening Phonebook tables."));
+        window->release();
+        QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
+        frame->hide();
+        frame->deleteLater();
+        return nullptr;
+    }
+}
+
+void TPhoneBook::FormActivate()
+{
+    m_host.setActivePhoneBook(this);
+    m_host.ShowTagState(this);
+}
+
+void TPhoneBook::closeEvent(QCloseEvent *event)
+{
+    // A change typed into a box is written before the window goes, not lost with it.
+    reportErrors(m_host.messages(), [this] { WritePendingBox(); });
+    release();
+    event->accept();
+}
+
+void TPhoneBook::release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    const bool wasOpened = !BookName.isEmpty();
+    if (lbPhoneNumbers)
+        ClearPhoneList();
+    PhoneRecords.reset();
+    EntryRecords.reset();
+    if (wasOpened) {
+        m_host.catalogue().closed(BookName);
+        m_host.ShowBookButtons(false);
+    }
+    PhoneChanges.clear();
+    TaggedEntries.clear();
+    if (m_host.ActivePhoneBook() == this)
+        m_host.setActivePhoneBook(nullptr);
+}
+
+// ---- Showing an entry ----------------------------------------------------------
+
+QString TPhoneBook::boxText(Field f) const
+{
+    return f == Zip ? edtZipCode->value() : static_cast<QLineEdit *>(m_boxes[f])->text();
+}
+
+void TPhoneBook::setBoxText(Field f, const QString &text)
+{
+    if (f == Zip)
+        edtZipCode->setValue(text);
+    else
+        static_cast<QLineEdit *>(m_boxes[f])->setText(text);
+}
+
+void TPhoneBook::ShowEntryFields()
+{
+    CurrentEntryID = FieldToInt(EntryRecords->field(QStringLiteral("EntryID")));
+    for (int f = 0; f < FieldCount; ++f)
+        setBoxText(Field(f), FieldToText(EntryRecords->field(QString::fromLatin1(kFieldNames[f]))));
+    for (int f = 0; f < FieldCount; ++f) {
+        SavedEntry[f] = boxText(Field(f)).left(kCapacity[f]);
+        LastWritten[f] = SavedEntry[f];
+        FieldChanged[f] = false;
+    }
+    m_host.ShowTagState(this);
+}
+
+void TPhoneBook::ShowEntry()
+{
+    ShowEntryFields();
+    LoadPhoneList();
+    ClearPhoneChanges();
+    edtLastName->setFocus();
+}
+
+void TPhoneBook::ClearEntryFields()
+{
+    for (int f = 0; f < FieldCount; ++f)
+        setBoxText(Field(f), QString());
+}
+
+void TPhoneBook::LoadPhoneList()
+{
+    ::LoadPhoneList(listControls(), *PhoneRecords, CurrentEntryID, m_host.phoneTypes());
+}
+
+void TPhoneBook::ClearPhoneList() { ::ClearPhoneList(listControls()); }
+
+// ---- Writing the boxes ---------------------------------------------------------------
+
+void TPhoneBook::FieldChange(Field f) { FieldChanged[f] = true; }
+
+void TPhoneBook::FieldExit(Field f)
+{
+    if (!EntryRecords || m_released)
+        return;
+    const QString text = boxText(f);
+    // Compared with what the row holds now, so typing the shown text back after a write is written too.
+    if (FieldChanged[f] && text != LastWritten[f]) {
+        EntryRecords->edit();
+        EntryRecords->setField(QString::fromLatin1(kFieldNames[f]), text);
+        EntryRecords->update();
+        LastWritten[f] = text;
+    }
+    FieldChanged[f] = false;
+}
+
+void TPhoneBook::WritePendingBox()
+{
+    for (int f = 0; f < FieldCount; ++f)
+        if (FieldChanged[f])
+            FieldExit(Field(f));
+}
+
+void TPhoneBook::DiscardPendingBoxes() { FieldChanged.fill(false); }
+
+bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
+{
+    const int f = int(std::find(m_boxes.begin(), m_boxes.end(), watched) - m_boxes.begin());
+    if (f < FieldCount) {
+        if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            // Another window or a menu taking the focus does not leave the box; commands write it themselves.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                reportErrors(m_host.messages(), [this, f] { FieldExit(Field(f)); });
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                focusNextChild(); // Enter moves on like Tab
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Adding, deleting, undo ------------------------------------------------------------
+
+void TPhoneBook::AddEntry()
+{
+    WritePendingBox();
+    EntryRecords->setIndex(QStringLiteral("PrimaryKey"));
+    int newId = 1;
+    if (EntryRecords->recordCount() > 0) {
+        EntryRecords->moveLast();
+        newId = FieldToInt(EntryRecords->field(QStringLiteral("EntryID"))) + 1;
+    }
+    CurrentEntryID = newId;
+    ClearEntryFields();
+    ClearPhoneList();
+    SavedEntry.fill(QString());
+    LastWritten.fill(QString());
+    FieldChanged.fill(false);
+    ClearPhoneChanges();
+    try {
+        EntryRecords->addNew();
+        EntryRecords->setField(QStringLiteral("EntryID"), newId);
+        EntryRecords->setField(QStringLiteral("Company"), QString(QLatin1String("")));
+        EntryRecords->setField(QStringLiteral("LastName"), QString(QLatin1String("")));
+        EntryRecords->setField(QStringLiteral("FirstName"), QString(QLatin1String("")));
+        EntryRecords->update();
+        EntryRecords->setBookmark(EntryRecords->lastModified());
+    } catch (const DbError &) {
+        // The row was refused: go back to the order and show the entry the record set stands on,
+        // so that no later write reaches another row than the one shown.
+        EntryRecords->cancelUpdate();
+        EntryRecords->setIndex(IndexName);
+        if (EntryRecords->hasCurrentRow())
+            ShowEntry();
+        throw;
+    }
+    EntryRecords->setIndex(IndexName);
+    JustAdded = true;
+    m_host.ShowTagState(this);
+    edtLastName->setFocus();
+}
+
+int TPhoneBook::DeleteEntry(int entryId)
+{
+    try {
+        store::deleteEntry(m_host.PhoneDb(), BookName, entryId);
+        JustAdded = false;
+        return 0;
+    } catch (const DbError &) {
+        return -1;
+    }
+}
+
+void TPhoneBook::UndoEntryChanges()
+{
+    for (int f = 0; f < FieldCount; ++f)
+        setBoxText(Field(f), SavedEntry[f]);
+    EntryRecords->edit();
+    for (int f = 0; f < FieldCount; ++f)
+        EntryRecords->setField(QString::fromLatin1(kFieldNames[f]), boxText(Field(f)));
+    EntryRecords->update();
+    for (int f = 0; f < FieldCount; ++f)
+        LastWritten[f] = boxText(Field(f));
+    for (auto change = PhoneChanges.rbegin(); change != PhoneChanges.rend(); ++change) {
+        switch (change->Kind) {
+        case pcAdded:
+            DeletePhoneRecord(change->Phone);
+            break;
+        case pcModified:
+            ModifyPhoneRecord(*change->OldPhone, change->Phone);
+            break;
+        case pcDeleted:
+            AddPhoneRecord(change->Phone);
+            break;
+        }
+    }
+    LoadPhoneList();
+}
+
+int TPhoneBook::CopyEntryTo(const QString &destination, int entryId)
+{
+    try {
+        store::copyEntry(m_host.PhoneDb(), BookName, destination, entryId);
+        return 0;
+    } catch (const DbError &) {
+        return -1;
+    }
+}
+
+// ---- Navigation ----------------------------------------------------------------------
+
+void TPhoneBook::MoveToFirst()
+{
+    WritePendingBox();
+    try {
+        EntryRecords->moveFirst();
+    } catch (const DbError &) {
+        // Only a phone book without entries gets a new empty one; other failures are reported.
+        if (EntryRecords->recordCount() != 0)
+            throw;
+        AddEntry();
+        return;
+    }
+    ShowEntry();
+}
+
+void TPhoneBook::MoveToLast()
+{
+    WritePendingBox();
+    try {
+        EntryRecords->moveLast();
+    } catch (const DbError &) {
+        if (EntryRecords->recordCount() != 0)
+            throw;
+        AddEntry();
+        return;
+    }
+    ShowEntry();
+}
+
+void TPhoneBook::MoveToPrior()
+{
+    WritePendingBox();
+    if (JustAdded) {
+        JustAdded = false;
+        EntryRecords->setBookmark(EntryRecords->lastModified());
+    }
+    EntryRecords->movePrevious();
+    if (!EntryRecords->bof())
+        ShowEntry();
+    else
+        MoveToFirst();
+}
+
+void TPhoneBook::MoveToNext()
+{
+    WritePendingBox();
+    if (JustAdded) {
+        JustAdded = false;
+        EntryRecords->setBookmark(EntryRecords->lastModified());
+    }
+    EntryRecords->moveNext();
+    if (!EntryRecords->eof())
+        ShowEntry();
+    else
+        MoveToLast();
+}
+
+void TPhoneBook::setOrder(const QString &indexName, QAction *checked)
+{
+    checked->setChecked(true);
+    IndexName = indexName;
+    if (EntryRecords->hasCurrentRow()) {
+        const QVariant mark = EntryRecords->bookmark();
+        EntryRecords->setIndex(IndexName);
+        EntryRecords->setBookmark(mark);
+    } else {
+        EntryRecords->setIndex(IndexName);
+    }
+}
+
+void TPhoneBook::LastNameIndexClick() { setOrder(QStringLiteral("LastName"), LastNameIndex); }
+void TPhoneBook::FirstNameIndexClick() { setOrder(QStringLiteral("FirstName"), FirstNameIndex); }
+void TPhoneBook::CompanyIndexClick() { setOrder(QStringLiteral("Company"), CompanyIndex); }
+
+// ---- Phone numbers ------------------------------------------------------------------------
+
+bool TPhoneBook::AddPhoneRecord(const TPhoneInfo &phone)
+{
+    return ::AddPhoneRecord(*PhoneRecords, CurrentEntryID, phone, m_host.messages());
+}
+
+bool TPhoneBook::ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues)
+{
+    return ::ModifyPhoneRecord(*PhoneRecords, CurrentEntryID, newValues, oldValues, m_host.messages());
+}
+
+bool TPhoneBook::DeletePhoneRecord(const TPhoneInfo &phone)
+{
+    return ::DeletePhoneRecord(*PhoneRecords, CurrentEntryID, phone, m_host.messages());
+}
+
+void TPhoneBook::cmdAddNumberClick()
+{
+    TAddPhoneDlg *dlg = m_host.addPhoneDlg();
+    dlg->AddMode = true;
+    dlg->setHost(this);
+    dlg->exec();
+}
+
+void TPhoneBook::btnEditNumberClick()
+{
+    if (lbPhoneNumbers->count() == 0 || lbPhoneNumbers->currentRow() < 0)
+        return;
+    TAddPhoneDlg *dlg = m_host.addPhoneDlg();
+    dlg->AddMode = false;
+    dlg->setHost(this);
+    dlg->exec();
+}
+
+void TPhoneBook::btnRemoveNumberClick()
+{
+    const int selected = int(lbPhoneNumbers->selectedItems().size());
+    if (selected == 0)
+        return;
+    const QString question = QStringLiteral("Are you sure you wish to delete ")
+        + (selected > 1 ? QStringLiteral("these Phone Numbers") : QStringLiteral("this Phone Number"))
+        + QLatin1Char('?');
+    if (!m_host.messages().yesNo(question))
+        return;
+    for (int row = lbPhoneNumbers->count() - 1; row >= 0; --row) {
+        PhoneLine *line = phoneLineAt(lbPhoneNumbers, row);
+        if (!line->isSelected())
+            continue;
+        TPhoneChange change;
+        change.Kind = pcDeleted;
+        change.Phone = line->info;
+        DeletePhoneRecord(change.Phone);
+        delete lbPhoneNumbers->takeItem(row);
+        PhoneChanges.push_back(change);
+    }
+}
+
+void TPhoneBook::lbPhoneNumbersClick()
+{
+    const bool any = !lbPhoneNumbers->selectedItems().isEmpty();
+    btnEditNumber->setEnabled(any);
+    btnRemoveNumber->setEnabled(any);
+}

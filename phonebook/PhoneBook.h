@@ -1,0 +1,114 @@
+#pragma once
+// The phone book window: one entry at a time in ten boxes, its phone numbers below.
+#include "BookHost.h"
+#include "phones/AddPhoneDlg.h"
+#include "phones/PhoneInfo.h"
+#include "phones/PhoneList.h"
+#include "phones/PhoneNumberEdit.h"
+#include "store/RecordSet.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TPhoneBook : public QWidget, public PhoneListHost {
+    Q_OBJECT
+public:
+    // The ten boxes, in the order of their fields, flags and undo copy.
+    enum Field { LastName, FirstName, Company, Address1, Address2, City, State, Zip, Comment, EMailAddress, FieldCount };
+    static const std::array<const char *, FieldCount> kFieldNames;
+
+    TPhoneBook(BookHost &host, QWidget *parent = nullptr);
+    ~TPhoneBook() override;
+
+    // Controls
+    QLineEdit *edtLastName, *edtFirstName, *edtCompany, *edtAddress1, *edtAddress2, *edtCity, *edtState,
+        *edtEMailAddress, *edtComment;
+    ZipCodeEdit *edtZipCode;
+    QToolButton *cmdAddNumber, *btnEditNumber, *btnRemoveNumber;
+    QListWidget *lbPhoneNumbers;
+    QMenu *View1, *Sort1;
+    QAction *LastNameIndex, *FirstNameIndex, *CompanyIndex;
+
+    // Members
+    std::array<QString, FieldCount> SavedEntry;  // the undo copy: the boxes as the entry was shown
+    std::array<QString, FieldCount> LastWritten; // what the row holds: the reference of the write test
+    bool JustAdded = false;
+    std::array<bool, FieldCount> FieldChanged{};
+    QString IndexName;
+    int CurrentEntryID = 0;
+    QString BookName;
+    std::unique_ptr<store::RecordSet> EntryRecords;
+    std::unique_ptr<store::RecordSet> PhoneRecords;
+    std::vector<TPhoneChange> PhoneChanges;
+    QStringList TaggedEntries;
+
+    // Operations
+    void ShowEntryFields();
+    void ShowEntry();
+    void ClearEntryFields();
+    void LoadPhoneList();
+    void ClearPhoneList();
+    void ClearPhoneChanges() { PhoneChanges.clear(); }
+    bool AddPhoneRecord(const TPhoneInfo &phone) override;
+    bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues) override;
+    bool DeletePhoneRecord(const TPhoneInfo &phone);
+    void UndoEntryChanges();
+    void AddEntry();
+    int DeleteEntry(int entryId);
+    void MoveToFirst();
+    void MoveToPrior();
+    void MoveToNext();
+    void MoveToLast();
+    int CopyEntryTo(const QString &destination, int entryId);
+
+    // Writes every box that was changed and not yet written, as leaving it would.
+    void WritePendingBox();
+    // Forgets the changes typed into the boxes (the entry shown is about to be deleted).
+    void DiscardPendingBoxes();
+
+    // Handlers
+    void FieldChange(Field f);
+    void FieldExit(Field f);
+    void FormActivate();
+    void LastNameIndexClick();
+    void FirstNameIndexClick();
+    void CompanyIndexClick();
+    void cmdAddNumberClick();
+    void btnEditNumberClick();
+    void btnRemoveNumberClick();
+    void lbPhoneNumbersClick();
+
+    QString boxText(Field f) const;
+    void setBoxText(Field f, const QString &text);
+    QWidget *box(Field f) const { return m_boxes[f]; }
+    BookHost &host() { return m_host; }
+
+    // PhoneListHost
+    int phoneEntryId() const override { return CurrentEntryID; }
+    QListWidget *phoneList() const override { return lbPhoneNumbers; }
+    void logPhoneChange(const TPhoneChange &change) override { PhoneChanges.push_back(change); }
+
+    // Steps 4 to 10 of opening: a new window on the named phone book, or none when its tables fail.
+    static TPhoneBook *Open(BookHost &host, const QString &name);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setOrder(const QString &indexName, QAction *checked);
+    void release(); // what closing and discarding share
+    PhoneListControls listControls() const { return {lbPhoneNumbers, btnEditNumber, btnRemoveNumber}; }
+
+    BookHost &m_host;
+    std::array<QWidget *, FieldCount> m_boxes{};
+    bool m_released = false;
+};

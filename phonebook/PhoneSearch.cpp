@@ -1,0 +1,137 @@
+#include "PhoneSearch.h"
+
+#include "PhoneBook.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+TPhoneSearch::TPhoneSearch(BookHost &host, QWidget *parent) : QDialog(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("PhoneSearch"));
+    setWindowTitle(QStringLiteral("Ondrevo Search"));
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Search For:"), this));
+    edtSearch = new QLineEdit(this);
+    edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    row->addWidget(edtSearch);
+    layout->addLayout(row);
+    rgSort = new QGroupBox(QStringLiteral("Search and Sort Phone Book by:"), this);
+    rgSort->setObjectName(QStringLiteral("rgSort"));
+    auto *radios = new QVBoxLayout(rgSort);
+    const QString captions[3] = {QStringLiteral("Last/First Name/Company"), QStringLiteral("First/Last Name/Company"),
+                                 QStringLiteral("Company/Last/First Name")};
+    for (int i = 0; i < 3; ++i) {
+        rbItems[i] = new QRadioButton(captions[i], rgSort);
+        radios->addWidget(rbItems[i]);
+        connect(rbItems[i], &QRadioButton::clicked, this, [this] {
+            reportErrors(m_host.messages(), [this] { rgSortClick(); });
+        });
+    }
+    rbItems[0]->setChecked(true);
+    layout->addWidget(rgSort);
+    auto *buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+    setTabOrder(edtSearch, btnOK);
+    setTabOrder(btnOK, btnCancel);
+    setTabOrder(btnCancel, rbItems[0]);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        reportErrors(m_host.messages(), [this] { btnCancelClick(); });
+        reject();
+    });
+    edtSearch->installEventFilter(this);
+}
+
+int TPhoneSearch::sortItem() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (rbItems[i]->isChecked())
+            return i;
+    return 0;
+}
+
+void TPhoneSearch::setSortItem(int item) { rbItems[item]->setChecked(true); }
+
+void TPhoneSearch::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    reportErrors(m_host.messages(), [this] { FormShow(); });
+}
+
+void TPhoneSearch::FormShow()
+{
+    TPhoneBook *book = m_host.ActivePhoneBook();
+    if (!book)
+        return;
+    setSortItem(book->LastNameIndex->isChecked() ? 0 : book->FirstNameIndex->isChecked() ? 1 : 2);
+    SearchBookmark = book->EntryRecords->bookmark();
+    edtSearch->clear();
+    edtSearch->setFocus();
+}
+
+void TPhoneSearch::rgSortClick()
+{
+    TPhoneBook *book = m_host.ActivePhoneBook();
+    if (!book)
+        return;
+    switch (sortItem()) {
+    case 0:
+        book->LastNameIndexClick();
+        break;
+    case 1:
+        book->FirstNameIndexClick();
+        break;
+    default:
+        book->CompanyIndexClick();
+        break;
+    }
+}
+
+void TPhoneSearch::edtSearchKeyUp()
+{
+    TPhoneBook *book = m_host.ActivePhoneBook();
+    if (!book)
+        return;
+    book->EntryRecords->seek(QStringLiteral(">="), {QVariant(edtSearch->text())});
+    if (!book->EntryRecords->noMatch())
+        book->ShowEntry();
+}
+
+void TPhoneSearch::btnCancelClick()
+{
+    TPhoneBook *book = m_host.ActivePhoneBook();
+    if (!book || !SearchBookmark.isValid())
+        return;
+    book->EntryRecords->setBookmark(SearchBookmark);
+    book->ShowEntry();
+}
+
+void TPhoneSearch::keyPressEvent(QKeyEvent *event)
+{
+    // Esc works as the Cancel button, going back to the entry shown when the dialog opened.
+    if (event->key() == Qt::Key_Escape) {
+        btnCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TPhoneSearch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtSearch && event->type() == QEvent::KeyRelease)
+        reportErrors(m_host.messages(), [this] { edtSearchKeyUp(); });
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,137 @@
+#include "AddPhoneDlg.h"
+
+#include "PhoneFormat.h"
+#include "PhoneList.h"
+
+namespace {
+template <class W> W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+} // namespace
+
+TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &messages, QWidget *parent)
+    : QDialog(parent), m_types(types), m_messages(messages)
+{
+    setObjectName(QStringLiteral("AddPhoneDlg"));
+    setWindowTitle(QStringLiteral("Add Phone Number"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(421, 167);
+
+    Label1 = named(new QLabel(QStringLiteral("Phone Type:"), this), "Label1");
+    Label1->move(23, 13);
+    Label2 = named(new QLabel(QStringLiteral("Phone Number:"), this), "Label2");
+    Label2->move(151, 13);
+    Label3 = named(new QLabel(QStringLiteral("Extension:"), this), "Label3");
+    Label3->move(320, 12);
+    Label4 = named(new QLabel(QStringLiteral("Notes:"), this), "Label4");
+    Label4->move(26, 66);
+
+    btnOK = named(new QPushButton(QStringLiteral("&OK"), this), "btnOK");
+    btnOK->setGeometry(112, 126, 77, 27);
+    btnOK->setDefault(true);
+    btnCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel");
+    btnCancel->setGeometry(226, 126, 77, 27);
+
+    cboPhoneTypes = named(new QComboBox(this), "cboPhoneTypes");
+    cboPhoneTypes->setGeometry(23, 32, 122, 24);
+    edtPhoneNumber = named(new PhoneNumberEdit(this), "edtPhoneNumber");
+    edtPhoneNumber->setGeometry(152, 32, 161, 24);
+    edtExtension = named(new QLineEdit(this), "edtExtension");
+    edtExtension->setGeometry(320, 32, 73, 24);
+    edtExtension->setMaxLength(5);
+    edtNotes = named(new QLineEdit(this), "edtNotes");
+    edtNotes->setGeometry(26, 85, 367, 24);
+    edtNotes->setMaxLength(50);
+
+    setTabOrder(btnOK, btnCancel);
+    setTabOrder(btnCancel, cboPhoneTypes);
+    setTabOrder(cboPhoneTypes, edtPhoneNumber);
+    setTabOrder(edtPhoneNumber, edtExtension);
+    setTabOrder(edtExtension, edtNotes);
+
+    connect(btnOK, &QPushButton::clicked, this, &TAddPhoneDlg::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TAddPhoneDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TAddPhoneDlg::FormActivate()
+{
+    setResult(0);
+    cboPhoneTypes->clear();
+    cboPhoneTypes->addItems(m_types.descriptions());
+    cboPhoneTypes->setFocus();
+    if (AddMode) {
+        cboPhoneTypes->setCurrentIndex(cboPhoneTypes->count() > 0 ? 0 : -1);
+        edtPhoneNumber->setValue(QString());
+        edtExtension->clear();
+        edtNotes->clear();
+        InitialPhone = TPhoneInfo();
+        return;
+    }
+    QListWidget *list = m_host ? m_host->phoneList() : nullptr;
+    if (!list || list->currentRow() < 0)
+        return;
+    const TPhoneInfo &line = phoneLineAt(list, list->currentRow())->info;
+    InitialPhone = TPhoneInfo::make(0, line.PhoneType, line.PhoneNumber, line.Extension, line.Notes);
+    cboPhoneTypes->setCurrentIndex(m_types.indexOfCode(QString::number(line.PhoneType)));
+    edtPhoneNumber->setValue(line.PhoneNumber);
+    edtExtension->setText(line.Extension);
+    edtNotes->setText(line.Notes);
+}
+
+void TAddPhoneDlg::btnOKClick()
+{
+    if (!m_host)
+        return;
+    if (edtPhoneNumber->value().trimmed().isEmpty()) {
+        m_messages.error(QStringLiteral("Cannot leave Phone Number blank."));
+        edtPhoneNumber->setFocus();
+        return;
+    }
+    const int typeIndex = m_types.indexOfDescription(cboPhoneTypes->currentText());
+    if (typeIndex < 0) {
+        // Only a stored code that is missing from PhoneTypes gets here.
+        m_messages.error(QStringLiteral("Choose a Phone Type."));
+        cboPhoneTypes->setFocus();
+        return;
+    }
+    const quint8 code = m_types.types()[size_t(typeIndex)].Code;
+    const QString number = edtPhoneNumber->value().left(10);
+    const QString extension = edtExtension->text().left(5);
+    const QString notes = edtNotes->text();
+    if (code == InitialPhone.PhoneType && number == InitialPhone.PhoneNumber && extension == InitialPhone.Extension
+        && notes == InitialPhone.Notes) {
+        accept();
+        return;
+    }
+    const TPhoneInfo phone = TPhoneInfo::make(m_host->phoneEntryId(), code, number, extension, notes);
+    const bool written = AddMode ? m_host->AddPhoneRecord(phone) : m_host->ModifyPhoneRecord(phone, InitialPhone);
+    if (!written) {
+        m_messages.information(AddMode ? QStringLiteral("This Phone Number already exists for this record.")
+                                       : QStringLiteral("Error - Cannot find old Phone Number record to Modify."));
+        edtPhoneNumber->setFocus();
+        return;
+    }
+    TPhoneChange change;
+    change.Kind = AddMode ? pcAdded : pcModified;
+    change.Phone = phone;
+    QListWidget *list = m_host->phoneList();
+    if (!AddMode) {
+        change.OldPhone = InitialPhone;
+        delete list->takeItem(list->currentRow());
+    }
+    m_host->logPhoneChange(change);
+    AppendPhoneLine(list,
+                    PhoneListLine(cboPhoneTypes->currentText(), FormatPhoneNumber(number).left(14),
+                                  DialogExtensionText(extension), notes),
+                    phone);
+    accept();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The phone number dialog, in add or modify mode, acting on the window that opened it.
+#include "PhoneInfo.h"
+#include "PhoneNumberEdit.h"
+#include "store/Messages.h"
+#include "store/Schema.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+// What the dialog needs of the phone book window it works for.
+class PhoneListHost {
+public:
+    virtual ~PhoneListHost() = default;
+    virtual int phoneEntryId() const = 0;
+    virtual QListWidget *phoneList() const = 0;
+    virtual bool AddPhoneRecord(const TPhoneInfo &phone) = 0;
+    virtual bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues) = 0;
+    virtual void logPhoneChange(const TPhoneChange &change) = 0;
+};
+
+class TAddPhoneDlg : public QDialog {
+    Q_OBJECT
+public:
+    TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &messages, QWidget *parent = nullptr);
+
+    bool AddMode = true;
+    TPhoneInfo InitialPhone;
+    void setHost(PhoneListHost *host) { m_host = host; }
+
+    void FormActivate();
+    void btnOKClick();
+
+    QLabel *Label1, *Label2, *Label3, *Label4;
+    QPushButton *btnOK, *btnCancel;
+    QComboBox *cboPhoneTypes;
+    PhoneNumberEdit *edtPhoneNumber;
+    QLineEdit *edtExtension;
+    QLineEdit *edtNotes;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    const store::PhoneTypeList &m_types;
+    store::Messages &m_messages;
+    PhoneListHost *m_host = nullptr;
+};

@@ -1,0 +1,40 @@
+#include "PhoneFormat.h"
+
+QString FormatPhoneNumber(const QString &number)
+{
+    return QStringLiteral("(") + number.mid(0, 3) + QStringLiteral(") ") + number.mid(3, 3) + QStringLiteral("-")
+        + number.mid(6, 4);
+}
+
+QString FormatExtension(const QString &extension)
+{
+    if (extension.trimmed().isEmpty())
+        return QString();
+    return (QStringLiteral("x") + extension).left(6);
+}
+
+namespace {
+QString column(const QString &text, int width)
+{
+    return text.left(width).leftJustified(width, QLatin1Char(' '));
+}
+} // namespace
+
+QString PhoneListLine(const QString &typeDescription, const QString &shownNumber, const QString &extensionText,
+                      const QString &notes)
+{
+    return column(typeDescription, 8) + QStringLiteral(": ") + column(shownNumber, 14) + QLatin1Char(' ')
+        + column(extensionText, 6) + QLatin1Char(' ') + notes;
+}
+
+QString DialogExtensionText(const QString &extension)
+{
+    const QString aligned = extension.left(5).rightJustified(5, QLatin1Char(' '));
+    return aligned.trimmed().isEmpty() ? QString() : QStringLiteral("x") + aligned;
+}
+
+QString MessageNumberText(const QString &number, const QString &extension)
+{
+    const QString ext = extension.trimmed();
+    return FormatPhoneNumber(number) + QLatin1Char(' ') + (ext.isEmpty() ? QString() : QStringLiteral("x") + ext);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The three record operations on a phone book's number table. Each finds its row by the
+// PrimaryKey (EntryID, PhoneNumber, Extension) with the entry shown for EntryID, puts the
+// record set's index back, and reports an engine failure with its own message.
+#include "PhoneInfo.h"
+#include "store/Messages.h"
+#include "store/RecordSet.h"
+
+bool AddPhoneRecord(store::RecordSet &phoneRecords, int currentEntryId, const TPhoneInfo &phone,
+                    store::Messages &messages);
+bool ModifyPhoneRecord(store::RecordSet &phoneRecords, int currentEntryId, const TPhoneInfo &newValues,
+                       const TPhoneInfo &oldValues, store::Messages &messages);
+bool DeletePhoneRecord(store::RecordSet &phoneRecords, int currentEntryId, const TPhoneInfo &phone,
+                       store::Messages &messages);

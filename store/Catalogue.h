@@ -1,0 +1,29 @@
+#pragma once
+// The three lists of phone book names (without table prefix). Lookups ignore letter case
+// and find the first match. Names are kept whole: nothing here ever cuts a name.
+#include "Database.h"
+
+#include <QStringList>
+
+namespace store {
+
+class Catalogue {
+public:
+    QStringList PhoneBookNames;  // every phone book
+    QStringList ClosedBookNames; // not open in a window
+    QStringList OpenBookNames;   // open in a window
+
+    // Reads the phone books from the database's tables; false when the file holds no table at all.
+    bool read(Database &db);
+
+    void opened(const QString &name);
+    void closed(const QString &name);
+    void created(const QString &name);
+    void deleted(const QString &name);
+    void renamed(const QString &oldName, const QString &newName);
+
+    static int find(const QStringList &list, const QString &name);
+    static void remove(QStringList &list, const QString &name);
+};
+
+} // namespace store

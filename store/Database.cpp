@@ -1,0 +1,339 @@
+#include "Database.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace store {
+
+namespace {
+QString errorText(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+} // namespace
+
+QString quoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// ---- Query ---------------------------------------------------------------
+
+Query::Query(Database &db, sqlite3_stmt *stmt, const QString &sql) : m_db(db), m_stmt(stmt), m_sql(sql) {}
+
+Query::~Query()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+Query &Query::bind(int index, const QVariant &value)
+{
+    int rc;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_db.fail();
+    return *this;
+}
+
+Query &Query::bindAll(const std::vector<QVariant> &values)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        bind(int(i) + 1, values[i]);
+    return *this;
+}
+
+bool Query::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_db.fail();
+}
+
+void Query::run()
+{
+    while (next()) {
+    }
+}
+
+int Query::columnCount() const { return sqlite3_column_count(m_stmt); }
+
+QString Query::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QVariant Query::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column)),
+                                          sqlite3_column_bytes(m_stmt, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
+                                   sqlite3_column_bytes(m_stmt, column)));
+    default:
+        return QVariant();
+    }
+}
+
+// ---- Database ------------------------------------------------------------
+
+Database::~Database() { close(); }
+
+void Database::fail(const QString &context) const
+{
+    const QString text = errorText(m_db);
+    const QString message = context.isEmpty() ? text : context + QStringLiteral(": ") + text;
+    throw DbError(message, m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM,
+                  m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM);
+}
+
+void Database::open(const QString &path)
+{
+    close();
+    if (QFileInfo(path).isDir())
+        throw DbError(QStringLiteral("%1 is a directory, not a database file.").arg(path));
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = errorText(db);
+        const int ext = db ? sqlite3_extended_errcode(db) : rc;
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, text), rc, ext);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    try {
+        // SQLite opens nearly any file without complaint; the first read of the schema tells.
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        configure();
+    } catch (const DbError &e) {
+        close();
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, e.message()), e.code(), e.extendedCode());
+    }
+}
+
+void Database::create(const QString &path)
+{
+    close();
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("Cannot create %1: the file exists already.").arg(path));
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = errorText(db);
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("Cannot create %1: %2").arg(path, text), rc, rc);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    try {
+        configure();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::configure()
+{
+    int dummy = 0;
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, &dummy);
+    sqlite3_busy_timeout(m_db, 2000);
+    // A rollback journal with full syncs: a box the user has left survives a crash or power cut.
+    execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;"));
+}
+
+void Database::clearCache()
+{
+    for (auto &entry : m_cache)
+        sqlite3_finalize(entry.second);
+    m_cache.clear();
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    clearCache();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+sqlite3_stmt *Database::prepare(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("The database is not open."));
+    const QByteArray utf8 = sql.toUtf8();
+    const std::string key(utf8.constData(), size_t(utf8.size()));
+    auto found = m_cache.find(key);
+    if (found != m_cache.end())
+        return found->second;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+        != SQLITE_OK)
+        fail();
+    if (!stmt)
+        throw DbError(QStringLiteral("Empty statement."));
+    m_cache.emplace(key, stmt);
+    return stmt;
+}
+
+Query Database::query(const QString &sql)
+{
+    sqlite3_stmt *stmt = prepare(sql);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return Query(*this, stmt, sql);
+}
+
+void Database::execute(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("The database is not open."));
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
+        sqlite3_free(message);
+        throw DbError(text, sqlite3_errcode(m_db), sqlite3_extended_errcode(m_db));
+    }
+}
+
+void Database::execute(const QString &sql, const std::vector<QVariant> &values)
+{
+    Query q = query(sql);
+    q.bindAll(values);
+    q.run();
+}
+
+QVariant Database::scalar(const QString &sql, const std::vector<QVariant> &values)
+{
+    Query q = query(sql);
+    q.bindAll(values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QStringList Database::tableNames()
+{
+    QStringList names;
+    Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool Database::hasTable(const QString &name)
+{
+    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                                 "COLLATE NOCASE"),
+                  {name})
+               .toInt()
+        > 0;
+}
+
+void Database::dropTable(const QString &name)
+{
+    clearCache();
+    execute(QStringLiteral("DROP TABLE ") + quoteIdentifier(name));
+}
+
+void Database::renameTable(const QString &from, const QString &to)
+{
+    clearCache();
+    execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteIdentifier(from), quoteIdentifier(to)));
+}
+
+void Database::compactInto(const QString &destination)
+{
+    execute(QStringLiteral("VACUUM INTO ?1"), {destination});
+}
+
+qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 Database::totalChanges() const { return m_db ? sqlite3_total_changes64(m_db) : 0; }
+bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+// ---- Transaction and Savepoint --------------------------------------------
+
+Transaction::Transaction(Database &db) : m_db(db) { m_db.execute(QStringLiteral("BEGIN IMMEDIATE")); }
+
+void Transaction::commit()
+{
+    m_db.execute(QStringLiteral("COMMIT"));
+    m_done = true;
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done && m_db.inTransaction()) {
+        sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        m_db.noteRollback();
+    }
+}
+
+Savepoint::Savepoint(Database &db, const QString &name) : m_db(db), m_name(quoteIdentifier(name))
+{
+    m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+void Savepoint::release()
+{
+    m_db.execute(QStringLiteral("RELEASE ") + m_name);
+    m_done = true;
+}
+
+Savepoint::~Savepoint()
+{
+    if (m_done || !m_db.inTransaction())
+        return;
+    const QByteArray sql = (QStringLiteral("ROLLBACK TO ") + m_name + QStringLiteral("; RELEASE ") + m_name).toUtf8();
+    sqlite3_exec(m_db.handle(), sql.constData(), nullptr, nullptr, nullptr);
+    m_db.noteRollback();
+}
+
+} // namespace store

@@ -1,0 +1,126 @@
+#pragma once
+// A connection to one database file, with cached prepared statements, identifier
+// quoting, transactions and savepoints. <sqlite3.h> stays out of this header.
+#include "DbError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+class Database;
+
+// One step of a prepared statement; owned by the database's cache, reset on destruction.
+class Query {
+public:
+    Query(Database &db, sqlite3_stmt *stmt, const QString &sql);
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    Query &bind(int index, const QVariant &value); // 1-based
+    Query &bindAll(const std::vector<QVariant> &values);
+    bool next();       // true while a row is available
+    void run();        // steps to the end
+    int columnCount() const;
+    QVariant value(int column) const;
+    QString columnName(int column) const;
+
+private:
+    Database &m_db;
+    sqlite3_stmt *m_stmt;
+    QString m_sql;
+};
+
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file for reading and writing; refuses files that are not databases.
+    void open(const QString &path);
+    // Creates a new, empty database file; fails if the file exists.
+    void create(const QString &path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    // Runs one or more statements; any failure raises DbError.
+    void execute(const QString &sql);
+    void execute(const QString &sql, const std::vector<QVariant> &values);
+    // A cached prepared statement, reset and ready to bind.
+    Query query(const QString &sql);
+    QVariant scalar(const QString &sql, const std::vector<QVariant> &values = {});
+
+    QStringList tableNames();          // every table, in the order the file lists them
+    bool hasTable(const QString &name);
+    void dropTable(const QString &name);
+    void renameTable(const QString &from, const QString &to);
+
+    // Writes a compacted copy of this database to a new file.
+    void compactInto(const QString &destination);
+
+    qint64 lastInsertRowId() const;
+    qint64 totalChanges() const;
+    bool inTransaction() const;
+    // Changes whenever a row of this connection may have changed (writes and rollbacks).
+    qint64 generation() const { return totalChanges() + m_rollbacks; }
+    void noteRollback() { ++m_rollbacks; }
+
+    sqlite3 *handle() const { return m_db; }
+    [[noreturn]] void fail(const QString &context = QString()) const;
+    // Drops every cached statement (before a schema change that the cache could pin).
+    void clearCache();
+
+private:
+    void configure();
+    sqlite3_stmt *prepare(const QString &sql);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    std::unordered_map<std::string, sqlite3_stmt *> m_cache;
+    qint64 m_rollbacks = 0;
+};
+
+// Double quotes around a name, inner double quotes doubled.
+QString quoteIdentifier(const QString &name);
+
+// Commits explicitly; rolls back in its destructor unless committed. Never throws from the destructor.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+// A savepoint: nests inside a transaction, or starts one when none is open.
+class Savepoint {
+public:
+    Savepoint(Database &db, const QString &name);
+    ~Savepoint();
+    void release();
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+
+private:
+    Database &m_db;
+    QString m_name;
+    bool m_done = false;
+};
+
+} // namespace store

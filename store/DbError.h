@@ -1,0 +1,23 @@
+#pragma once
+// The one error class of the engine layer: SQLite's code, extended code and message.
+#include <QString>
+#include <stdexcept>
+
+namespace store {
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, int code = 1, int extendedCode = 1)
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(code),
+          m_extended(extendedCode) {}
+    QString message() const { return m_message; }
+    int code() const { return m_code; }
+    int extendedCode() const { return m_extended; }
+
+private:
+    QString m_message;
+    int m_code;
+    int m_extended;
+};
+
+} // namespace store

@@ -1,0 +1,127 @@
+#include "PhoneBookTables.h"
+
+#include "Schema.h"
+
+namespace store {
+
+QString entryTable(const QString &book) { return kBookPrefix + book; }
+QString numberTable(const QString &book) { return kNumbersPrefix + book; }
+
+namespace {
+void checkName(const QString &name)
+{
+    if (name.size() > kMaxBookNameLength)
+        throw DbError(QStringLiteral("A Phone Book name may have at most %1 characters.").arg(kMaxBookNameLength));
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            throw DbError(QStringLiteral("A Phone Book name may not hold control characters."));
+}
+
+// Index names carry their table's name: after a rename they are made anew under the new one.
+void renameIndexes(Database &db, const QString &table)
+{
+    struct Found {
+        QString stored;
+        IndexDef def;
+    };
+    std::vector<Found> found;
+    {
+        Query list = db.query(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?1)"));
+        list.bind(1, table);
+        while (list.next()) {
+            Found f;
+            f.stored = list.value(0).toString();
+            f.def.name = f.stored.mid(f.stored.lastIndexOf(QLatin1Char('.')) + 1);
+            f.def.unique = list.value(1).toInt() != 0;
+            found.push_back(f);
+        }
+    }
+    for (Found &f : found) {
+        Query info = db.query(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+        info.bind(1, f.stored);
+        while (info.next())
+            f.def.columns << info.value(0).toString();
+    }
+    for (const Found &f : found) {
+        db.execute(QStringLiteral("DROP INDEX ") + quoteIdentifier(f.stored));
+        createIndex(db, table, f.def);
+    }
+}
+} // namespace
+
+void createPhoneBook(Database &db, const QString &name)
+{
+    checkName(name);
+    db.clearCache();
+    Transaction transaction(db);
+    const QString entries = entryTable(name);
+    createTable(db, entries, entryColumns());
+    for (const IndexDef &index : entryIndexes())
+        createIndex(db, entries, index);
+    const QString numbers = numberTable(name);
+    createTable(db, numbers, numberColumns());
+    for (const IndexDef &index : numberIndexes())
+        createIndex(db, numbers, index);
+    transaction.commit();
+}
+
+void deletePhoneBook(Database &db, const QString &name)
+{
+    db.clearCache();
+    Transaction transaction(db);
+    db.dropTable(numberTable(name));
+    db.dropTable(entryTable(name));
+    transaction.commit();
+}
+
+void renamePhoneBook(Database &db, const QString &oldName, const QString &newName)
+{
+    checkName(newName);
+    db.clearCache();
+    Transaction transaction(db);
+    db.renameTable(entryTable(oldName), entryTable(newName));
+    db.renameTable(numberTable(oldName), numberTable(newName));
+    renameIndexes(db, entryTable(newName));
+    renameIndexes(db, numberTable(newName));
+    transaction.commit();
+}
+
+void deleteEntry(Database &db, const QString &book, int entryId)
+{
+    Savepoint savepoint(db, QStringLiteral("delete_entry"));
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE EntryID = ?1").arg(quoteIdentifier(numberTable(book))),
+               {QVariant(entryId)});
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE EntryID = ?1").arg(quoteIdentifier(entryTable(book))),
+               {QVariant(entryId)});
+    savepoint.release();
+}
+
+bool copyEntry(Database &db, const QString &sourceBook, const QString &destinationBook, int entryId)
+{
+    const QString srcEntries = quoteIdentifier(entryTable(sourceBook));
+    const QString srcNumbers = quoteIdentifier(numberTable(sourceBook));
+    const QString dstEntries = quoteIdentifier(entryTable(destinationBook));
+    const QString dstNumbers = quoteIdentifier(numberTable(destinationBook));
+    Savepoint savepoint(db, QStringLiteral("copy_entry"));
+    const qint64 before = db.totalChanges();
+    db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, Address2, City, "
+                              "State, Zip, EMailAddress, Comment) "
+                              "SELECT (SELECT ifnull(max(EntryID), 0) + 1 FROM %1), LastName, FirstName, Company, "
+                              "Address1, Address2, City, State, Zip, EMailAddress, Comment FROM %2 WHERE EntryID = ?1")
+                   .arg(dstEntries, srcEntries),
+               {QVariant(entryId)});
+    // Numbers follow only an entry that was copied: without one they would join a stranger.
+    if (db.totalChanges() == before) {
+        savepoint.release();
+        return false;
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, PhoneType, Extension, Notes) "
+                              "SELECT (SELECT max(EntryID) FROM %2), PhoneNumber, PhoneType, Extension, Notes "
+                              "FROM %3 WHERE EntryID = ?1")
+                   .arg(dstNumbers, dstEntries, srcNumbers),
+               {QVariant(entryId)});
+    savepoint.release();
+    return true;
+}
+
+} // namespace store

@@ -1,0 +1,26 @@
+#pragma once
+// Whole-phone-book and whole-entry changes. Each one is atomic: all of its steps or none.
+#include "Database.h"
+
+#include <QString>
+
+namespace store {
+
+// The longest phone book name; longer names are refused, never cut.
+constexpr int kMaxBookNameLength = 50;
+
+QString entryTable(const QString &book);
+QString numberTable(const QString &book);
+
+// Both tables with their columns and indexes. DbError when a step is refused.
+void createPhoneBook(Database &db, const QString &name);
+void deletePhoneBook(Database &db, const QString &name);
+void renamePhoneBook(Database &db, const QString &oldName, const QString &newName);
+
+// An entry and its phone numbers. DbError on failure, with nothing changed.
+void deleteEntry(Database &db, const QString &book, int entryId);
+// Appends a copy of the entry, with a new EntryID one above the destination's highest
+// (1 when it has none), and its phone numbers. Returns false when the source has no such entry.
+bool copyEntry(Database &db, const QString &sourceBook, const QString &destinationBook, int entryId);
+
+} // namespace store

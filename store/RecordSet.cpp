@@ -1,0 +1,432 @@
+#include "RecordSet.h"
+
+namespace store {
+
+namespace {
+const QString kNoCurrentRecord = QStringLiteral("No current record.");
+QString param(int n) { return QStringLiteral("?%1").arg(n); }
+bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+} // namespace
+
+RecordSet::RecordSet(Database &db, const QString &table)
+    : m_db(db), m_table(table), m_quoted(quoteIdentifier(table))
+{
+    Query q = m_db.query(QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    q.bind(1, table);
+    while (q.next()) {
+        const QString name = q.value(0).toString();
+        m_columnByName.insert(name.toLower(), int(m_columns.size()));
+        m_columns << name;
+    }
+    if (m_columns.isEmpty())
+        throw DbError(QStringLiteral("The table '%1' does not exist.").arg(table));
+}
+
+void RecordSet::requireOpen() const
+{
+    if (m_closed)
+        throw DbError(QStringLiteral("The record set is closed."));
+}
+
+void RecordSet::requireRow() const
+{
+    requireOpen();
+    if (m_pos != Pos::OnRow)
+        throw DbError(kNoCurrentRecord);
+    if (m_deleted)
+        throw DbError(QStringLiteral("Record is deleted."));
+}
+
+int RecordSet::columnIndex(const QString &name) const
+{
+    const auto found = m_columnByName.constFind(name.toLower());
+    if (found == m_columnByName.constEnd())
+        throw DbError(QStringLiteral("Item not found in this collection: field '%1' of table '%2'.").arg(name, m_table));
+    return found.value();
+}
+
+void RecordSet::loadIndexes()
+{
+    if (m_indexesLoaded)
+        return;
+    // The layer names a table's indexes "<table>.<index>": the program's name is the part after the last dot.
+    Query list = m_db.query(QStringLiteral("SELECT name FROM pragma_index_list(?1)"));
+    list.bind(1, m_table);
+    QStringList sqliteNames;
+    while (list.next())
+        sqliteNames << list.value(0).toString();
+    for (const QString &sqliteName : sqliteNames) {
+        const QString name = sqliteName.mid(sqliteName.lastIndexOf(QLatin1Char('.')) + 1);
+        Query info = m_db.query(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+        info.bind(1, sqliteName);
+        QStringList cols;
+        while (info.next())
+            cols << info.value(0).toString();
+        m_indexes.insert(name.toLower(), cols);
+        m_indexSpelling.insert(name.toLower(), name);
+    }
+    m_indexesLoaded = true;
+}
+
+QStringList RecordSet::indexColumns(const QString &name)
+{
+    loadIndexes();
+    const auto found = m_indexes.constFind(name.toLower());
+    if (found == m_indexes.constEnd())
+        throw DbError(QStringLiteral("'%1' isn't an index in this table.").arg(name));
+    return found.value();
+}
+
+QStringList RecordSet::indexNames()
+{
+    loadIndexes();
+    return m_indexSpelling.values();
+}
+
+void RecordSet::setIndex(const QString &name)
+{
+    requireOpen();
+    const QStringList cols = indexColumns(name);
+    m_indexName = m_indexSpelling.value(name.toLower());
+    m_keyColumns = cols;
+    if (m_pos == Pos::OnRow) {
+        if (m_deleted)
+            m_pos = Pos::None;
+        else
+            loadKeyOf(m_rowid);
+    }
+}
+
+QString RecordSet::selectList() const
+{
+    QString list = QStringLiteral("rowid");
+    for (const QString &c : m_keyColumns)
+        list += QStringLiteral(", ") + quoteIdentifier(c);
+    return list;
+}
+
+QString RecordSet::orderBy(bool ascending) const
+{
+    const QString dir = ascending ? QString() : QStringLiteral(" DESC");
+    QString order;
+    for (const QString &c : m_keyColumns)
+        order += quoteIdentifier(c) + dir + QStringLiteral(", ");
+    return order + QStringLiteral("rowid") + dir;
+}
+
+bool RecordSet::fetchOne(const QString &where, const std::vector<std::pair<int, QVariant>> &binds, bool ascending)
+{
+    QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + m_quoted;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + orderBy(ascending) + QStringLiteral(" LIMIT 1");
+    Query q = m_db.query(sql);
+    for (const auto &b : binds)
+        q.bind(b.first, b.second);
+    if (!q.next())
+        return false;
+    m_rowid = q.value(0).toLongLong();
+    m_key.clear();
+    for (int i = 0; i < m_keyColumns.size(); ++i)
+        m_key.push_back(q.value(i + 1));
+    m_pos = Pos::OnRow;
+    m_deleted = false;
+    return true;
+}
+
+// The lexicographic comparison of (index columns..., rowid) against a key, with nulls first,
+// written out column by column because SQL's row values do not order nulls.
+QString RecordSet::keyPredicate(bool forward, const std::vector<QVariant> &key, bool withRowid, bool inclusive,
+                                std::vector<std::pair<int, QVariant>> &binds) const
+{
+    const int n = int(key.size());
+    QString tail;
+    if (withRowid) {
+        tail = QStringLiteral("rowid ") + (forward ? QStringLiteral("> ") : QStringLiteral("< ")) + param(n + 1);
+        binds.emplace_back(n + 1, QVariant(m_rowid));
+    } else {
+        tail = inclusive ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        const QString c = quoteIdentifier(m_keyColumns.at(i));
+        const QString p = param(i + 1);
+        const bool null = isNull(key[size_t(i)]);
+        if (!null)
+            binds.emplace_back(i + 1, key[size_t(i)]);
+        if (forward) {
+            tail = null ? QStringLiteral("(%1 IS NOT NULL OR (%1 IS NULL AND %2))").arg(c, tail)
+                        : QStringLiteral("(%1 > %2 OR (%1 = %2 AND %3))").arg(c, p, tail);
+        } else {
+            tail = null ? QStringLiteral("(%1 IS NULL AND %2)").arg(c, tail)
+                        : QStringLiteral("(%1 IS NULL OR %1 < %2 OR (%1 = %2 AND %3))").arg(c, p, tail);
+        }
+    }
+    return tail;
+}
+
+void RecordSet::loadKeyOf(qint64 rowid)
+{
+    Query q = m_db.query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + m_quoted
+                         + QStringLiteral(" WHERE rowid = ?1"));
+    q.bind(1, rowid);
+    if (!q.next())
+        throw DbError(QStringLiteral("Not a valid bookmark."));
+    m_rowid = rowid;
+    m_key.clear();
+    for (int i = 0; i < m_keyColumns.size(); ++i)
+        m_key.push_back(q.value(i + 1));
+    m_pos = Pos::OnRow;
+    m_deleted = false;
+}
+
+void RecordSet::moveFirst()
+{
+    requireOpen();
+    if (!fetchOne(QString(), {}, true)) {
+        m_pos = Pos::Eof;
+        throw DbError(kNoCurrentRecord);
+    }
+}
+
+void RecordSet::moveLast()
+{
+    requireOpen();
+    if (!fetchOne(QString(), {}, false)) {
+        m_pos = Pos::Eof;
+        throw DbError(kNoCurrentRecord);
+    }
+}
+
+void RecordSet::moveNext()
+{
+    requireOpen();
+    if (m_pos == Pos::Eof)
+        throw DbError(kNoCurrentRecord);
+    if (m_pos != Pos::OnRow) {
+        if (!fetchOne(QString(), {}, true))
+            m_pos = Pos::Eof;
+        return;
+    }
+    std::vector<std::pair<int, QVariant>> binds;
+    QString where = keyPredicate(true, m_key, true, false, binds);
+    // A range on the first key column lets the engine seek into the index.
+    if (!m_key.empty() && !isNull(m_key[0]))
+        where = quoteIdentifier(m_keyColumns.first()) + QStringLiteral(" >= ?1 AND ") + where;
+    if (!fetchOne(where, binds, true))
+        m_pos = Pos::Eof;
+}
+
+void RecordSet::movePrevious()
+{
+    requireOpen();
+    if (m_pos == Pos::Bof)
+        throw DbError(kNoCurrentRecord);
+    if (m_pos != Pos::OnRow) {
+        if (!fetchOne(QString(), {}, false))
+            m_pos = Pos::Bof;
+        return;
+    }
+    std::vector<std::pair<int, QVariant>> binds;
+    const QString pred = keyPredicate(false, m_key, true, false, binds);
+    if (m_key.empty() || isNull(m_key[0])) {
+        const QString where = m_key.empty() ? pred
+                                            : quoteIdentifier(m_keyColumns.first()) + QStringLiteral(" IS NULL AND ") + pred;
+        if (!fetchOne(where, binds, false))
+            m_pos = Pos::Bof;
+        return;
+    }
+    // Rows whose first key is null sort before every other: look there only when nothing else is before.
+    const QString first = quoteIdentifier(m_keyColumns.first());
+    if (fetchOne(first + QStringLiteral(" <= ?1 AND ") + pred, binds, false))
+        return;
+    if (!fetchOne(first + QStringLiteral(" IS NULL"), {}, false))
+        m_pos = Pos::Bof;
+}
+
+void RecordSet::seek(const QString &op, const std::vector<QVariant> &keys)
+{
+    requireOpen();
+    if (m_keyColumns.isEmpty())
+        throw DbError(QStringLiteral("Operation invalid without a current index."));
+    if (keys.empty() || keys.size() > size_t(m_keyColumns.size()))
+        throw DbError(QStringLiteral("Seek needs between 1 and %1 keys.").arg(m_keyColumns.size()));
+    // A seek without a match leaves the current row as it was.
+    const Pos oldPos = m_pos;
+    const qint64 oldRowid = m_rowid;
+    const std::vector<QVariant> oldKey = m_key;
+    const bool oldDeleted = m_deleted;
+    std::vector<std::pair<int, QVariant>> binds;
+    QString where;
+    if (op == QLatin1String("=")) {
+        QStringList parts;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const QString c = quoteIdentifier(m_keyColumns.at(int(i)));
+            if (isNull(keys[i])) {
+                parts << c + QStringLiteral(" IS NULL");
+            } else {
+                parts << c + QStringLiteral(" = ") + param(int(i) + 1);
+                binds.emplace_back(int(i) + 1, keys[i]);
+            }
+        }
+        where = parts.join(QStringLiteral(" AND "));
+    } else if (op == QLatin1String(">=")) {
+        where = keyPredicate(true, keys, false, true, binds);
+        if (!isNull(keys[0]))
+            where = quoteIdentifier(m_keyColumns.first()) + QStringLiteral(" >= ?1 AND ") + where;
+    } else {
+        throw DbError(QStringLiteral("Seek operator '%1' is not supported.").arg(op));
+    }
+    m_noMatch = !fetchOne(where, binds, true);
+    if (m_noMatch) {
+        m_pos = oldPos;
+        m_rowid = oldRowid;
+        m_key = oldKey;
+        m_deleted = oldDeleted;
+    }
+}
+
+qint64 RecordSet::recordCount()
+{
+    requireOpen();
+    return m_db.scalar(QStringLiteral("SELECT count(*) FROM ") + m_quoted).toLongLong();
+}
+
+QVariant RecordSet::field(const QString &name)
+{
+    const int column = columnIndex(name);
+    if (m_mode != Mode::None) {
+        for (const auto &b : m_buffer)
+            if (b.first == column)
+                return b.second;
+        if (m_mode == Mode::Add)
+            return QVariant();
+    }
+    requireRow();
+    if (m_cacheRowid != m_rowid || m_cacheGeneration != m_db.generation()) {
+        Query q = m_db.query(QStringLiteral("SELECT * FROM ") + m_quoted + QStringLiteral(" WHERE rowid = ?1"));
+        q.bind(1, m_rowid);
+        if (!q.next())
+            throw DbError(QStringLiteral("Record is deleted."));
+        m_cache.clear();
+        for (int i = 0; i < q.columnCount(); ++i)
+            m_cache.push_back(q.value(i));
+        m_cacheRowid = m_rowid;
+        m_cacheGeneration = m_db.generation();
+    }
+    return m_cache.at(size_t(column));
+}
+
+void RecordSet::addNew()
+{
+    requireOpen();
+    m_mode = Mode::Add;
+    m_buffer.clear();
+}
+
+void RecordSet::edit()
+{
+    requireRow();
+    m_mode = Mode::Edit;
+    m_buffer.clear();
+}
+
+void RecordSet::cancelUpdate()
+{
+    m_mode = Mode::None;
+    m_buffer.clear();
+}
+
+void RecordSet::setField(const QString &name, const QVariant &value)
+{
+    if (m_mode == Mode::None)
+        throw DbError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const int column = columnIndex(name);
+    for (auto &b : m_buffer) {
+        if (b.first == column) {
+            b.second = value;
+            return;
+        }
+    }
+    m_buffer.emplace_back(column, value);
+}
+
+void RecordSet::update()
+{
+    if (m_mode == Mode::None)
+        throw DbError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+    const Mode mode = m_mode;
+    const auto buffer = std::move(m_buffer);
+    m_mode = Mode::None;
+    m_buffer.clear();
+    if (mode == Mode::Add) {
+        QString sql;
+        if (buffer.empty()) {
+            sql = QStringLiteral("INSERT INTO ") + m_quoted + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList cols, params;
+            for (size_t i = 0; i < buffer.size(); ++i) {
+                cols << quoteIdentifier(m_columns.at(buffer[i].first));
+                params << param(int(i) + 1);
+            }
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_quoted, cols.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        }
+        Query q = m_db.query(sql);
+        for (size_t i = 0; i < buffer.size(); ++i)
+            q.bind(int(i) + 1, buffer[i].second);
+        q.run();
+        m_lastModified = m_db.lastInsertRowId();
+        m_hasLastModified = true;
+        return;
+    }
+    requireRow();
+    if (!buffer.empty()) {
+        QStringList sets;
+        for (size_t i = 0; i < buffer.size(); ++i)
+            sets << quoteIdentifier(m_columns.at(buffer[i].first)) + QStringLiteral(" = ") + param(int(i) + 1);
+        const int rowParam = int(buffer.size()) + 1;
+        Query q = m_db.query(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = %3")
+                                 .arg(m_quoted, sets.join(QStringLiteral(", ")), param(rowParam)));
+        for (size_t i = 0; i < buffer.size(); ++i)
+            q.bind(int(i) + 1, buffer[i].second);
+        q.bind(rowParam, m_rowid);
+        q.run();
+    }
+    m_lastModified = m_rowid;
+    m_hasLastModified = true;
+    // A changed key moves the row within the index: steps go on from its new place.
+    if (!m_keyColumns.isEmpty())
+        loadKeyOf(m_rowid);
+}
+
+void RecordSet::deleteRow()
+{
+    requireRow();
+    m_db.execute(QStringLiteral("DELETE FROM ") + m_quoted + QStringLiteral(" WHERE rowid = ?1"), {QVariant(m_rowid)});
+    m_deleted = true;
+}
+
+QVariant RecordSet::lastModified() const
+{
+    if (!m_hasLastModified)
+        throw DbError(kNoCurrentRecord);
+    return QVariant(m_lastModified);
+}
+
+QVariant RecordSet::bookmark() const
+{
+    requireRow();
+    return QVariant(m_rowid);
+}
+
+void RecordSet::setBookmark(const QVariant &bookmark)
+{
+    requireOpen();
+    bool ok = false;
+    const qint64 rowid = bookmark.toLongLong(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("Not a valid bookmark."));
+    loadKeyOf(rowid);
+}
+
+} // namespace store

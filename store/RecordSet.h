@@ -1,0 +1,97 @@
+#pragma once
+// A table-type record set: a cursor over one table in the order of one of its indexes.
+// The current row is its rowid (the bookmark) plus its key in the current index, so a
+// step still works after the row was deleted underneath it. Every step and seek is one
+// indexed query with LIMIT 1; nothing reads the whole table.
+#include "Database.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace store {
+
+class RecordSet {
+public:
+    RecordSet(Database &db, const QString &table);
+
+    QString table() const { return m_table; }
+    QString index() const { return m_indexName; }
+    void setIndex(const QString &name); // keeps the current row
+    QStringList indexColumns(const QString &name);
+    QStringList indexNames();
+
+    // op is "=" or ">="; one key per leading index column.
+    void seek(const QString &op, const std::vector<QVariant> &keys);
+    bool noMatch() const { return m_noMatch; }
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    bool bof() const { return m_pos == Pos::Bof; }
+    bool eof() const { return m_pos == Pos::Eof; }
+    qint64 recordCount();
+
+    QVariant field(const QString &name);
+    void setField(const QString &name, const QVariant &value);
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void deleteRow();
+
+    QVariant lastModified() const;
+    QVariant bookmark() const;
+    void setBookmark(const QVariant &bookmark); // also "Move 0 rows from a bookmark"
+    bool hasCurrentRow() const { return m_pos == Pos::OnRow && !m_deleted; }
+
+    void close() { m_pos = Pos::None; m_closed = true; }
+
+private:
+    enum class Pos { None, OnRow, Bof, Eof };
+    enum class Mode { None, Add, Edit };
+
+    void requireOpen() const;
+    void requireRow() const;
+    int columnIndex(const QString &name) const;
+    QString orderBy(bool ascending) const;
+    QString selectList() const;
+    bool fetchOne(const QString &where, const std::vector<std::pair<int, QVariant>> &binds, bool ascending);
+    QString keyPredicate(bool forward, const std::vector<QVariant> &key, bool withRowid, bool inclusive,
+                         std::vector<std::pair<int, QVariant>> &binds) const;
+    void loadKeyOf(qint64 rowid);
+    void loadIndexes();
+
+    Database &m_db;
+    QString m_table;
+    QString m_quoted;
+    QStringList m_columns;
+    QHash<QString, int> m_columnByName; // lower-case name -> position
+    QHash<QString, QStringList> m_indexes; // lower-case index name -> columns
+    QHash<QString, QString> m_indexSpelling;
+    bool m_indexesLoaded = false;
+
+    QString m_indexName;
+    QStringList m_keyColumns;
+
+    Pos m_pos = Pos::None;
+    qint64 m_rowid = 0;
+    std::vector<QVariant> m_key;
+    bool m_deleted = false;
+    bool m_noMatch = false;
+    bool m_closed = false;
+
+    Mode m_mode = Mode::None;
+    std::vector<std::pair<int, QVariant>> m_buffer;
+    qint64 m_lastModified = 0;
+    bool m_hasLastModified = false;
+
+    qint64 m_cacheRowid = -1;
+    qint64 m_cacheGeneration = -1;
+    std::vector<QVariant> m_cache;
+};
+
+} // namespace store

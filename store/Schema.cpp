@@ -1,0 +1,210 @@
+#include "Schema.h"
+
+#include "FieldValues.h"
+#include "RecordSet.h"
+
+#include <QFile>
+
+namespace store {
+
+const std::vector<ColumnDef> &entryColumns()
+{
+    static const std::vector<ColumnDef> columns = {
+        {QStringLiteral("EntryID"), ColumnType::Integer},
+        {QStringLiteral("LastName"), ColumnType::Text, 20},
+        {QStringLiteral("FirstName"), ColumnType::Text, 15},
+        {QStringLiteral("Company"), ColumnType::Text, 30},
+        {QStringLiteral("Address1"), ColumnType::Text, 30},
+        {QStringLiteral("Address2"), ColumnType::Text, 30},
+        {QStringLiteral("City"), ColumnType::Text, 30},
+        {QStringLiteral("State"), ColumnType::Text, 2},
+        {QStringLiteral("Zip"), ColumnType::Text, 10},
+        {QStringLiteral("EMailAddress"), ColumnType::Text, 30},
+        {QStringLiteral("Comment"), ColumnType::Text, 60},
+    };
+    return columns;
+}
+
+const std::vector<ColumnDef> &numberColumns()
+{
+    static const std::vector<ColumnDef> columns = {
+        {QStringLiteral("EntryID"), ColumnType::Integer},
+        {QStringLiteral("PhoneNumber"), ColumnType::Text, 14, false},
+        {QStringLiteral("Extension"), ColumnType::Text, 5},
+        {QStringLiteral("PhoneType"), ColumnType::Byte},
+        {QStringLiteral("Notes"), ColumnType::Text, 50},
+    };
+    return columns;
+}
+
+const std::vector<IndexDef> &entryIndexes()
+{
+    static const std::vector<IndexDef> indexes = {
+        {QStringLiteral("PrimaryKey"), {QStringLiteral("EntryID")}, true},
+        {QStringLiteral("Company"), {QStringLiteral("Company"), QStringLiteral("LastName"), QStringLiteral("FirstName")}},
+        {QStringLiteral("LastName"), {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Company")}},
+        {QStringLiteral("FirstName"), {QStringLiteral("FirstName"), QStringLiteral("LastName"), QStringLiteral("Company")}},
+    };
+    return indexes;
+}
+
+const std::vector<IndexDef> &numberIndexes()
+{
+    static const std::vector<IndexDef> indexes = {
+        {QStringLiteral("PrimaryKey"),
+         {QStringLiteral("EntryID"), QStringLiteral("PhoneNumber"), QStringLiteral("Extension")},
+         true},
+        {QStringLiteral("EntryID"), {QStringLiteral("EntryID")}},
+    };
+    return indexes;
+}
+
+QString storedIndexName(const QString &table, const QString &index)
+{
+    return table + QLatin1Char('.') + index;
+}
+
+namespace {
+QString columnSql(const ColumnDef &c)
+{
+    const QString q = quoteIdentifier(c.name);
+    switch (c.type) {
+    case ColumnType::Byte:
+        return QStringLiteral("%1 INTEGER CONSTRAINT %2 CHECK (%1 = CAST(%1 AS INTEGER) AND %1 BETWEEN 0 AND 255)")
+            .arg(q, quoteIdentifier(c.name + QStringLiteral(": a whole number from 0 to 255")));
+    case ColumnType::Integer:
+        return QStringLiteral(
+                   "%1 INTEGER CONSTRAINT %2 CHECK (%1 = CAST(%1 AS INTEGER) AND %1 BETWEEN -32768 AND 32767)")
+            .arg(q, quoteIdentifier(c.name + QStringLiteral(": a whole number from -32768 to 32767")));
+    case ColumnType::Text: {
+        QString sql = QStringLiteral("%1 TEXT COLLATE NOCASE CONSTRAINT %2 CHECK (length(%1) <= %3)")
+                          .arg(q, quoteIdentifier(c.name + QStringLiteral(": at most %1 characters").arg(c.size)))
+                          .arg(c.size);
+        if (!c.emptyAllowed)
+            sql += QStringLiteral(" CONSTRAINT %1 CHECK (%2 <> '')")
+                       .arg(quoteIdentifier(c.name + QStringLiteral(": may not be empty")), q);
+        return sql;
+    }
+    }
+    return QString();
+}
+} // namespace
+
+void createTable(Database &db, const QString &table, const std::vector<ColumnDef> &columns)
+{
+    QStringList parts;
+    for (const ColumnDef &c : columns)
+        parts << columnSql(c);
+    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), parts.join(QStringLiteral(", "))));
+}
+
+void createIndex(Database &db, const QString &table, const IndexDef &index)
+{
+    QStringList cols;
+    for (const QString &c : index.columns)
+        cols << quoteIdentifier(c);
+    db.execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                        quoteIdentifier(storedIndexName(table, index.name)), quoteIdentifier(table),
+                        cols.join(QStringLiteral(", "))));
+}
+
+bool CreateDatabase(Database &db, const QString &path)
+{
+    try {
+        db.create(path);
+        Transaction transaction(db);
+        createTable(db, QStringLiteral("PhoneTypes"),
+                    {{QStringLiteral("Code"), ColumnType::Byte},
+                     {QStringLiteral("Description"), ColumnType::Text, 10, false}});
+        createIndex(db, QStringLiteral("PhoneTypes"), {QStringLiteral("PrimaryKey"), {QStringLiteral("Code")}, true});
+        const char *types[] = {"Business", "Car", "Cellular", "Fax", "Home", "Pager", "Other"};
+        for (int i = 0; i < 7; ++i)
+            db.execute(QStringLiteral("INSERT INTO PhoneTypes(Code, Description) VALUES (?1, ?2)"),
+                       {QVariant(i + 1), QVariant(QString::fromLatin1(types[i]))});
+        createTable(db, QStringLiteral("ReportBase"), entryColumns());
+        createTable(db, QStringLiteral("ReportNumbers"), numberColumns());
+        createIndex(db, QStringLiteral("ReportNumbers"), {QStringLiteral("EntryID"), {QStringLiteral("EntryID")}});
+        transaction.commit();
+        return true;
+    } catch (const DbError &) {
+        // A half-made file would be refused at every later start: leave none behind.
+        const bool created = db.isOpen();
+        db.close();
+        if (created) {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+        }
+        return false;
+    }
+}
+
+void OpenPhoneDatabase(Database &db, const QString &path)
+{
+    db.open(path);
+    for (const char *table : {"PhoneTypes", "ReportBase", "ReportNumbers"}) {
+        if (!db.hasTable(QString::fromLatin1(table))) {
+            db.close();
+            throw DbError(QStringLiteral("%1 is not a Phonebook database: it has no table %2.")
+                              .arg(path, QString::fromLatin1(table)));
+        }
+    }
+}
+
+void PhoneTypeList::load(Database &db)
+{
+    m_types.clear();
+    RecordSet rs(db, QStringLiteral("PhoneTypes"));
+    rs.setIndex(QStringLiteral("PrimaryKey"));
+    const qint64 count = rs.recordCount();
+    if (count == 0)
+        return;
+    rs.moveFirst();
+    for (qint64 i = 0; i < count && !rs.eof(); ++i) {
+        TPhoneTypeInfo info;
+        info.Code = quint8(FieldToInt(rs.field(QStringLiteral("Code"))));
+        info.Description = FieldToText(rs.field(QStringLiteral("Description"))).left(10);
+        m_types.push_back(info);
+        rs.moveNext();
+    }
+}
+
+QStringList PhoneTypeList::codes() const
+{
+    QStringList list;
+    for (const auto &t : m_types)
+        list << QString::number(t.Code);
+    return list;
+}
+
+QStringList PhoneTypeList::descriptions() const
+{
+    QStringList list;
+    for (const auto &t : m_types)
+        list << t.Description;
+    return list;
+}
+
+int PhoneTypeList::indexOfCode(const QString &codeText) const
+{
+    for (size_t i = 0; i < m_types.size(); ++i)
+        if (QString::number(m_types[i].Code) == codeText)
+            return int(i);
+    return -1;
+}
+
+int PhoneTypeList::indexOfDescription(const QString &description) const
+{
+    for (size_t i = 0; i < m_types.size(); ++i)
+        if (m_types[i].Description.compare(description, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QString PhoneTypeList::descriptionOf(const QString &codeText) const
+{
+    const int i = indexOfCode(codeText);
+    return i < 0 ? QString() : m_types[size_t(i)].Description;
+}
+
+} // namespace store

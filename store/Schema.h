@@ -1,0 +1,67 @@
+#pragma once
+// The database file: its fixed tables, the tables of one phone book, and the phone types.
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace store {
+
+inline const QString kDatabaseFile = QStringLiteral("PhoneBook.mdb");
+inline const QString kBookPrefix = QStringLiteral("PhoneBook_");
+inline const QString kNumbersPrefix = QStringLiteral("PhoneNumbers_");
+
+enum class ColumnType { Byte, Integer, Text };
+
+struct ColumnDef {
+    QString name;
+    ColumnType type;
+    int size = 0;             // text columns: the most characters
+    bool emptyAllowed = true; // text columns: a zero-length text is accepted
+};
+
+struct IndexDef {
+    QString name;
+    QStringList columns;
+    bool unique = false;
+};
+
+const std::vector<ColumnDef> &entryColumns();  // PhoneBook_<name> and ReportBase
+const std::vector<ColumnDef> &numberColumns(); // PhoneNumbers_<name> and ReportNumbers
+const std::vector<IndexDef> &entryIndexes();
+const std::vector<IndexDef> &numberIndexes();
+
+// Index names are unique per file, so each is stored as "<table>.<name>".
+QString storedIndexName(const QString &table, const QString &index);
+
+void createTable(Database &db, const QString &table, const std::vector<ColumnDef> &columns);
+void createIndex(Database &db, const QString &table, const IndexDef &index);
+
+// Creates the file with its fixed tables and the seven phone types, all or nothing:
+// a failure leaves no file behind. Returns false on any failure.
+bool CreateDatabase(Database &db, const QString &path);
+// Opens an existing file and checks that it holds the fixed tables.
+void OpenPhoneDatabase(Database &db, const QString &path);
+
+struct TPhoneTypeInfo {
+    quint8 Code = 0;
+    QString Description; // at most 10 characters
+};
+
+// The phone types in ascending code order, looked up by code text or by description.
+class PhoneTypeList {
+public:
+    void load(Database &db);
+    const std::vector<TPhoneTypeInfo> &types() const { return m_types; }
+    QStringList codes() const;        // the lines of PhoneTypesByCode
+    QStringList descriptions() const; // the lines of PhoneTypesByName
+    int indexOfCode(const QString &codeText) const;
+    int indexOfDescription(const QString &description) const;
+    QString descriptionOf(const QString &codeText) const; // "" when unknown
+
+private:
+    std::vector<TPhoneTypeInfo> m_types;
+};
+
+} // namespace store

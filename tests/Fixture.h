@@ -1,0 +1,93 @@
+#pragma once
+// Shared test pieces: scripted messages, a database in a temporary directory, and a way to
+// answer a modal dialog from inside its own event loop.
+#include "store/Database.h"
+#include "store/Messages.h"
+#include "store/PhoneBookTables.h"
+#include "store/Schema.h"
+
+#include <QApplication>
+#include <QList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class ScriptedMessages : public store::Messages {
+public:
+    struct Said {
+        QString kind;
+        QString text;
+    };
+    QList<Said> said;
+    QList<bool> answers; // for yesNo and okCancel, in order; Yes/OK when none is left
+
+    void information(const QString &text) override { said.append({QStringLiteral("info"), text}); }
+    void error(const QString &text) override { said.append({QStringLiteral("error"), text}); }
+    bool yesNo(const QString &text) override
+    {
+        said.append({QStringLiteral("yesNo"), text});
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+    bool okCancel(const QString &text) override
+    {
+        said.append({QStringLiteral("okCancel"), text});
+        return answers.isEmpty() ? true : answers.takeFirst();
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const Said &s : said)
+            t << s.text;
+        return t;
+    }
+    QString last() const { return said.isEmpty() ? QString() : said.last().text; }
+    void clear() { said.clear(); }
+};
+
+// Runs fn on the next modal dialog once it is shown (the test goes on inside its exec()).
+inline void whenModal(std::function<void(QWidget *)> fn, int tries = 300)
+{
+    QTimer::singleShot(10, [fn, tries] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w->isVisible())
+            fn(w);
+        else if (tries > 0)
+            whenModal(fn, tries - 1);
+    });
+}
+
+struct TestDir {
+    QTemporaryDir dir;
+    QString appDir() const { return dir.path() + QLatin1Char('/'); }
+    QString database() const { return appDir() + store::kDatabaseFile; }
+};
+
+// A phone book database with the fixed tables, made in a temporary directory.
+struct TestDatabase : TestDir {
+    store::Database db;
+    TestDatabase() { store::CreateDatabase(db, database()); }
+
+    void addBook(const QString &name) { store::createPhoneBook(db, name); }
+    void addEntry(const QString &book, int id, const QString &last, const QString &first = QString(),
+                  const QString &company = QString(), const QString &city = QString())
+    {
+        db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, City) VALUES (?1, ?2, ?3, ?4, ?5)")
+                       .arg(store::quoteIdentifier(store::entryTable(book))),
+                   {id, last, first, company, city.isNull() ? QVariant() : QVariant(city)});
+    }
+    void addNumber(const QString &book, int id, const QString &number, const QString &ext = QString(), int type = 1,
+                   const QString &notes = QString())
+    {
+        db.execute(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) VALUES (?1, ?2, ?3, ?4, ?5)")
+                       .arg(store::quoteIdentifier(store::numberTable(book))),
+                   {id, number, ext.isNull() ? QString(QLatin1String("")) : ext, type, notes});
+    }
+    qint64 count(const QString &table, const QString &where = QString(), const std::vector<QVariant> &values = {})
+    {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM %1%2")
+                             .arg(store::quoteIdentifier(table), where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                         values)
+            .toLongLong();
+    }
+};

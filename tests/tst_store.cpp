@@ -1,0 +1,676 @@
+// The engine layer, the schema, the catalogue, whole-phone-book changes and the field helpers.
+#include "Fixture.h"
+#include "store/Catalogue.h"
+#include "store/FieldValues.h"
+#include "store/Maintenance.h"
+#include "store/RecordSet.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace store;
+
+namespace {
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Seven entries with duplicate keys, case variants, an empty and some null keys.
+void fillOrderBook(TestDatabase &t)
+{
+    t.addBook(QStringLiteral("Order"));
+    const QString table = quoteIdentifier(entryTable(QStringLiteral("Order")));
+    const QString sql = QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company) VALUES (?1, ?2, ?3, ?4)").arg(table);
+    const QVariant null;
+    t.db.execute(sql, {1, QStringLiteral("Baker"), QStringLiteral("Anne"), QStringLiteral("")});
+    t.db.execute(sql, {2, null, QStringLiteral("Zed"), QStringLiteral("")});
+    t.db.execute(sql, {3, QStringLiteral("Adams"), QStringLiteral("Tom"), QStringLiteral("Acme")});
+    t.db.execute(sql, {4, QStringLiteral("Baker"), QStringLiteral("Anne"), QStringLiteral("")});
+    t.db.execute(sql, {5, QStringLiteral("baker"), QStringLiteral("Bob"), QStringLiteral("")});
+    t.db.execute(sql, {6, QStringLiteral("Clark"), null, null});
+    t.db.execute(sql, {7, QStringLiteral(""), QStringLiteral("X"), QStringLiteral("")});
+}
+
+QList<int> walk(RecordSet &rs, bool forward)
+{
+    QList<int> ids;
+    if (forward)
+        rs.moveFirst();
+    else
+        rs.moveLast();
+    while (!(forward ? rs.eof() : rs.bof())) {
+        ids << FieldToInt(rs.field(QStringLiteral("EntryID")));
+        if (forward)
+            rs.moveNext();
+        else
+            rs.movePrevious();
+    }
+    return ids;
+}
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void stepsFollowIndexOrder_data();
+    void stepsFollowIndexOrder();
+    void stepsPastBothEnds();
+    void seek_data();
+    void seek();
+    void seekWithThreeKeys();
+    void bookmarkKeepsRowAcrossIndexChange();
+    void stepFromRowDeletedUnderneath();
+    void stepsReadNoWholeTable();
+    void refusals_data();
+    void refusals();
+    void addNewEditDeleteAndLastModified();
+    void newDatabaseSchema();
+    void badFilesAreRefusedAndLeftAlone_data();
+    void badFilesAreRefusedAndLeftAlone();
+    void createFailsWhereNoFileCanBeMade();
+    void catalogueReadsBookTablesOnly();
+    void catalogueListsFollowEvents();
+    void hostileNames_data();
+    void hostileNames();
+    void createIsAtomic();
+    void renameKeepsRowsAndFreesOldName();
+    void renameOntoExistingChangesNothing();
+    void deleteRemovesBothTables();
+    void copyEntryAndItsNumbers();
+    void copyIntoFullBookChangesNothing();
+    void fieldHelpers();
+    void extractPathPart_data();
+    void extractPathPart();
+    void transactionsAndSavepoints();
+};
+
+void TestStore::stepsFollowIndexOrder_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QList<int>>("order");
+    QTest::newRow("LastName: nulls first, case ignored, ties by row") << "LastName" << QList<int>{2, 7, 3, 1, 4, 5, 6};
+    QTest::newRow("FirstName") << "FirstName" << QList<int>{6, 1, 4, 5, 3, 7, 2};
+    QTest::newRow("Company") << "Company" << QList<int>{6, 2, 7, 1, 4, 5, 3};
+    QTest::newRow("PrimaryKey") << "PrimaryKey" << QList<int>{1, 2, 3, 4, 5, 6, 7};
+}
+
+void TestStore::stepsFollowIndexOrder()
+{
+    QFETCH(QString, index);
+    QFETCH(QList<int>, order);
+    TestDatabase t;
+    fillOrderBook(t);
+    RecordSet rs(t.db, entryTable(QStringLiteral("Order")));
+    rs.setIndex(index);
+    QCOMPARE(walk(rs, true), order);
+    QList<int> reversed(order.rbegin(), order.rend());
+    QCOMPARE(walk(rs, false), reversed);
+}
+
+void TestStore::stepsPastBothEnds()
+{
+    TestDatabase t;
+    fillOrderBook(t);
+    RecordSet rs(t.db, entryTable(QStringLiteral("Order")));
+    rs.setIndex(QStringLiteral("LastName"));
+    rs.moveLast();
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.field(QStringLiteral("EntryID")));
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.moveNext());
+    rs.moveFirst();
+    rs.movePrevious();
+    QVERIFY(rs.bof());
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.movePrevious());
+
+    t.addBook(QStringLiteral("Empty"));
+    RecordSet empty(t.db, entryTable(QStringLiteral("Empty")));
+    empty.setIndex(QStringLiteral("LastName"));
+    QVERIFY_THROWS_EXCEPTION(DbError, empty.moveFirst());
+    QVERIFY_THROWS_EXCEPTION(DbError, empty.moveLast());
+    QCOMPARE(empty.recordCount(), 0);
+}
+
+void TestStore::seek_data()
+{
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<int>("found"); // 0: no match
+    QTest::newRow(">= B") << "LastName" << ">=" << QVariant(QStringLiteral("B")) << 1;
+    QTest::newRow(">= bak, case ignored") << "LastName" << ">=" << QVariant(QStringLiteral("bak")) << 1;
+    QTest::newRow(">= Bz") << "LastName" << ">=" << QVariant(QStringLiteral("Bz")) << 6;
+    QTest::newRow(">= empty text skips nulls") << "LastName" << ">=" << QVariant(QStringLiteral("")) << 7;
+    QTest::newRow(">= Zz, after every name") << "LastName" << ">=" << QVariant(QStringLiteral("Zz")) << 0;
+    QTest::newRow("= 4 on PrimaryKey") << "PrimaryKey" << "=" << QVariant(4) << 4;
+    QTest::newRow("= 99 on PrimaryKey") << "PrimaryKey" << "=" << QVariant(99) << 0;
+    QTest::newRow("= text key on a number") << "PrimaryKey" << "=" << QVariant(QStringLiteral("5")) << 5;
+    QTest::newRow("= Baker: first of the duplicates") << "LastName" << "=" << QVariant(QStringLiteral("BAKER")) << 1;
+}
+
+void TestStore::seek()
+{
+    QFETCH(QString, index);
+    QFETCH(QString, op);
+    QFETCH(QVariant, key);
+    QFETCH(int, found);
+    TestDatabase t;
+    fillOrderBook(t);
+    RecordSet rs(t.db, entryTable(QStringLiteral("Order")));
+    rs.setIndex(index);
+    rs.moveLast();
+    const int before = FieldToInt(rs.field(QStringLiteral("EntryID")));
+    rs.seek(op, {key});
+    QCOMPARE(rs.noMatch(), found == 0);
+    // Without a match the current row stays where it was.
+    QCOMPARE(FieldToInt(rs.field(QStringLiteral("EntryID"))), found == 0 ? before : found);
+}
+
+void TestStore::seekWithThreeKeys()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QStringLiteral("12"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QStringLiteral(" 12"));
+    RecordSet rs(t.db, numberTable(QStringLiteral("Home")));
+    rs.setIndex(QStringLiteral("PrimaryKey"));
+    rs.seek(QStringLiteral("="), {1, QStringLiteral("6175551234"), QStringLiteral("12")});
+    QVERIFY(!rs.noMatch());
+    QCOMPARE(rs.field(QStringLiteral("Extension")).toString(), QStringLiteral("12"));
+    rs.seek(QStringLiteral("="), {1, QStringLiteral("6175551234"), QStringLiteral(" 12")});
+    QCOMPARE(rs.field(QStringLiteral("Extension")).toString(), QStringLiteral(" 12"));
+    rs.seek(QStringLiteral("="), {1, QStringLiteral("6175551234"), QStringLiteral("13")});
+    QVERIFY(rs.noMatch());
+    rs.seek(QStringLiteral("="), {2, QStringLiteral("6175551234"), QStringLiteral("")});
+    QVERIFY(rs.noMatch());
+}
+
+void TestStore::bookmarkKeepsRowAcrossIndexChange()
+{
+    TestDatabase t;
+    fillOrderBook(t);
+    RecordSet rs(t.db, entryTable(QStringLiteral("Order")));
+    rs.setIndex(QStringLiteral("LastName"));
+    rs.seek(QStringLiteral("="), {QStringLiteral("baker"), QStringLiteral("Bob")});
+    const QVariant mark = rs.bookmark();
+    rs.setIndex(QStringLiteral("FirstName"));
+    rs.setBookmark(mark);
+    QCOMPARE(FieldToInt(rs.field(QStringLiteral("EntryID"))), 5);
+    rs.moveNext(); // in first-name order Bob is followed by Tom
+    QCOMPARE(FieldToInt(rs.field(QStringLiteral("EntryID"))), 3);
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.setBookmark(QVariant(qlonglong(999))));
+}
+
+void TestStore::stepFromRowDeletedUnderneath()
+{
+    TestDatabase t;
+    fillOrderBook(t);
+    RecordSet rs(t.db, entryTable(QStringLiteral("Order")));
+    rs.setIndex(QStringLiteral("LastName"));
+    rs.seek(QStringLiteral("="), {QStringLiteral("Baker")}); // entry 1
+    t.db.execute(QStringLiteral("DELETE FROM \"PhoneBook_Order\" WHERE EntryID = 1"));
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.field(QStringLiteral("LastName")));
+    rs.moveNext();
+    QCOMPARE(FieldToInt(rs.field(QStringLiteral("EntryID"))), 4);
+    rs.seek(QStringLiteral("="), {QStringLiteral("Baker")}); // entry 4 now
+    t.db.execute(QStringLiteral("DELETE FROM \"PhoneBook_Order\" WHERE EntryID = 4"));
+    rs.movePrevious();
+    QCOMPARE(FieldToInt(rs.field(QStringLiteral("EntryID"))), 3);
+}
+
+void TestStore::stepsReadNoWholeTable()
+{
+    // Every step is an index seek: the plan of the statements a step runs never scans the table.
+    TestDatabase t;
+    fillOrderBook(t);
+    for (const char *sql :
+         {"SELECT rowid, \"LastName\", \"FirstName\", \"Company\" FROM \"PhoneBook_Order\" WHERE \"LastName\" >= ?1 AND "
+          "(\"LastName\" > ?1 OR (\"LastName\" = ?1 AND (\"FirstName\" > ?2 OR (\"FirstName\" = ?2 AND (\"Company\" > ?3 "
+          "OR (\"Company\" = ?3 AND rowid > ?4)))))) ORDER BY \"LastName\", \"FirstName\", \"Company\", rowid LIMIT 1",
+          "SELECT rowid, \"LastName\", \"FirstName\", \"Company\" FROM \"PhoneBook_Order\" WHERE \"LastName\" <= ?1 AND "
+          "(\"LastName\" IS NULL OR \"LastName\" < ?1 OR (\"LastName\" = ?1 AND (\"FirstName\" IS NULL OR \"FirstName\" < ?2 "
+          "OR (\"FirstName\" = ?2 AND (\"Company\" IS NULL OR \"Company\" < ?3 OR (\"Company\" = ?3 AND rowid < ?4)))))) "
+          "ORDER BY \"LastName\" DESC, \"FirstName\" DESC, \"Company\" DESC, rowid DESC LIMIT 1"}) {
+        Query plan = t.db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(sql));
+        QString detail;
+        while (plan.next())
+            detail += plan.value(3).toString() + QLatin1Char('\n');
+        QVERIFY2(detail.contains(QLatin1String("INDEX")) && !detail.contains(QLatin1String("TEMP B-TREE")),
+                 qPrintable(detail));
+        QVERIFY2(detail.contains(QLatin1String("LastName>?")) || detail.contains(QLatin1String("LastName<?")),
+                 qPrintable(detail));
+    }
+}
+
+void TestStore::refusals_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("EntryID 32768") << "PhoneBook_Home" << "EntryID" << QVariant(32768);
+    QTest::newRow("duplicate EntryID") << "PhoneBook_Home" << "EntryID" << QVariant(1);
+    QTest::newRow("LastName of 21 characters") << "PhoneBook_Home" << "LastName" << QVariant(QString(21, QLatin1Char('x')));
+    QTest::newRow("State of 3 characters") << "PhoneBook_Home" << "State" << QVariant(QStringLiteral("MAS"));
+    QTest::newRow("empty PhoneNumber") << "PhoneNumbers_Home" << "PhoneNumber" << QVariant(QStringLiteral(""));
+    QTest::newRow("PhoneType 256") << "PhoneNumbers_Home" << "PhoneType" << QVariant(256);
+    QTest::newRow("EntryID that is text") << "PhoneNumbers_Home" << "EntryID" << QVariant(QStringLiteral("abc"));
+}
+
+void TestStore::refusals()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"));
+    const qint64 before = t.count(table);
+    RecordSet rs(t.db, table);
+    rs.addNew();
+    rs.setField(QStringLiteral("EntryID"), 2);
+    if (table.startsWith(QLatin1String("PhoneNumbers")))
+        rs.setField(QStringLiteral("PhoneNumber"), QStringLiteral("5551234"));
+    rs.setField(field, value);
+    try {
+        rs.update();
+        QFAIL("the engine took a value it must refuse");
+    } catch (const DbError &e) {
+        QVERIFY(!e.message().isEmpty());
+    }
+    QCOMPARE(t.count(table), before);
+}
+
+void TestStore::addNewEditDeleteAndLastModified()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    RecordSet rs(t.db, entryTable(QStringLiteral("Home")));
+    rs.setIndex(QStringLiteral("LastName"));
+    rs.addNew();
+    rs.setField(QStringLiteral("EntryID"), 1);
+    rs.setField(QStringLiteral("LastName"), QStringLiteral("Baker"));
+    rs.update();
+    rs.addNew();
+    rs.setField(QStringLiteral("EntryID"), 2);
+    rs.setField(QStringLiteral("LastName"), QStringLiteral("Adams"));
+    rs.update();
+    rs.setBookmark(rs.lastModified());
+    QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Adams"));
+    QVERIFY(rs.field(QStringLiteral("City")).isNull());
+    rs.edit();
+    rs.setField(QStringLiteral("LastName"), QStringLiteral("Young"));
+    rs.update();
+    // The changed key moves the row: nothing comes after Young.
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    rs.moveFirst();
+    QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Baker"));
+    rs.deleteRow();
+    QCOMPARE(rs.recordCount(), 1);
+    rs.moveNext();
+    QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Young"));
+}
+
+void TestStore::newDatabaseSchema()
+{
+    TestDir dir;
+    Database db;
+    QVERIFY(CreateDatabase(db, dir.database()));
+    QCOMPARE(db.tableNames(), (QStringList{"PhoneTypes", "ReportBase", "ReportNumbers"}));
+    PhoneTypeList types;
+    types.load(db);
+    QCOMPARE(types.codes(), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+    QCOMPARE(types.descriptions(), (QStringList{"Business", "Car", "Cellular", "Fax", "Home", "Pager", "Other"}));
+    db.close();
+
+    // The standard tool reads the file: no custom collation or function in the schema.
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (tool.isEmpty())
+        QSKIP("the sqlite3 tool is not installed");
+    QProcess p;
+    p.start(tool, {dir.database(), QStringLiteral(".schema")});
+    QVERIFY(p.waitForFinished());
+    const QString schema = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(p.exitCode(), 0);
+    for (const char *part : {"\"PhoneTypes\" (\"Code\" INTEGER", "\"Description\" TEXT COLLATE NOCASE",
+                             "\"ReportBase\" (\"EntryID\" INTEGER", "\"Comment\" TEXT COLLATE NOCASE",
+                             "\"ReportNumbers\" (\"EntryID\" INTEGER",
+                             "CREATE INDEX \"ReportNumbers.EntryID\" ON \"ReportNumbers\" (\"EntryID\")",
+                             "CREATE UNIQUE INDEX \"PhoneTypes.PrimaryKey\""})
+        QVERIFY2(schema.contains(QLatin1String(part)), part);
+    p.start(tool, {dir.database(), QStringLiteral("SELECT Code || ':' || Description FROM PhoneTypes ORDER BY rowid")});
+    QVERIFY(p.waitForFinished());
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{"1:Business", "2:Car", "3:Cellular", "4:Fax", "5:Home", "6:Pager", "7:Other"}));
+}
+
+void TestStore::badFilesAreRefusedAndLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"zero-length", "text", "random bytes", "truncated database", "directory", "other program's database",
+                             "fixed table missing", "flipped header bytes"})
+        QTest::newRow(kind) << kind;
+}
+
+void TestStore::badFilesAreRefusedAndLeftAlone()
+{
+    QFETCH(QString, kind);
+    TestDir dir;
+    const QString path = dir.database();
+    auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto realDatabase = [&] {
+        TestDatabase real;
+        real.addBook(QStringLiteral("Home"));
+        for (int i = 1; i <= 300; ++i)
+            real.addEntry(QStringLiteral("Home"), i, QStringLiteral("Name %1").arg(i));
+        real.db.close();
+        QFile f(real.database());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    if (kind == QLatin1String("zero-length"))
+        write(QByteArray());
+    else if (kind == QLatin1String("text"))
+        write("Names and numbers\nAdams 555-1234\n");
+    else if (kind == QLatin1String("random bytes")) {
+        QByteArray bytes(8192, '\0');
+        for (int i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 7919 + 13) % 251);
+        write(bytes);
+    } else if (kind == QLatin1String("truncated database"))
+        write(realDatabase().left(6000));
+    else if (kind == QLatin1String("directory"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("other program's database")) {
+        Database other;
+        other.create(path);
+        other.execute(QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES ('x')"));
+        other.close();
+    } else if (kind == QLatin1String("fixed table missing")) {
+        Database db;
+        QVERIFY(CreateDatabase(db, path));
+        db.execute(QStringLiteral("DROP TABLE ReportNumbers"));
+        db.close();
+    } else if (kind == QLatin1String("flipped header bytes")) {
+        QByteArray bytes = realDatabase();
+        for (int i = 0; i < 16; ++i)
+            bytes[i] = char(~bytes[i]);
+        write(bytes);
+    }
+    const QByteArray before = fileHash(path);
+    Database db;
+    try {
+        OpenPhoneDatabase(db, path);
+        QFAIL("a file that is not a phone book database was opened");
+    } catch (const DbError &e) {
+        QVERIFY(!e.message().isEmpty());
+    }
+    QVERIFY(!db.isOpen());
+    QCOMPARE(fileHash(path), before);
+}
+
+void TestStore::createFailsWhereNoFileCanBeMade()
+{
+    TestDir dir;
+    QFile blocker(dir.appDir() + QStringLiteral("not-a-directory"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Database db;
+    // A path under a regular file cannot be created, also for root.
+    QVERIFY(!CreateDatabase(db, dir.appDir() + QStringLiteral("not-a-directory/PhoneBook.mdb")));
+    QVERIFY(!db.isOpen());
+}
+
+void TestStore::catalogueReadsBookTablesOnly()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Work"));
+    t.db.execute(QStringLiteral("CREATE TABLE phonebook_x (a); CREATE TABLE PhoneNumbers_Orphan (a)"));
+    Catalogue c;
+    QVERIFY(c.read(t.db));
+    QCOMPARE(c.PhoneBookNames, (QStringList{"Home", "Work"}));
+    QCOMPARE(c.ClosedBookNames, (QStringList{"Home", "Work"}));
+    QVERIFY(c.OpenBookNames.isEmpty());
+}
+
+void TestStore::catalogueListsFollowEvents()
+{
+    Catalogue c;
+    c.created(QStringLiteral("Home"));
+    c.created(QStringLiteral("Work"));
+    c.opened(QStringLiteral("home")); // lookups ignore letter case
+    QCOMPARE(c.ClosedBookNames, QStringList{"Work"});
+    c.closed(QStringLiteral("Home"));
+    QCOMPARE(c.ClosedBookNames, (QStringList{"Work", "Home"}));
+    c.renamed(QStringLiteral("WORK"), QStringLiteral("Office"));
+    QCOMPARE(c.PhoneBookNames, (QStringList{"Home", "Office"}));
+    c.deleted(QStringLiteral("Home"));
+    QCOMPARE(c.PhoneBookNames, QStringList{"Office"});
+    QCOMPARE(c.ClosedBookNames, QStringList{"Office"});
+}
+
+void TestStore::hostileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quote") << "O'Brien";
+    QTest::newRow("double quote") << "say \"hi\"";
+    QTest::newRow("brackets") << "[x] ]y[";
+    QTest::newRow("semicolon and comment") << "a; b -- c";
+    QTest::newRow("statement") << "x\"; DROP TABLE PhoneTypes; --";
+    QTest::newRow("percent") << "100% sure";
+    QTest::newRow("blanks at both ends") << "  Home  ";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Müller-Ødegård");
+    QTest::newRow("right-to-left") << QString::fromUtf8("שלום");
+    QTest::newRow("emoji") << QString::fromUtf8("Friends 😀");
+    QTest::newRow("dots") << "a.b.c";
+    QTest::newRow("longest allowed") << QString(kMaxBookNameLength, QLatin1Char('n'));
+}
+
+void TestStore::hostileNames()
+{
+    QFETCH(QString, name);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Other"));
+    createPhoneBook(t.db, name);
+    t.addEntry(name, 1, QStringLiteral("Adams"));
+    t.addNumber(name, 1, QStringLiteral("6175551234"));
+    Catalogue c;
+    c.read(t.db);
+    QCOMPARE(c.PhoneBookNames, (QStringList{"Other", name}));
+    {
+        RecordSet rs(t.db, entryTable(name));
+        rs.setIndex(QStringLiteral("LastName"));
+        rs.moveFirst();
+        QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Adams"));
+    }
+    QVERIFY(copyEntry(t.db, name, QStringLiteral("Other"), 1));
+    QVERIFY(copyEntry(t.db, QStringLiteral("Other"), name, 1));
+    QCOMPARE(t.count(numberTable(name)), 2);
+    const QString renamed = name + QStringLiteral("2");
+    if (renamed.size() <= kMaxBookNameLength) {
+        renamePhoneBook(t.db, name, renamed);
+        QCOMPARE(t.count(entryTable(renamed)), 2);
+        deletePhoneBook(t.db, renamed);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(DbError, renamePhoneBook(t.db, name, renamed));
+        deletePhoneBook(t.db, name);
+    }
+    QCOMPARE(t.db.tableNames(),
+             (QStringList{"PhoneTypes", "ReportBase", "ReportNumbers", "PhoneBook_Other", "PhoneNumbers_Other"}));
+    QCOMPARE(t.count(QStringLiteral("PhoneTypes")), 7);
+}
+
+void TestStore::createIsAtomic()
+{
+    TestDatabase t;
+    // The number table is there already: the engine refuses the second step, and the first is undone.
+    t.db.execute(QStringLiteral("CREATE TABLE \"PhoneNumbers_Home\" (a)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, createPhoneBook(t.db, QStringLiteral("Home")));
+    QVERIFY(!t.db.hasTable(QStringLiteral("PhoneBook_Home")));
+    // Names differing in letter case only are the same table to the engine.
+    createPhoneBook(t.db, QStringLiteral("Work"));
+    QVERIFY_THROWS_EXCEPTION(DbError, createPhoneBook(t.db, QStringLiteral("WORK")));
+    QVERIFY_THROWS_EXCEPTION(DbError, createPhoneBook(t.db, QString(kMaxBookNameLength + 1, QLatin1Char('n'))));
+    QCOMPARE(t.db.tableNames().size(), 6);
+}
+
+void TestStore::renameKeepsRowsAndFreesOldName()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"));
+    renamePhoneBook(t.db, QStringLiteral("Home"), QStringLiteral("Office"));
+    QCOMPARE(t.count(QStringLiteral("PhoneBook_Office")), 1);
+    QCOMPARE(t.count(QStringLiteral("PhoneNumbers_Office")), 1);
+    RecordSet rs(t.db, entryTable(QStringLiteral("Office")));
+    QCOMPARE(rs.indexNames().size(), 4);
+    // The indexes moved with their tables, so the old name can be used again.
+    createPhoneBook(t.db, QStringLiteral("Home"));
+    QCOMPARE(t.count(QStringLiteral("PhoneBook_Home")), 0);
+}
+
+void TestStore::renameOntoExistingChangesNothing()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Office"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    const QStringList before = t.db.tableNames();
+    QVERIFY_THROWS_EXCEPTION(DbError, renamePhoneBook(t.db, QStringLiteral("Home"), QStringLiteral("Office")));
+    QCOMPARE(t.db.tableNames(), before);
+    // Only the number table is taken: the entry table must not move alone.
+    t.db.execute(QStringLiteral("CREATE TABLE \"PhoneNumbers_Third\" (a)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, renamePhoneBook(t.db, QStringLiteral("Home"), QStringLiteral("Third")));
+    QVERIFY(t.db.hasTable(QStringLiteral("PhoneBook_Home")));
+    QVERIFY(t.db.hasTable(QStringLiteral("PhoneNumbers_Home")));
+    QVERIFY(!t.db.hasTable(QStringLiteral("PhoneBook_Third")));
+    QCOMPARE(t.count(QStringLiteral("PhoneBook_Home")), 1);
+}
+
+void TestStore::deleteRemovesBothTables()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    deletePhoneBook(t.db, QStringLiteral("Home"));
+    QCOMPARE(t.db.tableNames(), (QStringList{"PhoneTypes", "ReportBase", "ReportNumbers"}));
+    // A phone book whose number table is gone is not half-deleted either.
+    t.addBook(QStringLiteral("Work"));
+    t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Work\""));
+    QVERIFY_THROWS_EXCEPTION(DbError, deletePhoneBook(t.db, QStringLiteral("Work")));
+    QVERIFY(t.db.hasTable(QStringLiteral("PhoneBook_Work")));
+}
+
+void TestStore::copyEntryAndItsNumbers()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("A"));
+    t.addBook(QStringLiteral("B"));
+    t.addEntry(QStringLiteral("A"), 7, QStringLiteral("Adams"), QStringLiteral("Tom"), QString(), QStringLiteral("Boston"));
+    t.addNumber(QStringLiteral("A"), 7, QStringLiteral("6175551234"), QStringLiteral("12"));
+    t.addNumber(QStringLiteral("A"), 7, QStringLiteral("5551234"));
+    t.db.execute(QStringLiteral("INSERT INTO \"PhoneNumbers_A\" (EntryID, PhoneNumber) VALUES (99, '1234567')")); // an orphan
+    QVERIFY(copyEntry(t.db, QStringLiteral("A"), QStringLiteral("B"), 7));
+    QVERIFY(copyEntry(t.db, QStringLiteral("A"), QStringLiteral("B"), 7));
+    QCOMPARE(t.count(QStringLiteral("PhoneBook_B"), QStringLiteral("EntryID IN (1, 2) AND City = 'Boston'")), 2);
+    QCOMPARE(t.count(QStringLiteral("PhoneNumbers_B"), QStringLiteral("EntryID = 2")), 2);
+    // No entry: nothing is appended, and no number joins another entry.
+    QVERIFY(!copyEntry(t.db, QStringLiteral("A"), QStringLiteral("B"), 99));
+    QCOMPARE(t.count(QStringLiteral("PhoneNumbers_B")), 4);
+}
+
+void TestStore::copyIntoFullBookChangesNothing()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("A"));
+    t.addBook(QStringLiteral("B"));
+    t.addEntry(QStringLiteral("A"), 1, QStringLiteral("Adams"));
+    t.addNumber(QStringLiteral("A"), 1, QStringLiteral("6175551234"));
+    t.addEntry(QStringLiteral("B"), 32767, QStringLiteral("Last"));
+    QVERIFY_THROWS_EXCEPTION(DbError, copyEntry(t.db, QStringLiteral("A"), QStringLiteral("B"), 1));
+    QCOMPARE(t.count(QStringLiteral("PhoneBook_B")), 1);
+    QCOMPARE(t.count(QStringLiteral("PhoneNumbers_B")), 0);
+}
+
+void TestStore::fieldHelpers()
+{
+    QCOMPARE(FieldToText(QVariant()), QString());
+    QCOMPARE(FieldToText(QVariant(QStringLiteral("Smith"))), QStringLiteral("Smith"));
+    QCOMPARE(FieldToText(QVariant(7)), QStringLiteral("7"));
+    QCOMPARE(FieldToInt(QVariant()), 0);
+    QCOMPARE(FieldToInt(QVariant(qlonglong(42))), 42);
+    QCOMPARE(FieldToInt(QVariant(QStringLiteral("12"))), 12);
+    QVERIFY_THROWS_EXCEPTION(DbError, FieldToInt(QVariant(QStringLiteral("abc"))));
+    QCOMPARE(ChooseValue(false, 1, 2).toInt(), 2);
+    QCOMPARE(ChooseValue(true, 1, 2).toInt(), 1);
+}
+
+void TestStore::extractPathPart_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("full path") << "/opt/pb/ondrevo" << "/opt/pb/" << "ondrevo";
+    QTest::newRow("bare name") << "ondrevo" << "" << "ondrevo";
+    QTest::newRow("root") << "/" << "/" << "";
+    const QString deep = QStringLiteral("/") + QString(300, QLatin1Char('d')) + QStringLiteral("/x");
+    QTest::newRow("longer than 255") << deep << deep.left(deep.size() - 1) << "x";
+}
+
+void TestStore::extractPathPart()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, directory);
+    QFETCH(QString, file);
+    QCOMPARE(ExtractPathPart(path, true), directory);
+    QCOMPARE(ExtractPathPart(path, false), file);
+}
+
+void TestStore::transactionsAndSavepoints()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("A"));
+    {
+        Transaction outer(t.db);
+        t.addEntry(QStringLiteral("A"), 1, QStringLiteral("Kept"));
+        {
+            Savepoint inner(t.db, QStringLiteral("one"));
+            t.addEntry(QStringLiteral("A"), 2, QStringLiteral("Undone"));
+        } // not released: rolled back
+        outer.commit();
+    }
+    QCOMPARE(t.count(QStringLiteral("PhoneBook_A")), 1);
+    {
+        Transaction dropped(t.db);
+        t.addEntry(QStringLiteral("A"), 3, QStringLiteral("Gone"));
+    }
+    QCOMPARE(t.count(QStringLiteral("PhoneBook_A")), 1);
+    // A record set's row cache does not outlive a rollback.
+    RecordSet rs(t.db, entryTable(QStringLiteral("A")));
+    rs.setIndex(QStringLiteral("PrimaryKey"));
+    rs.moveFirst();
+    {
+        Transaction dropped(t.db);
+        t.db.execute(QStringLiteral("UPDATE \"PhoneBook_A\" SET LastName = 'Temp'"));
+        QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Temp"));
+    }
+    QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Kept"));
+}
+
+QTEST_MAIN(TestStore)
+#include "tst_store.moc"

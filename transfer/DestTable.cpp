@@ -1,0 +1,51 @@
+#include "DestTable.h"
+
+#include "phonebook/PhoneBook.h"
+
+TDestTable::TDestTable(BookHost &host, QWidget *parent) : QDialog(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("DestTable"));
+    setWindowTitle(QStringLiteral("Destination Tables"));
+    setFixedSize(250, 242);
+    lbTables = new QListWidget(this);
+    lbTables->setObjectName(QStringLiteral("lbTables"));
+    lbTables->setGeometry(25, 24, 192, 129);
+    lbTables->setSortingEnabled(true);
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(29, 172, 77, 27);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(133, 172, 77, 27);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        btnOKClick();
+        accept();
+    });
+    // A double click records the name and leaves the dialog open.
+    connect(lbTables, &QListWidget::itemDoubleClicked, this, &TDestTable::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDestTable::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TDestTable::FormActivate()
+{
+    lbTables->clear();
+    const TPhoneBook *active = m_host.ActivePhoneBook();
+    for (const QString &name : m_host.catalogue().PhoneBookNames)
+        if (!active || name != active->BookName)
+            lbTables->addItem(name);
+    if (lbTables->count() > 0)
+        lbTables->setCurrentRow(0);
+}
+
+void TDestTable::btnOKClick()
+{
+    if (QListWidgetItem *item = lbTables->currentItem())
+        DestBookName = item->text();
+}

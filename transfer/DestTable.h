@@ -1,0 +1,25 @@
+#pragma once
+// The destination dialog of copy and move: every phone book but the active one.
+#include "phonebook/BookHost.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
+
+class TDestTable : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDestTable(BookHost &host, QWidget *parent = nullptr);
+    QListWidget *lbTables;
+    QPushButton *btnOK, *btnCancel;
+    QString DestBookName;
+
+    void FormActivate();
+    void btnOKClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    BookHost &m_host;
+};

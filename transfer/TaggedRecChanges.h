@@ -1,0 +1,23 @@
+#pragma once
+// The scope dialog: the entry shown or all tagged entries, for COPY, MOVE or DELETE.
+#include <QDialog>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+class TTaggedRecChanges : public QDialog {
+    Q_OBJECT
+public:
+    explicit TTaggedRecChanges(QWidget *parent = nullptr);
+    QGroupBox *rgChangeScope;
+    QRadioButton *rbCurrent, *rbAllTagged;
+    QPushButton *btnOK, *btnCancel;
+    QString Operation = QStringLiteral("DELETE");
+    bool AllTagged = false;
+
+    void FormActivate();
+    void btnOKClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};

@@ -1,0 +1,169 @@
+#include "Transfer.h"
+
+#include "phones/BusyCursor.h"
+#include "store/PhoneBookTables.h"
+
+#include <functional>
+
+using store::DbError;
+
+bool IsTagged(const TPhoneBook &book)
+{
+    return book.TaggedEntries.contains(QString::number(book.CurrentEntryID));
+}
+
+void TagEntry(TPhoneBook &book) { book.TaggedEntries.append(QString::number(book.CurrentEntryID)); }
+
+void UntagEntry(TPhoneBook &book) { book.TaggedEntries.removeOne(QString::number(book.CurrentEntryID)); }
+
+namespace {
+enum class Scope { Cancelled, Current, AllTagged };
+
+Scope askScope(TPhoneBook &book, TTaggedRecChanges &scope, const QString &operation)
+{
+    if (book.TaggedEntries.isEmpty())
+        return Scope::Current;
+    scope.Operation = operation;
+    if (scope.exec() != QDialog::Accepted)
+        return Scope::Cancelled;
+    return scope.AllTagged ? Scope::AllTagged : Scope::Current;
+}
+
+// Runs the loop over all tagged entries in one transaction. When the final commit fails,
+// nothing of the run stays, so the tags and the entry shown go back to how they were.
+int runTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &step)
+{
+    const QStringList tagsBefore = book.TaggedEntries;
+    const QVariant shownBefore = book.EntryRecords->hasCurrentRow() ? book.EntryRecords->bookmark() : QVariant();
+    BusyCursor busy;
+    int result = 0;
+    try {
+        store::Transaction transaction(host.PhoneDb());
+        const int n = int(book.TaggedEntries.size());
+        for (int i = 0; i < n && result == 0; ++i)
+            result = step(i);
+        transaction.commit();
+    } catch (const DbError &) {
+        book.TaggedEntries = tagsBefore;
+        try {
+            if (shownBefore.isValid()) {
+                book.EntryRecords->setBookmark(shownBefore);
+                book.ShowEntry();
+            } else {
+                book.MoveToFirst();
+            }
+        } catch (const DbError &) {
+        }
+        result = -1;
+    }
+    return result;
+}
+
+// Moves one entry: the copy and the delete together or not at all.
+int moveOne(BookHost &host, TPhoneBook &book, const QString &destination, int id)
+{
+    try {
+        store::Savepoint savepoint(host.PhoneDb(), QStringLiteral("move_entry"));
+        if (book.CopyEntryTo(destination, id) != 0 || book.DeleteEntry(id) != 0)
+            return -1;
+        savepoint.release();
+        return 0;
+    } catch (const DbError &) {
+        return -1;
+    }
+}
+} // namespace
+
+void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTaggedRecChanges &scope, TransferKind kind)
+{
+    const bool move = kind == TransferKind::Move;
+    const QString word = move ? QStringLiteral("MOVE") : QStringLiteral("COPY");
+    book.WritePendingBox();
+    if (host.catalogue().PhoneBookNames.size() < 2) {
+        host.messages().information(QStringLiteral("There are no other tables to allow a %1!").arg(word));
+        return;
+    }
+    if (dest.exec() != QDialog::Accepted || dest.DestBookName.isEmpty())
+        return;
+    const QString destination = dest.DestBookName;
+    const Scope chosen = askScope(book, scope, word);
+    if (chosen == Scope::Cancelled)
+        return;
+    int result = 0;
+    int count = 1;
+    if (chosen == Scope::Current) {
+        const int id = book.CurrentEntryID;
+        if (!move) {
+            result = book.CopyEntryTo(destination, id);
+        } else {
+            book.DiscardPendingBoxes();
+            result = moveOne(host, book, destination, id);
+            if (result == 0)
+                book.MoveToNext();
+        }
+    } else if (!move) {
+        count = int(book.TaggedEntries.size());
+        result = runTagged(host, book, [&](int i) { return book.CopyEntryTo(destination, book.TaggedEntries.at(i).toInt()); });
+    } else {
+        count = int(book.TaggedEntries.size());
+        result = runTagged(host, book, [&](int) {
+            const int id = book.TaggedEntries.first().toInt();
+            const bool shown = id == book.CurrentEntryID;
+            if (shown)
+                book.DiscardPendingBoxes();
+            if (moveOne(host, book, destination, id) != 0)
+                return -1;
+            if (shown)
+                book.MoveToNext();
+            book.TaggedEntries.removeFirst();
+            return 0;
+        });
+        host.ShowTagState(&book);
+    }
+    if (result != 0)
+        host.messages().information(move ? QStringLiteral("Error while trying to move records.")
+                                         : QStringLiteral("Error while trying to copy records."));
+    else
+        host.messages().information(QString::number(count)
+                                    + (move ? QStringLiteral(" Phone Book record(s) moved.")
+                                            : QStringLiteral(" Phone Book record(s) copied.")));
+}
+
+void DeleteEntries(BookHost &host, TPhoneBook &book, TTaggedRecChanges &scope)
+{
+    Scope chosen = Scope::Current;
+    if (!book.TaggedEntries.isEmpty()) {
+        chosen = askScope(book, scope, QStringLiteral("DELETE"));
+        if (chosen == Scope::Cancelled)
+            return;
+    } else if (!host.messages().yesNo(QStringLiteral("Are you sure you wish to DELETE this record?"))) {
+        return;
+    }
+    int result = 0;
+    int count = 1;
+    if (chosen == Scope::Current) {
+        // What was typed into the entry that goes is dropped with it, never written to a deleted row.
+        book.DiscardPendingBoxes();
+        result = book.DeleteEntry(book.CurrentEntryID);
+        book.MoveToNext();
+    } else {
+        count = int(book.TaggedEntries.size());
+        result = runTagged(host, book, [&](int) {
+            const int id = book.TaggedEntries.first().toInt();
+            const bool shown = id == book.CurrentEntryID;
+            if (shown)
+                book.DiscardPendingBoxes();
+            if (book.DeleteEntry(id) != 0)
+                return -1;
+            if (shown)
+                book.MoveToNext();
+            book.TaggedEntries.removeFirst();
+            return 0;
+        });
+        host.ShowTagState(&book);
+    }
+    if (result != 0)
+        host.messages().information(QStringLiteral("Error while trying to delete records."));
+    else
+        host.messages().information(QString::number(count) + QStringLiteral(" Phone Book record(s) deleted."));
+}
