@@ -1,0 +1,352 @@
+// Phone number text forms, the number box, the list, the dialog and the record operations.
+#include "Fixture.h"
+#include "app/Main.h"
+#include "phones/PhoneFormat.h"
+#include "phones/PhoneList.h"
+#include "phones/PhoneNumberEdit.h"
+#include "phones/PhoneRecords.h"
+
+#include <QtTest>
+
+using namespace store;
+
+class TestPhones : public QObject {
+    Q_OBJECT
+private slots:
+    void formatPhoneNumber_data();
+    void formatPhoneNumber();
+    void formatExtension_data();
+    void formatExtension();
+    void listLineLayout_data();
+    void listLineLayout();
+    void numberBoxValues_data();
+    void numberBoxValues();
+    void zipBoxShowsStoredDigits_data();
+    void zipBoxShowsStoredDigits();
+    void loadPhoneListWalksOneEntry();
+    void dialogAddCases();
+    void dialogModifyCases();
+    void deleteSelectedNumbers();
+    void recordOperationFailuresShowTheirMessage_data();
+    void recordOperationFailuresShowTheirMessage();
+    void cleanup();
+
+private:
+    struct Window {
+        TestDatabase t;
+        ScriptedMessages messages;
+        std::unique_ptr<TMain> main;
+        TPhoneBook *book = nullptr;
+    };
+    std::unique_ptr<Window> openHome();
+};
+
+void TestPhones::cleanup() { QVERIFY(QApplication::topLevelWidgets().size() < 50); }
+
+void TestPhones::formatPhoneNumber_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ten digits") << "6175551234" << "(617) 555-1234";
+    QTest::newRow("blank in the area code") << "61 5551234" << "(61 ) 555-1234";
+    QTest::newRow("letters pass through") << "abcdefghij" << "(abc) def-ghij";
+    QTest::newRow("seven digits") << "5551234" << "(555) 123-4";
+    QTest::newRow("area code and blanks") << "617       " << "(617)    -    ";
+    QTest::newRow("longer than ten") << "617555123499" << "(617) 555-1234";
+    QTest::newRow("empty") << "" << "() -";
+}
+
+void TestPhones::formatPhoneNumber()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(FormatPhoneNumber(stored), shown);
+}
+
+void TestPhones::formatExtension_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blanks only") << "   " << "";
+    QTest::newRow("12") << "12" << "x12";
+    QTest::newRow("leading blank kept") << " 12" << "x 12";
+    QTest::newRow("five characters") << "12345" << "x12345";
+}
+
+void TestPhones::formatExtension()
+{
+    QFETCH(QString, extension);
+    QFETCH(QString, shown);
+    QCOMPARE(FormatExtension(extension), shown);
+}
+
+void TestPhones::listLineLayout_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Business with extension and note")
+        << "Business" << "6175551234" << "12" << "desk" << "Business: (617) 555-1234 x12    desk";
+    QTest::newRow("Car, no extension") << "Car" << "6175551234" << "" << "" << "Car     : (617) 555-1234        ";
+    QTest::newRow("Cellular with note") << "Cellular" << "6175551234" << "" << "after 6"
+                                        << "Cellular: (617) 555-1234        after 6";
+    QTest::newRow("Fax") << "Fax" << "2125550000" << "5" << "" << "Fax     : (212) 555-0000 x5     ";
+    QTest::newRow("Home") << "Home" << "5551234" << "" << "n" << "Home    : (555) 123-4           n";
+    QTest::newRow("Pager") << "Pager" << "6175551234" << "12345" << "" << "Pager   : (617) 555-1234 x12345 ";
+    QTest::newRow("Other") << "Other" << "6175551234" << "" << "" << "Other   : (617) 555-1234        ";
+    QTest::newRow("long type cut to 8") << "Secretary" << "6175551234" << "" << "" << "Secretar: (617) 555-1234        ";
+}
+
+void TestPhones::listLineLayout()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, number);
+    QFETCH(QString, ext);
+    QFETCH(QString, notes);
+    QFETCH(QString, line);
+    QCOMPARE(PhoneListLine(type, FormatPhoneNumber(number).left(14), FormatExtension(ext), notes), line);
+    QCOMPARE(line.mid(32), notes); // the note starts at position 33
+}
+
+void TestPhones::numberBoxValues_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("nothing typed") << "" << "" << false;
+    QTest::newRow("ten digits") << "6175551234" << "6175551234" << true;
+    QTest::newRow("area code only") << "617" << "617       " << false;
+    QTest::newRow("letters are not taken") << "61a7b5551234" << "6175551234" << true;
+}
+
+void TestPhones::numberBoxValues()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, value);
+    QFETCH(bool, complete);
+    PhoneNumberEdit box;
+    box.setValue(QString());
+    box.setCursorPosition(0);
+    QTest::keyClicks(&box, typed);
+    QCOMPARE(box.value(), value);
+    QCOMPARE(box.complete(), complete);
+    QCOMPARE(box.value().trimmed().isEmpty(), typed.isEmpty());
+}
+
+void TestPhones::zipBoxShowsStoredDigits_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nine digits") << "021381234" << "02138-1234";
+    QTest::newRow("five digits") << "02138" << "02138-    ";
+    QTest::newRow("empty") << "" << "     -    ";
+}
+
+void TestPhones::zipBoxShowsStoredDigits()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    ZipCodeEdit box;
+    box.setValue(stored);
+    QCOMPARE(box.displayText(), shown);
+    QCOMPARE(box.value(), stored);
+}
+
+std::unique_ptr<TestPhones::Window> TestPhones::openHome()
+{
+    auto w = std::make_unique<Window>();
+    w->t.addBook(QStringLiteral("Home"));
+    w->t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    w->t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QStringLiteral("12"), 1, QStringLiteral("desk"));
+    w->t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175550000"), QString(), 5);
+    w->t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Baker"));
+    w->t.addNumber(QStringLiteral("Home"), 2, QStringLiteral("2125550000"));
+    w->t.db.close();
+    w->main = std::make_unique<TMain>(w->t.appDir(), &w->messages);
+    w->book = TPhoneBook::Open(*w->main, QStringLiteral("Home"));
+    w->t.db.open(w->t.database()); // a second connection reads what the window wrote
+    return w;
+}
+
+void TestPhones::loadPhoneListWalksOneEntry()
+{
+    auto w = openHome();
+    QVERIFY(w->book);
+    QCOMPARE(w->book->lbPhoneNumbers->count(), 2);
+    QCOMPARE(w->book->lbPhoneNumbers->item(0)->text(), QStringLiteral("Business: (617) 555-1234 x12    desk"));
+    QCOMPARE(w->book->lbPhoneNumbers->item(1)->text(), QStringLiteral("Home    : (617) 555-0000        "));
+    QVERIFY(w->book->lbPhoneNumbers->font().fixedPitch());
+    w->book->MoveToNext(); // Baker: the last entry of the table ends the walk
+    QCOMPARE(w->book->lbPhoneNumbers->count(), 1);
+    QVERIFY(!w->book->btnEditNumber->isEnabled());
+}
+
+void TestPhones::dialogAddCases()
+{
+    auto w = openHome();
+    TAddPhoneDlg *dlg = w->main->AddPhoneDlg;
+    auto open = [&] {
+        dlg->AddMode = true;
+        dlg->setHost(w->book);
+        dlg->FormActivate();
+    };
+    // Blank number: refused, the dialog stays open.
+    open();
+    dlg->btnOKClick();
+    QCOMPARE(w->messages.last(), QStringLiteral("Cannot leave Phone Number blank."));
+    QCOMPARE(w->messages.said.last().kind, QStringLiteral("error"));
+    QCOMPARE(dlg->result(), 0);
+
+    // A number and extension the entry has: refused, the typed values stay.
+    open();
+    dlg->edtPhoneNumber->setValue(QStringLiteral("6175551234"));
+    dlg->edtExtension->setText(QStringLiteral("12"));
+    dlg->btnOKClick();
+    QCOMPARE(w->messages.last(), QStringLiteral("This Phone Number already exists for this record."));
+    QCOMPARE(dlg->result(), 0);
+    QCOMPARE(dlg->edtExtension->text(), QStringLiteral("12"));
+    QVERIFY(w->book->PhoneChanges.empty());
+
+    // The same number with a leading blank in the extension is another key.
+    dlg->edtExtension->setText(QStringLiteral(" 12"));
+    dlg->cboPhoneTypes->setCurrentIndex(2);
+    dlg->edtNotes->setText(QStringLiteral("mobile"));
+    dlg->btnOKClick();
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID = 1")), 3);
+    QCOMPARE(w->book->PhoneChanges.size(), size_t(1));
+    QCOMPARE(w->book->PhoneChanges[0].Kind, quint8(pcAdded));
+    // The dialog's extension column is right-aligned after the "x"; a reload shows it as stored.
+    QCOMPARE(w->book->lbPhoneNumbers->item(2)->text(), QStringLiteral("Cellular: (617) 555-1234 x   12 mobile"));
+    w->book->LoadPhoneList();
+    QStringList lines;
+    for (int i = 0; i < w->book->lbPhoneNumbers->count(); ++i)
+        lines << w->book->lbPhoneNumbers->item(i)->text();
+    QVERIFY(lines.contains(QStringLiteral("Cellular: (617) 555-1234 x 12   mobile")));
+
+    // A two-digit extension added in the dialog shows three blanks before its digits.
+    open();
+    dlg->edtPhoneNumber->setValue(QStringLiteral("5551234"));
+    dlg->edtExtension->setText(QStringLiteral("12"));
+    dlg->btnOKClick();
+    QCOMPARE(w->book->lbPhoneNumbers->item(w->book->lbPhoneNumbers->count() - 1)->text(),
+             QStringLiteral("Business: (555) 123-4    x   12 "));
+    QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneNumbers_Home\" WHERE PhoneNumber = '5551234'")).toInt(), 1);
+}
+
+void TestPhones::dialogModifyCases()
+{
+    auto w = openHome();
+    TAddPhoneDlg *dlg = w->main->AddPhoneDlg;
+    auto open = [&](int row) {
+        w->book->lbPhoneNumbers->setCurrentRow(row);
+        dlg->AddMode = false;
+        dlg->setHost(w->book);
+        dlg->FormActivate();
+    };
+    open(0);
+    QCOMPARE(dlg->windowTitle(), QStringLiteral("Add Phone Number"));
+    QCOMPARE(dlg->edtPhoneNumber->value(), QStringLiteral("6175551234"));
+    QCOMPARE(dlg->cboPhoneTypes->currentText(), QStringLiteral("Business"));
+    // OK without a change writes and logs nothing.
+    dlg->btnOKClick();
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QVERIFY(w->book->PhoneChanges.empty());
+
+    // Changing the note rewrites the row; the line moves to the end of the list.
+    open(0);
+    dlg->edtNotes->setText(QStringLiteral("front desk"));
+    dlg->btnOKClick();
+    QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT Notes FROM \"PhoneNumbers_Home\" WHERE Extension = '12'")).toString(),
+             QStringLiteral("front desk"));
+    QCOMPARE(w->book->PhoneChanges.size(), size_t(1));
+    QVERIFY(w->book->PhoneChanges[0].OldPhone.has_value());
+    QCOMPARE(w->book->PhoneChanges[0].OldPhone->Notes, QStringLiteral("desk"));
+    QCOMPARE(w->book->lbPhoneNumbers->count(), 2);
+    QVERIFY(w->book->lbPhoneNumbers->item(1)->text().endsWith(QLatin1String("front desk")));
+
+    // A modification onto a key the entry has already: the operation's message, then the dialog's own.
+    open(0); // now the Home number
+    dlg->edtPhoneNumber->setValue(QStringLiteral("6175551234"));
+    dlg->edtExtension->setText(QStringLiteral("12"));
+    w->messages.clear();
+    dlg->btnOKClick();
+    QCOMPARE(w->messages.texts(), (QStringList{"Error while trying to Modify Phone Number (617) 555-1234 x12.",
+                                               "Error - Cannot find old Phone Number record to Modify."}));
+    QCOMPARE(dlg->result(), 0);
+    QCOMPARE(w->book->PhoneRecords->index(), QStringLiteral("EntryID"));
+}
+
+void TestPhones::deleteSelectedNumbers()
+{
+    auto w = openHome();
+    QListWidget *list = w->book->lbPhoneNumbers;
+    list->item(0)->setSelected(true);
+    list->item(1)->setSelected(true);
+    QVERIFY(w->book->btnRemoveNumber->isEnabled());
+    w->messages.answers = {false};
+    w->book->btnRemoveNumberClick();
+    QCOMPARE(w->messages.last(), QStringLiteral("Are you sure you wish to delete these Phone Numbers?"));
+    QCOMPARE(list->count(), 2);
+    w->book->btnRemoveNumberClick();
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID = 1")), 0);
+    // The bottom line is logged first.
+    QCOMPARE(w->book->PhoneChanges.size(), size_t(2));
+    QCOMPARE(w->book->PhoneChanges[0].Phone.PhoneNumber, QStringLiteral("6175550000"));
+}
+
+void TestPhones::recordOperationFailuresShowTheirMessage_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("add") << 0 << "Error while trying to Add Phone Number (617) 555-1234 x12.";
+    QTest::newRow("modify") << 1 << "Error while trying to Modify Phone Number (617) 555-1234 x12.";
+    QTest::newRow("delete") << 2 << "Error while trying to Delete Phone Number (617) 555-1234 x12.";
+}
+
+void TestPhones::recordOperationFailuresShowTheirMessage()
+{
+    QFETCH(int, operation);
+    QFETCH(QString, message);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QStringLiteral("12"));
+    RecordSet rs(t.db, numberTable(QStringLiteral("Home")));
+    rs.setIndex(QStringLiteral("EntryID"));
+    ScriptedMessages messages;
+    const TPhoneInfo phone = TPhoneInfo::make(1, 1, QStringLiteral("6175551234"), QStringLiteral("12"), QString());
+    // A read-only engine: every write fails.
+    t.db.execute(QStringLiteral("PRAGMA query_only = ON"));
+    bool result = true;
+    TPhoneInfo fresh = phone;
+    fresh.PhoneNumber = QStringLiteral("6175551234");
+    if (operation == 0) {
+        fresh.Extension = QStringLiteral("12");
+        t.db.execute(QStringLiteral("PRAGMA query_only = OFF"));
+        t.db.execute(QStringLiteral("DELETE FROM \"PhoneNumbers_Home\""));
+        t.db.execute(QStringLiteral("PRAGMA query_only = ON"));
+        result = AddPhoneRecord(rs, 1, fresh, messages);
+    } else if (operation == 1) {
+        result = ModifyPhoneRecord(rs, 1, fresh, phone, messages);
+    } else {
+        result = DeletePhoneRecord(rs, 1, phone, messages);
+    }
+    QVERIFY(!result);
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(rs.index(), QStringLiteral("EntryID"));
+    t.db.execute(QStringLiteral("PRAGMA query_only = OFF"));
+    QCOMPARE(t.count(numberTable(QStringLiteral("Home"))), operation == 0 ? 0 : 1);
+    // Without an extension the message ends with the number, a blank and the period.
+    const TPhoneInfo bare = TPhoneInfo::make(1, 1, QStringLiteral("6175551234"), QString(), QString());
+    t.db.execute(QStringLiteral("PRAGMA query_only = ON"));
+    messages.clear();
+    AddPhoneRecord(rs, 1, bare, messages);
+    QCOMPARE(messages.last(), QStringLiteral("Error while trying to Add Phone Number (617) 555-1234 ."));
+}
+
+QTEST_MAIN(TestPhones)
+#include "tst_phones.moc"
