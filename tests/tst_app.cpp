@@ -1,0 +1,526 @@
+// Start-up, the main window, the toolbar rule, and the catalogue commands: new, delete,
+// rename, pack and repair.
+#include "AppFixture.h"
+#include "store/Maintenance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QtTest>
+
+using namespace store;
+
+class TestApp : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesDatabase();
+    void secondStartCreatesNothing();
+    void badFileAtStartIsReportedAndKept();
+    void uncreatableDatabaseEndsStart();
+    void mainWindowAtStart();
+    void showBookButtonsFollowsOpenBooks();
+    void viewMenuMergedWhileBookActive();
+    void commandsWithoutBookDoNothing();
+    void screenshot();
+    void newPhoneBook_data();
+    void newPhoneBook();
+    void newPhoneBookRefusals();
+    void deletePhoneBook();
+    void renamePhoneBook();
+    void renameRefusals();
+    void packReplacesFileAndKeepsOld();
+    void packAnswersAndMissingFile();
+    void packSurvivesEveryFailedStep_data();
+    void packSurvivesEveryFailedStep();
+    void repairDamagedIndex();
+    void repairDamagedDataPage();
+    void utilitiesGreyedWhileBookOpen();
+};
+
+void TestApp::firstStartCreatesDatabase()
+{
+    AppFixture f;
+    QFile::remove(f.t.database());
+    f.t.db.close();
+    QFile::remove(f.t.database());
+    TMain &m = f.start();
+    QVERIFY(m.started());
+    QVERIFY(QFile::exists(f.t.database()));
+    QVERIFY(f.messages.said.isEmpty());
+    QVERIFY(m.Catalogue.PhoneBookNames.isEmpty());
+    QVERIFY(m.btnOpenBook->isEnabled());
+    QCOMPARE(m.PhoneTypes.descriptions().size(), 7);
+}
+
+void TestApp::secondStartCreatesNothing()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    const QDateTime before = QFileInfo(f.t.database()).lastModified();
+    QTest::qWait(20);
+    TMain &m = f.start();
+    QVERIFY(m.started());
+    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Home"});
+    QCOMPARE(QFileInfo(f.t.database()).lastModified(), before);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneTypes")), 7);
+}
+
+void TestApp::badFileAtStartIsReportedAndKept()
+{
+    TestDir dir;
+    QFile file(dir.database());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'z'));
+    file.close();
+    ScriptedMessages messages;
+    TMain m(dir.appDir(), &messages);
+    QVERIFY(!m.started());
+    QCOMPARE(messages.said.size(), 1);
+    QCOMPARE(messages.said[0].kind, QStringLiteral("error"));
+    QVERIFY(messages.said[0].text.contains(QLatin1String("not a database")));
+    QCOMPARE(QFileInfo(dir.database()).size(), 4096);
+}
+
+void TestApp::uncreatableDatabaseEndsStart()
+{
+    TestDir dir;
+    QFile blocker(dir.appDir() + QStringLiteral("file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScriptedMessages messages;
+    TMain m(dir.appDir() + QStringLiteral("file/"), &messages);
+    QVERIFY(!m.started());
+    QCOMPARE(messages.texts(), QStringList{"Cannot create the Phonebook database!"});
+}
+
+void TestApp::mainWindowAtStart()
+{
+    AppFixture f;
+    TMain &m = f.start();
+    QCOMPARE(m.windowTitle(), QStringLiteral("Ondrevo"));
+    QCOMPARE(m.size(), QSize(745, 516));
+    QCOMPARE(m.minimumSize(), QSize(745, 516));
+    QVERIFY(!m.btnOpenBook->isHidden());
+    QVERIFY(!m.btnCloseBook->isHidden() && !m.btnCloseBook->isEnabled());
+    for (QToolButton *b : {m.btnPrint, m.btnCopy, m.btnMove, m.btnAdd, m.btnDelete, m.btnSearch, m.btnFirst,
+                           m.btnPrevious, m.btnNext, m.btnLast, m.btnChecked, m.btnHelp})
+        QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
+    QStringList menus;
+    for (QAction *a : m.menuBar()->actions())
+        if (a->isVisible())
+            menus << a->text();
+    QCOMPARE(menus, (QStringList{"&File", "&Window", "&Help"}));
+    QCOMPARE(m.Open1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(m.Delete1->shortcut(), QKeySequence(QStringLiteral("Shift+Del")));
+    QVERIFY(!m.UntagAll1->isEnabled());
+    QVERIFY(!m.Contents1->isVisible() && !m.HowtoUseHelp1->isVisible());
+    QVERIFY(m.Utilities1->isEnabled());
+}
+
+void TestApp::showBookButtonsFollowsOpenBooks()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("A"));
+    f.t.addBook(QStringLiteral("B"));
+    TMain &m = f.start();
+    f.open(QStringLiteral("A"));
+    auto bookState = [&] {
+        return !m.btnPrint->isHidden() && !m.btnChecked->isHidden() && m.btnCloseBook->isEnabled()
+            && m.Edit1->menuAction()->isVisible() && !m.Utilities1->isEnabled();
+    };
+    auto noBookState = [&] {
+        return m.btnPrint->isHidden() && m.btnDelete->isHidden() && !m.btnCloseBook->isEnabled()
+            && !m.Edit1->menuAction()->isVisible() && m.Utilities1->isEnabled();
+    };
+    QVERIFY(bookState());
+    f.open(QStringLiteral("B"));
+    QVERIFY(bookState());
+    m.Close1Click();
+    QCoreApplication::processEvents();
+    QVERIFY(bookState());
+    m.Close1Click();
+    QCoreApplication::processEvents();
+    QVERIFY(noBookState());
+    QVERIFY(m.btnHelp->isHidden());
+}
+
+void TestApp::viewMenuMergedWhileBookActive()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("A"));
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    QStringList menus;
+    for (QAction *a : m.menuBar()->actions())
+        if (a->isVisible())
+            menus << a->text();
+    QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
+    QVERIFY(b->LastNameIndex->isChecked());
+    m.CloseAll1Click();
+    QCoreApplication::processEvents();
+    menus.clear();
+    for (QAction *a : m.menuBar()->actions())
+        if (a->isVisible())
+            menus << a->text();
+    QCOMPARE(menus, (QStringList{"&File", "&Window", "&Help"}));
+}
+
+void TestApp::commandsWithoutBookDoNothing()
+{
+    AppFixture f;
+    TMain &m = f.start();
+    for (QAction *a : {m.Close1, m.Print1, m.Undo1, m.Add1, m.Delete1, m.First1, m.Next1, m.Previous1, m.Last1, m.Tag1,
+                       m.UntagAll1, m.Copy2, m.Move1, m.Cut1, m.Copy1, m.Paste1, m.Contents1, m.HowtoUseHelp1})
+        a->trigger();
+    m.btnSearchClick();
+    QVERIFY(f.messages.said.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestApp::screenshot()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QStringLiteral("Tom"), QStringLiteral("Acme Tools"), QStringLiteral("Boston"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QStringLiteral("12"), 1, QStringLiteral("desk"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175550000"), QString(), 3);
+    TMain &m = f.start();
+    m.show();
+    const QImage empty = m.grab().toImage();
+    f.open(QStringLiteral("Home"));
+    QCoreApplication::processEvents();
+    const QImage withBook = m.grab().toImage();
+    QVERIFY(!empty.isNull() && !withBook.isNull());
+    QCOMPARE(withBook.size(), QSize(745, 516));
+    // Kept for a look by eye where a directory is named.
+    const QString out = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
+    if (!out.isEmpty()) {
+        empty.save(out + QStringLiteral("/main-empty.png"));
+        withBook.save(out + QStringLiteral("/main-book.png"));
+    }
+    m.close();
+}
+
+void TestApp::newPhoneBook_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Home") << "Home";
+    QTest::newRow("blanks at the ends") << "  Home  ";
+    QTest::newRow("statement") << "x\"; DROP TABLE PhoneTypes; --";
+}
+
+void TestApp::newPhoneBook()
+{
+    QFETCH(QString, name);
+    AppFixture f;
+    TMain &m = f.start();
+    TNewPhoneBookDlg *d = m.NewPhoneBookDlg;
+    d->FormActivate();
+    d->edtPBName->setText(name);
+    d->btnOKClick();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("A new Phone Book (") + name + QStringLiteral(") has been added.")});
+    QVERIFY(f.t.db.hasTable(QStringLiteral("PhoneBook_") + name));
+    QVERIFY(f.t.db.hasTable(QStringLiteral("PhoneNumbers_") + name));
+    QCOMPARE(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name IN (?1, ?2)"),
+                           {QStringLiteral("PhoneBook_") + name, QStringLiteral("PhoneNumbers_") + name})
+                 .toInt(),
+             6);
+    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{name});
+    m.OpenTable->FormActivate();
+    QCOMPARE(m.OpenTable->lbTables->item(0)->text(), name);
+    m.OpenTable->btnOKClick();
+    QVERIFY(m.ActivePhoneBook());
+    QCOMPARE(m.ActivePhoneBook()->BookName, name);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneTypes")), 7);
+}
+
+void TestApp::newPhoneBookRefusals()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    TNewPhoneBookDlg *d = m.NewPhoneBookDlg;
+    d->FormActivate();
+    d->edtPBName->setText(QStringLiteral("   "));
+    d->btnOKClick();
+    QCOMPARE(f.messages.texts(), QStringList{"You did not enter a name for the Phone Book."});
+    QCOMPARE(d->result(), 0);
+    f.messages.clear();
+    d->edtPBName->setText(QString(kMaxBookNameLength + 1, QLatin1Char('n')));
+    d->btnOKClick();
+    QCOMPARE(d->result(), 0);
+    QVERIFY(f.messages.last().contains(QLatin1String("at most")));
+    f.messages.clear();
+    const QStringList tables = f.t.db.tableNames();
+    d->edtPBName->setText(QStringLiteral("HOME")); // taken, in other letter case
+    d->btnOKClick();
+    QCOMPARE(f.messages.said.size(), 1);
+    QCOMPARE(f.messages.said[0].kind, QStringLiteral("error"));
+    QCOMPARE(f.t.db.tableNames(), tables);
+    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Home"});
+}
+
+void TestApp::deletePhoneBook()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addBook(QStringLiteral("Work"));
+    TMain &m = f.start();
+    TDeleteTable *d = m.DeleteTable;
+    d->FormActivate();
+    QCOMPARE(d->windowTitle(), QStringLiteral("Delete Phone Book Table"));
+    QCOMPARE(d->lbTables->item(0)->text(), QStringLiteral("Home"));
+    f.messages.answers = {false};
+    d->btnOKClick();
+    QCOMPARE(f.messages.texts(), QStringList{"You are about to DELETE the Home Phone Book.  Press OK if you are certain you wish to do this."});
+    QVERIFY(f.t.db.hasTable(QStringLiteral("PhoneBook_Home")));
+    f.messages.clear();
+    d->FormActivate();
+    d->btnOKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("Home Phone Book has been deleted."));
+    QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneBook_Home")));
+    QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneNumbers_Home")));
+    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Work"});
+    QCOMPARE(m.Catalogue.ClosedBookNames, QStringList{"Work"});
+    // A failed drop leaves the lists as they are.
+    f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Work\""));
+    f.messages.clear();
+    d->FormActivate();
+    d->btnOKClick();
+    QCOMPARE(f.messages.said.last().kind, QStringLiteral("error"));
+    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Work"});
+}
+
+void TestApp::renamePhoneBook()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Alpha"));
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"));
+    TMain &m = f.start();
+    bool shown = false;
+    whenModal([&](QWidget *w) {
+        auto *r = qobject_cast<TRenameTable *>(w);
+        QVERIFY(r);
+        shown = r->edtOldName->text() == QLatin1String("Home") && r->edtNewName->text().isEmpty();
+        r->edtNewName->setText(QStringLiteral("Office"));
+        r->btnOK->click();
+    });
+    m.RenameTableChoices->FormActivate();
+    m.RenameTableChoices->lbTables->setCurrentRow(1);
+    m.RenameTableChoices->btnOKClick();
+    QVERIFY(shown);
+    QCOMPARE(f.messages.texts(), QStringList{"Phone Book \"Home\" has been renamed to \"Office\"."});
+    QCOMPARE(m.Catalogue.PhoneBookNames, (QStringList{"Alpha", "Office"}));
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Office")), 1);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Office")), 1);
+    QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneBook_Home")));
+}
+
+void TestApp::renameRefusals()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addBook(QStringLiteral("Office"));
+    TMain &m = f.start();
+    TRenameTable *r = m.RenameTable;
+    r->OldName = QStringLiteral("Home");
+    r->FormShow();
+    r->edtNewName->setText(QStringLiteral("Home")); // unchanged
+    r->btnOKClick();
+    QVERIFY(f.messages.said.isEmpty());
+    const QStringList tables = f.t.db.tableNames();
+    r->FormShow();
+    r->edtNewName->setText(QStringLiteral("Office"));
+    r->btnOKClick();
+    QCOMPARE(f.messages.said.size(), 1);
+    QCOMPARE(f.messages.said[0].kind, QStringLiteral("error"));
+    QCOMPARE(f.t.db.tableNames(), tables);
+    QCOMPARE(m.Catalogue.PhoneBookNames, (QStringList{"Home", "Office"}));
+    f.messages.clear();
+    r->FormShow();
+    r->edtNewName->setText(QStringLiteral(" "));
+    r->btnOKClick();
+    QCOMPARE(f.messages.texts(), QStringList{"You did not enter a name for the Phone Book."});
+    QCOMPARE(f.t.db.tableNames(), tables);
+}
+
+namespace {
+void fillMany(TestDatabase &t, const QString &book, int n)
+{
+    t.addBook(book);
+    Transaction tx(t.db);
+    for (int i = 1; i <= n; ++i) {
+        t.addEntry(book, i, QStringLiteral("Name%1").arg(i), QStringLiteral("First"), QStringLiteral("Company %1").arg(i % 50),
+                   QStringLiteral("City"));
+        t.addNumber(book, i, QStringLiteral("617555%1").arg(i % 10000, 4, 10, QLatin1Char('0')));
+    }
+    tx.commit();
+}
+} // namespace
+
+void TestApp::packReplacesFileAndKeepsOld()
+{
+    AppFixture f;
+    fillMany(f.t, QStringLiteral("Home"), 3000);
+    f.t.addBook(QStringLiteral("Work"));
+    f.t.db.execute(QStringLiteral("DELETE FROM \"PhoneBook_Home\" WHERE EntryID > 200; DELETE FROM \"PhoneNumbers_Home\" WHERE EntryID > 200"));
+    f.t.db.close();
+    const qint64 sizeBefore = QFileInfo(f.t.database()).size();
+    TMain &m = f.start();
+    m.PackDatabase1Click();
+    QCOMPARE(f.messages.texts(), (QStringList{"Are you sure you wish to PACK the database now?", "The Phone Book database has been PACKED."}));
+    QVERIFY(QFileInfo(f.t.database()).size() < sizeBefore);
+    QCOMPARE(QFileInfo(f.t.appDir() + kOldFile).size(), sizeBefore);
+    QVERIFY(!QFile::exists(f.t.appDir() + kNewFile));
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    QCOMPARE(b->lbPhoneNumbers->count(), 1);
+    QVERIFY(f.open(QStringLiteral("Work")));
+    m.CloseAll1Click();
+    QCoreApplication::processEvents();
+    // A second pack keeps the file as it was before it.
+    const qint64 packed = QFileInfo(f.t.database()).size();
+    m.PackDatabase1Click();
+    QCOMPARE(QFileInfo(f.t.appDir() + kOldFile).size(), packed);
+    f.t.db.open(f.t.database());
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 200);
+}
+
+void TestApp::packAnswersAndMissingFile()
+{
+    AppFixture f;
+    f.t.db.close();
+    TMain &m = f.start();
+    f.messages.answers = {false};
+    m.PackDatabase1Click();
+    QCOMPARE(f.messages.said.size(), 1);
+    QVERIFY(!QFile::exists(f.t.appDir() + kOldFile));
+    QFile::rename(f.t.database(), f.t.appDir() + QStringLiteral("elsewhere"));
+    f.messages.clear();
+    m.RepairDatabase1Click();
+    QCOMPARE(f.messages.texts(), (QStringList{"Are you sure you wish to REPAIR the database now?",
+                                              "ERROR - Phone Book database cannot be found."}));
+}
+
+namespace {
+MaintenanceStep g_failAt;
+bool failAt(MaintenanceStep s) { return s == g_failAt; }
+} // namespace
+
+void TestApp::packSurvivesEveryFailedStep_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("repair");
+    const char *names[] = {"compact", "check", "keep old", "replace", "reopen"};
+    for (int s = 0; s < 5; ++s) {
+        QTest::addRow("pack, %s", names[s]) << s << false;
+        QTest::addRow("repair, %s", names[s]) << s << true;
+    }
+}
+
+void TestApp::packSurvivesEveryFailedStep()
+{
+    QFETCH(int, step);
+    QFETCH(bool, repair);
+    AppFixture f;
+    fillMany(f.t, QStringLiteral("Home"), 50);
+    f.t.db.close();
+    // A copy left by an earlier failed run must not block this one.
+    QFile stale(f.t.appDir() + kNewFile);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("stale");
+    stale.close();
+    TMain &m = f.start();
+    g_failAt = MaintenanceStep(step);
+    setMaintenanceFault(failAt);
+    repair ? m.RepairDatabase1Click() : m.PackDatabase1Click();
+    setMaintenanceFault(nullptr);
+    const bool reopenOnly = step == int(MaintenanceStep::Reopen);
+    if (!reopenOnly)
+        QCOMPARE(f.messages.last(), repair ? QStringLiteral("Error while trying to repair Phone Book database.")
+                                           : QStringLiteral("Error while trying to pack Phone Book database."));
+    QVERIFY(!QFile::exists(f.t.appDir() + kNewFile));
+    // The program goes on without a restart, on a whole file.
+    QVERIFY(m.Db.isOpen());
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    QCOMPARE(b->EntryRecords->recordCount(), 50);
+    m.CloseAll1Click();
+    QCoreApplication::processEvents();
+    f.messages.clear();
+    m.PackDatabase1Click();
+    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been PACKED."));
+}
+
+namespace {
+// Writes garbage over one page of the file.
+void damagePage(const QString &path, qint64 page, int pageSize)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek((page - 1) * pageSize);
+    QByteArray junk(pageSize, '\0');
+    for (int i = 0; i < pageSize; ++i)
+        junk[i] = char((i * 37 + 11) % 256);
+    file.write(junk);
+}
+} // namespace
+
+void TestApp::repairDamagedIndex()
+{
+    AppFixture f;
+    fillMany(f.t, QStringLiteral("Home"), 2000);
+    const int pageSize = f.t.db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const qint64 page = f.t.db.scalar(QStringLiteral("SELECT max(pageno) FROM dbstat WHERE name = 'PhoneBook_Home.LastName' AND pagetype = 'leaf'")).toLongLong();
+    f.t.db.close();
+    damagePage(f.t.database(), page, pageSize);
+    TMain &m = f.start();
+    QVERIFY(m.started());
+    m.RepairDatabase1Click();
+    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED."));
+    f.t.db.open(f.t.database());
+    QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000);
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+}
+
+void TestApp::repairDamagedDataPage()
+{
+    AppFixture f;
+    fillMany(f.t, QStringLiteral("Home"), 2000);
+    const int pageSize = f.t.db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const qint64 page = f.t.db.scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'PhoneBook_Home' AND pagetype = 'leaf' "
+                                                     "ORDER BY pageno LIMIT 1 OFFSET 5")).toLongLong();
+    const qint64 onPage = f.t.db.scalar(QStringLiteral("SELECT ncell FROM dbstat WHERE pageno = ?1"), {page}).toLongLong();
+    f.t.db.close();
+    damagePage(f.t.database(), page, pageSize);
+    TMain &m = f.start();
+    m.RepairDatabase1Click();
+    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED."));
+    f.t.db.open(f.t.database());
+    QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    // Every row but those of the damaged page is still there, with all numbers.
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000 - onPage);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000);
+    QVERIFY(QFile::exists(f.t.appDir() + kOldFile));
+}
+
+void TestApp::utilitiesGreyedWhileBookOpen()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    f.open(QStringLiteral("Home"));
+    QVERIFY(!m.Utilities1->isEnabled());
+    m.PackDatabase1Click(); // reached anyway: does nothing
+    QVERIFY(f.messages.said.isEmpty());
+    QVERIFY(!QFile::exists(f.t.appDir() + kOldFile));
+}
+
+QTEST_MAIN(TestApp)
+#include "tst_app.moc"
