@@ -1,0 +1,236 @@
+// The print command: work tables, the report's lines, its pages, and painting to PDF.
+#include "AppFixture.h"
+#include "report/PhoneReport.h"
+#include "report/ReportLayout.h"
+#include "report/ReportTables.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace report;
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void nameRule_data();
+    void nameRule();
+    void linesPerNumberAndComments();
+    void companyThenNameOrder();
+    void secondBookReplacesFirst();
+    void printCommandWritesPendingBoxAndShowsTitle();
+    void pagesRepeatHeadersAndLoseNoLine();
+    void pdfHoldsEveryLineInColumnOrder();
+    void printWithoutBookDoesNothing();
+};
+
+void TestReport::nameRule_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("company wins") << "Acme" << "Smith" << "John" << "Acme";
+    QTest::newRow("last, first") << "" << "Smith" << "John" << "Smith, John";
+    QTest::newRow("last only") << " " << "Smith" << "  " << "Smith";
+    QTest::newRow("first only") << "" << "" << "John" << "John";
+    QTest::newRow("nothing") << "" << "" << "" << "";
+}
+
+void TestReport::nameRule()
+{
+    QFETCH(QString, company);
+    QFETCH(QString, last);
+    QFETCH(QString, first);
+    QFETCH(QString, name);
+    QCOMPARE(ReportName(company, last, first), name);
+}
+
+namespace {
+std::vector<ReportLine> produce(TestDatabase &t, const QString &book)
+{
+    FillReportTables(t.db, book);
+    store::PhoneTypeList types;
+    types.load(t.db);
+    TQRPhoneReport feed(t.db, types);
+    return feed.produce(book);
+}
+} // namespace
+
+void TestReport::linesPerNumberAndComments()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Smith"), QStringLiteral("John"), QString(), QStringLiteral("Boston"));
+    t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Comment = 'friend', Address1 = '1 Main St', State = 'MA', Zip = '02138'"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QString(), 2, QStringLiteral("car phone"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175550000"), QString(), 3);
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175559999"), QStringLiteral("12"), 4, QStringLiteral("  "));
+    t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Zed"));
+    const auto lines = produce(t, QStringLiteral("Home"));
+    QCOMPARE(lines.size(), size_t(4)); // three numbers, then one line for the entry without any
+    QStringList types, numbers, comments;
+    for (size_t i = 0; i < 3; ++i) {
+        QCOMPARE(lines[i].name, QStringLiteral("Smith, John"));
+        QCOMPARE(lines[i].address, QStringLiteral("1 Main St"));
+        QCOMPARE(lines[i].city, QStringLiteral("Boston"));
+        QCOMPARE(lines[i].state, QStringLiteral("MA"));
+        QCOMPARE(lines[i].zip, QStringLiteral("02138"));
+        types << lines[i].phoneType;
+        numbers << lines[i].phoneNumber;
+        comments << lines[i].comment;
+    }
+    types.sort();
+    QCOMPARE(types, (QStringList{"C:", "C:", "F:"})); // Car and Cellular both show C
+    QVERIFY(numbers.contains(QStringLiteral("(617) 555-1234")));
+    QVERIFY(comments.contains(QStringLiteral("car phone")));
+    QCOMPARE(comments.count(QStringLiteral("friend")), 2); // no notes, or blank notes: the entry's comment
+    QCOMPARE(lines[3].name, QStringLiteral("Zed"));
+    QCOMPARE(lines[3].phoneType, QString());
+    QCOMPARE(lines[3].phoneNumber, QString());
+}
+
+void TestReport::companyThenNameOrder()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QString(), QString(), QStringLiteral("Zeta Corp."));
+    t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Brown"), QStringLiteral("Anne"), QStringLiteral(""));
+    t.addEntry(QStringLiteral("Home"), 3, QStringLiteral("Baker"), QStringLiteral("Tom"), QStringLiteral(""));
+    t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET LastName = '', FirstName = '' WHERE EntryID = 1"));
+    t.db.execute(QStringLiteral("INSERT INTO \"PhoneBook_Home\" (EntryID, LastName, FirstName) VALUES (4, 'Null', 'Company')"));
+    QStringList order; // a null company gives no sort text: it comes first
+    for (const ReportLine &l : produce(t, QStringLiteral("Home")))
+        order << l.name;
+    QCOMPARE(order, (QStringList{"Null, Company", "Baker, Tom", "Brown, Anne", "Zeta Corp."}));
+}
+
+void TestReport::secondBookReplacesFirst()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("A"));
+    t.addBook(QStringLiteral("B"));
+    t.addEntry(QStringLiteral("A"), 1, QStringLiteral("FromA"));
+    t.addNumber(QStringLiteral("A"), 1, QStringLiteral("1111111111"));
+    t.addEntry(QStringLiteral("B"), 1, QStringLiteral("FromB"));
+    produce(t, QStringLiteral("A"));
+    const auto lines = produce(t, QStringLiteral("B"));
+    QCOMPARE(lines.size(), size_t(1));
+    QCOMPARE(lines[0].name, QStringLiteral("FromB"));
+    QCOMPARE(lines[0].phoneNumber, QString());
+    QCOMPARE(t.count(QStringLiteral("ReportNumbers")), 0);
+}
+
+void TestReport::printCommandWritesPendingBoxAndShowsTitle()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    b->edtCity->setText(QStringLiteral("Typed"));
+    QString title;
+    std::vector<ReportLine> shown;
+    m.showReport = [&](const ReportLayout &layout, QPrinter &) {
+        title = layout.title();
+        shown = layout.lines();
+    };
+    m.Print1Click();
+    QCOMPARE(title, QStringLiteral("Home's Phone Book"));
+    QCOMPARE(shown.size(), size_t(1));
+    QCOMPARE(shown[0].city, QStringLiteral("Typed"));
+    QVERIFY(f.messages.said.isEmpty());
+}
+
+void TestReport::pagesRepeatHeadersAndLoseNoLine()
+{
+    std::vector<ReportLine> lines(250);
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i].name = QStringLiteral("Line %1").arg(i);
+    const double pageHeight = 1000; // 96-dpi pixels
+    ReportLayout layout(QStringLiteral("Home's Phone Book"), lines, 800, pageHeight);
+    QCOMPARE(layout.linesPerPage(), int((pageHeight - 65) / 13));
+    QCOMPARE(layout.pageCount(), (250 + layout.linesPerPage() - 1) / layout.linesPerPage());
+    QStringList seen;
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        int titles = 0, headings = 0;
+        for (const ReportItem &item : layout.page(p)) {
+            QVERIFY(item.rect.bottom() <= pageHeight); // no band runs off its page
+            if (item.kind == ReportItem::Title) {
+                ++titles;
+                QCOMPARE(item.text, QStringLiteral("Home's Phone Book"));
+            } else if (item.kind == ReportItem::Heading) {
+                ++headings;
+            } else if (item.kind == ReportItem::Detail && item.rect.left() == 0) {
+                seen << item.text;
+            }
+        }
+        QCOMPARE(titles, 1);
+        QCOMPARE(headings, 7);
+    }
+    QCOMPARE(seen.size(), 250);
+    QCOMPARE(seen.first(), QStringLiteral("Line 0"));
+    QCOMPARE(seen.last(), QStringLiteral("Line 249"));
+}
+
+void TestReport::pdfHoldsEveryLineInColumnOrder()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    for (int i = 1; i <= 120; ++i) {
+        t.addEntry(QStringLiteral("Home"), i, QStringLiteral("Last%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("First"));
+        t.addNumber(QStringLiteral("Home"), i, QStringLiteral("617555%1").arg(i, 4, 10, QLatin1Char('0')), QString(), 5,
+                    QStringLiteral("note%1").arg(i));
+    }
+    t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET City = 'Boston', State = 'MA', Zip = '02138', Address1 = '1 Main St'"));
+    const auto lines = produce(t, QStringLiteral("Home"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = t.appDir() + QStringLiteral("report.pdf");
+    printer.setOutputFileName(pdf);
+    const QRect area = printer.pageLayout().paintRectPixels(96);
+    ReportLayout layout(QStringLiteral("Home's Phone Book"), lines, area.width(), area.height());
+    QVERIFY(layout.pageCount() >= 2);
+    {
+        QPainter painter(&printer);
+        for (int p = 0; p < layout.pageCount(); ++p) {
+            if (p > 0)
+                printer.newPage();
+            PaintReportPage(painter, layout, p, printer.resolution() / 96.0);
+        }
+    }
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(text.count(QStringLiteral("Home's Phone Book")), layout.pageCount());
+    const QRegularExpression row(QStringLiteral("(Last\\d{3}, First)\\s+1 Main St\\s+Boston\\s+MA\\s+02138\\s+H:\\s+\\(617\\) 555-(\\d{4})\\s+note(\\d+)"));
+    int found = 0;
+    for (auto it = row.globalMatch(text); it.hasNext(); ++found) {
+        const auto match = it.next();
+        QCOMPARE(match.captured(2).toInt(), match.captured(3).toInt());
+    }
+    QCOMPARE(found, 120);
+    const QString keep = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
+    if (!keep.isEmpty())
+        QFile::copy(pdf, keep + QStringLiteral("/report.pdf"));
+}
+
+void TestReport::printWithoutBookDoesNothing()
+{
+    AppFixture f;
+    TMain &m = f.start();
+    bool shown = false;
+    m.showReport = [&](const ReportLayout &, QPrinter &) { shown = true; };
+    m.Print1Click();
+    QVERIFY(!shown);
+    QVERIFY(f.messages.said.isEmpty());
+}
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"

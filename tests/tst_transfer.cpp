@@ -1,0 +1,371 @@
+// Tags, and copying, moving and deleting the entry shown or all tagged entries.
+#include "AppFixture.h"
+#include "transfer/Transfer.h"
+
+#include <QtTest>
+
+namespace {
+// Source A: Adams(1), Baker(2), Clark(3), each with numbers; destination B.
+void fillAB(AppFixture &f, bool destinationHasEntries = true)
+{
+    f.t.addBook(QStringLiteral("A"));
+    f.t.addBook(QStringLiteral("B"));
+    int id = 1;
+    for (const char *name : {"Adams", "Baker", "Clark"}) {
+        f.t.addEntry(QStringLiteral("A"), id, QString::fromLatin1(name));
+        f.t.addNumber(QStringLiteral("A"), id, QStringLiteral("617555000%1").arg(id));
+        f.t.addNumber(QStringLiteral("A"), id, QStringLiteral("212555000%1").arg(id), QStringLiteral("9"));
+        ++id;
+    }
+    if (destinationHasEntries)
+        f.t.addEntry(QStringLiteral("B"), 10, QStringLiteral("Existing"));
+}
+
+// Answers the destination dialog (and, when scope >= 0, the scope dialog) as the user would.
+void answerDialogs(int scope, bool okDestination = true, bool okScope = true)
+{
+    whenModal([=](QWidget *w) {
+        auto *dest = qobject_cast<TDestTable *>(w);
+        QVERIFY(dest);
+        if (!okDestination) {
+            dest->btnCancel->click();
+            return;
+        }
+        if (scope >= 0) {
+            whenModal([=](QWidget *w2) {
+                auto *s = qobject_cast<TTaggedRecChanges *>(w2);
+                QVERIFY(s);
+                (scope == 1 ? s->rbAllTagged : s->rbCurrent)->setChecked(true);
+                (okScope ? s->btnOK : s->btnCancel)->click();
+            });
+        }
+        dest->btnOK->click();
+    });
+}
+
+QStringList names(AppFixture &f, const QString &book)
+{
+    QStringList n;
+    store::Query q = f.t.db.query(QStringLiteral("SELECT EntryID || ':' || LastName FROM %1 ORDER BY EntryID")
+                                      .arg(store::quoteIdentifier(store::entryTable(book))));
+    while (q.next())
+        n << q.value(0).toString();
+    return n;
+}
+} // namespace
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void tagCases();
+    void twoWindowsKeepTheirOwnTags();
+    void copyWithoutTags();
+    void copyAllTaggedKeepsOrderAndTags();
+    void copyCurrentRecordWithTags();
+    void moveAllTaggedIncludingShown();
+    void moveCurrentKeepsItsTag();
+    void onlyOneBook_data();
+    void onlyOneBook();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void copyIntoFullDestination();
+    void moveIntoFullDestination();
+    void deleteAllTagged();
+    void deleteCurrentWithTags();
+    void destinationListLeavesOutActiveBook();
+    void cleanup() { QVERIFY(!QApplication::activeModalWidget()); }
+};
+
+void TestTransfer::tagCases()
+{
+    AppFixture f;
+    fillAB(f);
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
+    m.btnCheckedClick(); // Adams
+    QCOMPARE(m.btnChecked->text(), QStringLiteral("UnTag"));
+    QCOMPARE(m.Tag1->text(), QStringLiteral("&UnTag"));
+    QVERIFY(m.UntagAll1->isEnabled());
+    b->MoveToLast();
+    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
+    m.btnCheckedClick(); // Clark
+    b->MoveToFirst();
+    QCOMPARE(m.btnChecked->text(), QStringLiteral("UnTag"));
+    QCOMPARE(b->TaggedEntries, (QStringList{"1", "3"}));
+    m.btnCheckedClick(); // untag Adams
+    QCOMPARE(b->TaggedEntries, QStringList{"3"});
+    QCOMPARE(m.Tag1->text(), QStringLiteral("&Tag"));
+    b->MoveToLast();
+    m.btnCheckedClick(); // untag the last one
+    QVERIFY(!m.UntagAll1->isEnabled());
+    m.btnCheckedClick();
+    m.UntagAll1Click();
+    QVERIFY(b->TaggedEntries.isEmpty());
+    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
+    QVERIFY(!m.UntagAll1->isEnabled());
+    // After Add the new entry shows untagged; a later entry with a tagged EntryID shows tagged.
+    m.btnCheckedClick();
+    m.btnAddClick();
+    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
+}
+
+void TestTransfer::twoWindowsKeepTheirOwnTags()
+{
+    AppFixture f;
+    fillAB(f);
+    TMain &m = f.start();
+    TPhoneBook *a = f.open(QStringLiteral("A"));
+    m.btnCheckedClick();
+    TPhoneBook *b = f.open(QStringLiteral("B"));
+    QCOMPARE(m.ActivePhoneBook(), b);
+    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
+    QVERIFY(!m.UntagAll1->isEnabled());
+    a->FormActivate();
+    QCOMPARE(m.btnChecked->text(), QStringLiteral("UnTag"));
+    QVERIFY(m.UntagAll1->isEnabled());
+    QVERIFY(b->TaggedEntries.isEmpty());
+    // Tags do not survive closing the window.
+    m.CloseAll1Click();
+    QCoreApplication::processEvents();
+    TPhoneBook *again = f.open(QStringLiteral("A"));
+    QVERIFY(again->TaggedEntries.isEmpty());
+}
+
+void TestTransfer::copyWithoutTags()
+{
+    AppFixture f;
+    fillAB(f, false);
+    TMain &m = f.start();
+    f.open(QStringLiteral("A"));
+    answerDialogs(-1);
+    m.btnCopyClick();
+    QCOMPARE(f.messages.texts(), QStringList{"1 Phone Book record(s) copied."});
+    QCOMPARE(names(f, QStringLiteral("B")), QStringList{"1:Adams"}); // an empty destination starts at 1
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B"), QStringLiteral("EntryID = 1")), 2);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_A")), 3);
+}
+
+void TestTransfer::copyAllTaggedKeepsOrderAndTags()
+{
+    AppFixture f;
+    fillAB(f);
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    b->MoveToLast();
+    m.btnCheckedClick(); // Clark first
+    b->MoveToFirst();
+    m.btnCheckedClick(); // then Adams
+    answerDialogs(1);
+    m.btnCopyClick();
+    QCOMPARE(f.messages.texts(), QStringList{"2 Phone Book record(s) copied."});
+    QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "11:Clark", "12:Adams"}));
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B"), QStringLiteral("EntryID = 11 AND PhoneNumber LIKE '%3'")), 2);
+    QCOMPARE(b->TaggedEntries, (QStringList{"3", "1"}));
+    QCOMPARE(m.TaggedRecChanges->windowTitle(), QStringLiteral("COPY Records"));
+    QCOMPARE(m.TaggedRecChanges->rgChangeScope->title(), QStringLiteral("Do you wish to COPY:"));
+}
+
+void TestTransfer::copyCurrentRecordWithTags()
+{
+    AppFixture f;
+    fillAB(f);
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    m.btnCheckedClick();
+    b->MoveToNext(); // Baker, not tagged
+    answerDialogs(0);
+    m.btnCopyClick();
+    QCOMPARE(f.messages.texts(), QStringList{"1 Phone Book record(s) copied."});
+    QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "11:Baker"}));
+}
+
+void TestTransfer::moveAllTaggedIncludingShown()
+{
+    AppFixture f;
+    fillAB(f);
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    m.btnCheckedClick(); // Adams, the entry shown
+    b->MoveToLast();
+    m.btnCheckedClick(); // Clark
+    b->MoveToFirst();
+    answerDialogs(1);
+    m.btnMoveClick();
+    QCOMPARE(f.messages.texts(), QStringList{"2 Phone Book record(s) moved."});
+    QCOMPARE(names(f, QStringLiteral("A")), QStringList{"2:Baker"});
+    QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "11:Adams", "12:Clark"}));
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), 2);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B")), 4);
+    QVERIFY(b->TaggedEntries.isEmpty());
+    QVERIFY(!m.UntagAll1->isEnabled());
+    QCOMPARE(b->edtLastName->text(), QStringLiteral("Baker"));
+}
+
+void TestTransfer::moveCurrentKeepsItsTag()
+{
+    AppFixture f;
+    fillAB(f);
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    m.btnCheckedClick();
+    answerDialogs(0);
+    m.btnMoveClick();
+    QCOMPARE(f.messages.texts(), QStringList{"1 Phone Book record(s) moved."});
+    QCOMPARE(b->TaggedEntries, QStringList{"1"});
+    QCOMPARE(b->edtLastName->text(), QStringLiteral("Baker"));
+    QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"2:Baker", "3:Clark"}));
+}
+
+void TestTransfer::onlyOneBook_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("copy") << false;
+    QTest::newRow("move") << true;
+}
+
+void TestTransfer::onlyOneBook()
+{
+    QFETCH(bool, move);
+    AppFixture f;
+    f.t.addBook(QStringLiteral("A"));
+    TMain &m = f.start();
+    f.open(QStringLiteral("A"));
+    move ? m.btnMoveClick() : m.btnCopyClick();
+    QCOMPARE(f.messages.texts(), QStringList{move ? QStringLiteral("There are no other tables to allow a MOVE!")
+                                                  : QStringLiteral("There are no other tables to allow a COPY!")});
+}
+
+void TestTransfer::cancelChangesNothing_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("inDestination");
+    QTest::newRow("copy, destination") << false << true;
+    QTest::newRow("copy, scope") << false << false;
+    QTest::newRow("move, destination") << true << true;
+    QTest::newRow("move, scope") << true << false;
+}
+
+void TestTransfer::cancelChangesNothing()
+{
+    QFETCH(bool, move);
+    QFETCH(bool, inDestination);
+    AppFixture f;
+    fillAB(f);
+    TMain &m = f.start();
+    f.open(QStringLiteral("A"));
+    m.btnCheckedClick();
+    answerDialogs(1, !inDestination, false);
+    move ? m.btnMoveClick() : m.btnCopyClick();
+    QVERIFY(f.messages.said.isEmpty());
+    QCOMPARE(names(f, QStringLiteral("A")).size(), 3);
+    QCOMPARE(names(f, QStringLiteral("B")).size(), 1);
+}
+
+void TestTransfer::copyIntoFullDestination()
+{
+    AppFixture f;
+    fillAB(f);
+    f.t.addEntry(QStringLiteral("B"), 32766, QStringLiteral("Nearly"));
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    m.btnCheckedClick();
+    b->MoveToNext();
+    m.btnCheckedClick();
+    b->MoveToNext();
+    m.btnCheckedClick();
+    answerDialogs(1);
+    m.btnCopyClick();
+    QCOMPARE(f.messages.texts(), QStringList{"Error while trying to copy records."});
+    // The first got 32767; the second could not be given an EntryID, and nothing of it is there.
+    QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "32766:Nearly", "32767:Adams"}));
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B")), 2);
+}
+
+void TestTransfer::moveIntoFullDestination()
+{
+    AppFixture f;
+    fillAB(f);
+    f.t.addEntry(QStringLiteral("B"), 32766, QStringLiteral("Nearly"));
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    for (int i = 0; i < 3; ++i) {
+        m.btnCheckedClick();
+        b->MoveToNext();
+    }
+    answerDialogs(1);
+    m.btnMoveClick();
+    QCOMPARE(f.messages.texts(), QStringList{"Error while trying to move records."});
+    // No entry lost or doubled: Adams moved, Baker and Clark stay whole where they were.
+    QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"2:Baker", "3:Clark"}));
+    QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "32766:Nearly", "32767:Adams"}));
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), 4);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B")), 2);
+    QCOMPARE(b->TaggedEntries, (QStringList{"2", "3"}));
+    QVERIFY(m.UntagAll1->isEnabled());
+}
+
+void TestTransfer::deleteAllTagged()
+{
+    AppFixture f;
+    fillAB(f);
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    for (int i = 0; i < 3; ++i) {
+        m.btnCheckedClick();
+        b->MoveToNext();
+    }
+    whenModal([](QWidget *w) {
+        auto *s = qobject_cast<TTaggedRecChanges *>(w);
+        QVERIFY(s);
+        QCOMPARE(s->windowTitle(), QStringLiteral("DELETE Records"));
+        s->rbAllTagged->setChecked(true);
+        s->btnOK->click();
+    });
+    m.btnDeleteClick();
+    QCOMPARE(f.messages.texts(), QStringList{"3 Phone Book record(s) deleted."});
+    QVERIFY(b->TaggedEntries.isEmpty());
+    QVERIFY(!m.UntagAll1->isEnabled());
+    QCOMPARE(names(f, QStringLiteral("A")), QStringList{"1:"}); // the emptied book got a new empty entry
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), 0);
+}
+
+void TestTransfer::deleteCurrentWithTags()
+{
+    AppFixture f;
+    fillAB(f);
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    for (int i = 0; i < 3; ++i) {
+        m.btnCheckedClick();
+        b->MoveToNext();
+    }
+    b->MoveToFirst();
+    whenModal([](QWidget *w) {
+        auto *s = qobject_cast<TTaggedRecChanges *>(w);
+        s->btnOK->click(); // "Current Record" is chosen each time the dialog opens
+    });
+    m.btnDeleteClick();
+    QCOMPARE(f.messages.texts(), QStringList{"1 Phone Book record(s) deleted."});
+    QCOMPARE(b->TaggedEntries, (QStringList{"1", "2", "3"}));
+    QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"2:Baker", "3:Clark"}));
+}
+
+void TestTransfer::destinationListLeavesOutActiveBook()
+{
+    AppFixture f;
+    fillAB(f);
+    f.t.addBook(QStringLiteral("C"));
+    TMain &m = f.start();
+    f.open(QStringLiteral("B"));
+    m.DestTable->FormActivate();
+    QCOMPARE(m.DestTable->lbTables->count(), 2);
+    QCOMPARE(m.DestTable->lbTables->currentItem()->text(), QStringLiteral("A"));
+    // A double click records the name without closing.
+    m.DestTable->lbTables->setCurrentRow(1);
+    m.DestTable->btnOKClick();
+    QCOMPARE(m.DestTable->DestBookName, QStringLiteral("C"));
+}
+
+QTEST_MAIN(TestTransfer)
+#include "tst_transfer.moc"
