@@ -74,6 +74,26 @@ int moveOne(BookHost &host, TPhoneBook &book, const QString &destination, int id
 }
 } // namespace
 
+int TransferTagged(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind)
+{
+    if (kind == TransferKind::Copy)
+        return runTagged(host, book, [&](int i) { return book.CopyEntryTo(destination, book.TaggedEntries.at(i).toInt()); });
+    const int result = runTagged(host, book, [&](int) {
+        const int id = book.TaggedEntries.first().toInt();
+        const bool shown = id == book.CurrentEntryID;
+        if (shown)
+            book.DiscardPendingBoxes();
+        if (moveOne(host, book, destination, id) != 0)
+            return -1;
+        if (shown)
+            book.MoveToNext();
+        book.TaggedEntries.removeFirst();
+        return 0;
+    });
+    host.ShowTagState(&book);
+    return result;
+}
+
 void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTaggedRecChanges &scope, TransferKind kind)
 {
     const bool move = kind == TransferKind::Move;
@@ -101,24 +121,9 @@ void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTagged
             if (result == 0)
                 book.MoveToNext();
         }
-    } else if (!move) {
-        count = int(book.TaggedEntries.size());
-        result = runTagged(host, book, [&](int i) { return book.CopyEntryTo(destination, book.TaggedEntries.at(i).toInt()); });
     } else {
         count = int(book.TaggedEntries.size());
-        result = runTagged(host, book, [&](int) {
-            const int id = book.TaggedEntries.first().toInt();
-            const bool shown = id == book.CurrentEntryID;
-            if (shown)
-                book.DiscardPendingBoxes();
-            if (moveOne(host, book, destination, id) != 0)
-                return -1;
-            if (shown)
-                book.MoveToNext();
-            book.TaggedEntries.removeFirst();
-            return 0;
-        });
-        host.ShowTagState(&book);
+        result = TransferTagged(host, book, destination, kind);
     }
     if (result != 0)
         host.messages().information(move ? QStringLiteral("Error while trying to move records.")

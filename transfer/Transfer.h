@@ -14,5 +14,8 @@ enum class TransferKind { Copy, Move };
 // entries is one transaction (one durable commit), each entry a savepoint of its own.
 void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTaggedRecChanges &scope,
                      TransferKind kind);
+// The loop over all tagged entries of copy or move, without dialogs or messages: 0 when every
+// entry was done, -1 when one failed (the ones before it stay done).
+int TransferTagged(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind);
 // The Delete command: the entry shown (after a question) or, with tags, as the scope dialog says.
 void DeleteEntries(BookHost &host, TPhoneBook &book, TTaggedRecChanges &scope);
