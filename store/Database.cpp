@@ -192,8 +192,8 @@ void Database::configure()
 
 void Database::clearCache()
 {
-    for (auto &entry : m_cache)
-        sqlite3_finalize(entry.second);
+    for (sqlite3_stmt *stmt : std::as_const(m_cache))
+        sqlite3_finalize(stmt);
     m_cache.clear();
 }
 
@@ -210,18 +210,17 @@ sqlite3_stmt *Database::prepare(const QString &sql)
 {
     if (!m_db)
         throw DbError(QStringLiteral("The database is not open."));
+    const auto found = m_cache.constFind(sql);
+    if (found != m_cache.constEnd())
+        return found.value();
     const QByteArray utf8 = sql.toUtf8();
-    const std::string key(utf8.constData(), size_t(utf8.size()));
-    auto found = m_cache.find(key);
-    if (found != m_cache.end())
-        return found->second;
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
         != SQLITE_OK)
         fail();
     if (!stmt)
         throw DbError(QStringLiteral("Empty statement."));
-    m_cache.emplace(key, stmt);
+    m_cache.insert(sql, stmt);
     return stmt;
 }
 

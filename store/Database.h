@@ -5,9 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QHash>
 #include <QVariant>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -78,6 +78,7 @@ public:
 
     sqlite3 *handle() const { return m_db; }
     [[noreturn]] void fail(const QString &context = QString()) const;
+    QStringList cachedSql() const { return m_cache.keys(); }
     // Drops every cached statement (before a schema change that the cache could pin).
     void clearCache();
 
@@ -87,7 +88,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
-    std::unordered_map<std::string, sqlite3_stmt *> m_cache;
+    QHash<QString, sqlite3_stmt *> m_cache;
     qint64 m_rollbacks = 0;
 };
 

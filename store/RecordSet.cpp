@@ -16,6 +16,7 @@ RecordSet::RecordSet(Database &db, const QString &table)
     while (q.next()) {
         const QString name = q.value(0).toString();
         m_columnByName.insert(name.toLower(), int(m_columns.size()));
+        m_columnByExactName.insert(name, int(m_columns.size()));
         m_columns << name;
     }
     if (m_columns.isEmpty())
@@ -39,6 +40,9 @@ void RecordSet::requireRow() const
 
 int RecordSet::columnIndex(const QString &name) const
 {
+    const auto exact = m_columnByExactName.constFind(name);
+    if (exact != m_columnByExactName.constEnd())
+        return exact.value();
     const auto found = m_columnByName.constFind(name.toLower());
     if (found == m_columnByName.constEnd())
         throw DbError(QStringLiteral("Item not found in this collection: field '%1' of table '%2'.").arg(name, m_table));
@@ -89,6 +93,7 @@ void RecordSet::setIndex(const QString &name)
     const QStringList cols = indexColumns(name);
     m_indexName = m_indexSpelling.value(name.toLower());
     m_keyColumns = cols;
+    m_sqlCache.clear();
     if (m_pos == Pos::OnRow) {
         if (m_deleted)
             m_pos = Pos::None;
@@ -97,12 +102,13 @@ void RecordSet::setIndex(const QString &name)
     }
 }
 
+// The rowid, the key in the current index, then the whole row: a step reads its row at once.
 QString RecordSet::selectList() const
 {
     QString list = QStringLiteral("rowid");
     for (const QString &c : m_keyColumns)
         list += QStringLiteral(", ") + quoteIdentifier(c);
-    return list;
+    return list + QStringLiteral(", *");
 }
 
 QString RecordSet::orderBy(bool ascending) const
@@ -114,45 +120,56 @@ QString RecordSet::orderBy(bool ascending) const
     return order + QStringLiteral("rowid") + dir;
 }
 
-bool RecordSet::fetchOne(const QString &where, const std::vector<std::pair<int, QVariant>> &binds, bool ascending)
+const QString &RecordSet::cachedSql(quint32 key, const std::function<QString()> &build)
 {
-    QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + m_quoted;
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + orderBy(ascending) + QStringLiteral(" LIMIT 1");
+    auto found = m_sqlCache.find(key);
+    if (found == m_sqlCache.end())
+        found = m_sqlCache.emplace(key, build()).first;
+    return found->second;
+}
+
+bool RecordSet::fetchSql(const QString &sql, const std::vector<std::pair<int, QVariant>> &binds)
+{
     Query q = m_db.query(sql);
     for (const auto &b : binds)
         q.bind(b.first, b.second);
     if (!q.next())
         return false;
-    m_rowid = q.value(0).toLongLong();
-    m_key.clear();
-    for (int i = 0; i < m_keyColumns.size(); ++i)
-        m_key.push_back(q.value(i + 1));
-    m_pos = Pos::OnRow;
-    m_deleted = false;
+    takeRow(q);
     return true;
 }
 
+void RecordSet::takeRow(Query &q)
+{
+    m_rowid = q.value(0).toLongLong();
+    const int keys = int(m_keyColumns.size());
+    m_key.clear();
+    for (int i = 0; i < keys; ++i)
+        m_key.push_back(q.value(i + 1));
+    m_cache.clear();
+    for (int i = keys + 1; i < q.columnCount(); ++i)
+        m_cache.push_back(q.value(i));
+    m_cacheRowid = m_rowid;
+    m_cacheGeneration = m_db.generation();
+    m_pos = Pos::OnRow;
+    m_deleted = false;
+}
+
 // The lexicographic comparison of (index columns..., rowid) against a key, with nulls first,
-// written out column by column because SQL's row values do not order nulls.
-QString RecordSet::keyPredicate(bool forward, const std::vector<QVariant> &key, bool withRowid, bool inclusive,
-                                std::vector<std::pair<int, QVariant>> &binds) const
+// written out column by column because SQL's row values do not order nulls. The text depends
+// only on which keys are null; the values are bound.
+QString RecordSet::keyPredicate(bool forward, const std::vector<QVariant> &key, bool withRowid, bool inclusive) const
 {
     const int n = int(key.size());
     QString tail;
-    if (withRowid) {
+    if (withRowid)
         tail = QStringLiteral("rowid ") + (forward ? QStringLiteral("> ") : QStringLiteral("< ")) + param(n + 1);
-        binds.emplace_back(n + 1, QVariant(m_rowid));
-    } else {
+    else
         tail = inclusive ? QStringLiteral("1") : QStringLiteral("0");
-    }
     for (int i = n - 1; i >= 0; --i) {
         const QString c = quoteIdentifier(m_keyColumns.at(i));
         const QString p = param(i + 1);
         const bool null = isNull(key[size_t(i)]);
-        if (!null)
-            binds.emplace_back(i + 1, key[size_t(i)]);
         if (forward) {
             tail = null ? QStringLiteral("(%1 IS NOT NULL OR (%1 IS NULL AND %2))").arg(c, tail)
                         : QStringLiteral("(%1 > %2 OR (%1 = %2 AND %3))").arg(c, p, tail);
@@ -164,6 +181,80 @@ QString RecordSet::keyPredicate(bool forward, const std::vector<QVariant> &key, 
     return tail;
 }
 
+std::vector<std::pair<int, QVariant>> RecordSet::bindsFor(const std::vector<QVariant> &key, bool withRowid) const
+{
+    std::vector<std::pair<int, QVariant>> binds;
+    for (size_t i = 0; i < key.size(); ++i)
+        if (!isNull(key[i]))
+            binds.emplace_back(int(i) + 1, key[i]);
+    if (withRowid)
+        binds.emplace_back(int(key.size()) + 1, QVariant(m_rowid));
+    return binds;
+}
+
+quint32 RecordSet::shapeOf(Shape shape, const std::vector<QVariant> &key)
+{
+    quint32 mask = 0;
+    for (size_t i = 0; i < key.size() && i < 16; ++i)
+        if (isNull(key[i]))
+            mask |= 1u << i;
+    return (quint32(shape) << 24) | (quint32(key.size()) << 16) | mask;
+}
+
+const QString &RecordSet::stepSql(Shape shape, const std::vector<QVariant> &key)
+{
+    return cachedSql(shapeOf(shape, key), [&] {
+        const bool firstNull = key.empty() || isNull(key[0]);
+        const QString first = m_keyColumns.isEmpty() ? QString() : quoteIdentifier(m_keyColumns.first());
+        QString where;
+        bool ascending = true;
+        switch (shape) {
+        case Shape::First:
+            break;
+        case Shape::Last:
+            ascending = false;
+            break;
+        case Shape::Next:
+            where = keyPredicate(true, key, true, false);
+            // A range on the first key column lets the engine seek into the index.
+            if (!key.empty())
+                where = first + (firstNull ? QStringLiteral(" IS NULL AND ") : QStringLiteral(" >= ?1 AND ")) + where;
+            break;
+        case Shape::FirstNotNull:
+            where = first + QStringLiteral(" IS NOT NULL");
+            break;
+        case Shape::Previous:
+            ascending = false;
+            where = keyPredicate(false, key, true, false);
+            if (!key.empty())
+                where = first + (firstNull ? QStringLiteral(" IS NULL AND ") : QStringLiteral(" <= ?1 AND ")) + where;
+            break;
+        case Shape::LastNull:
+            ascending = false;
+            where = first + QStringLiteral(" IS NULL");
+            break;
+        case Shape::SeekEqual: {
+            QStringList parts;
+            for (size_t i = 0; i < key.size(); ++i) {
+                const QString c = quoteIdentifier(m_keyColumns.at(int(i)));
+                parts << (isNull(key[i]) ? c + QStringLiteral(" IS NULL") : c + QStringLiteral(" = ") + param(int(i) + 1));
+            }
+            where = parts.join(QStringLiteral(" AND "));
+            break;
+        }
+        case Shape::SeekAtOrAfter:
+            where = keyPredicate(true, key, false, true);
+            if (!firstNull)
+                where = first + QStringLiteral(" >= ?1 AND ") + where;
+            break;
+        }
+        QString sql = QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + m_quoted;
+        if (!where.isEmpty())
+            sql += QStringLiteral(" WHERE ") + where;
+        return sql + QStringLiteral(" ORDER BY ") + orderBy(ascending) + QStringLiteral(" LIMIT 1");
+    });
+}
+
 void RecordSet::loadKeyOf(qint64 rowid)
 {
     Query q = m_db.query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + m_quoted
@@ -171,18 +262,13 @@ void RecordSet::loadKeyOf(qint64 rowid)
     q.bind(1, rowid);
     if (!q.next())
         throw DbError(QStringLiteral("Not a valid bookmark."));
-    m_rowid = rowid;
-    m_key.clear();
-    for (int i = 0; i < m_keyColumns.size(); ++i)
-        m_key.push_back(q.value(i + 1));
-    m_pos = Pos::OnRow;
-    m_deleted = false;
+    takeRow(q);
 }
 
 void RecordSet::moveFirst()
 {
     requireOpen();
-    if (!fetchOne(QString(), {}, true)) {
+    if (!fetchSql(stepSql(Shape::First, {}), {})) {
         m_pos = Pos::Eof;
         throw DbError(kNoCurrentRecord);
     }
@@ -191,7 +277,7 @@ void RecordSet::moveFirst()
 void RecordSet::moveLast()
 {
     requireOpen();
-    if (!fetchOne(QString(), {}, false)) {
+    if (!fetchSql(stepSql(Shape::Last, {}), {})) {
         m_pos = Pos::Eof;
         throw DbError(kNoCurrentRecord);
     }
@@ -203,16 +289,15 @@ void RecordSet::moveNext()
     if (m_pos == Pos::Eof)
         throw DbError(kNoCurrentRecord);
     if (m_pos != Pos::OnRow) {
-        if (!fetchOne(QString(), {}, true))
+        if (!fetchSql(stepSql(Shape::First, {}), {}))
             m_pos = Pos::Eof;
         return;
     }
-    std::vector<std::pair<int, QVariant>> binds;
-    QString where = keyPredicate(true, m_key, true, false, binds);
-    // A range on the first key column lets the engine seek into the index.
-    if (!m_key.empty() && !isNull(m_key[0]))
-        where = quoteIdentifier(m_keyColumns.first()) + QStringLiteral(" >= ?1 AND ") + where;
-    if (!fetchOne(where, binds, true))
+    const std::vector<QVariant> key = m_key;
+    if (fetchSql(stepSql(Shape::Next, key), bindsFor(key, true)))
+        return;
+    // From a row whose first key is null, every row with a first key comes after it.
+    if (key.empty() || !isNull(key[0]) || !fetchSql(stepSql(Shape::FirstNotNull, {QVariant()}), {}))
         m_pos = Pos::Eof;
 }
 
@@ -222,24 +307,15 @@ void RecordSet::movePrevious()
     if (m_pos == Pos::Bof)
         throw DbError(kNoCurrentRecord);
     if (m_pos != Pos::OnRow) {
-        if (!fetchOne(QString(), {}, false))
+        if (!fetchSql(stepSql(Shape::Last, {}), {}))
             m_pos = Pos::Bof;
         return;
     }
-    std::vector<std::pair<int, QVariant>> binds;
-    const QString pred = keyPredicate(false, m_key, true, false, binds);
-    if (m_key.empty() || isNull(m_key[0])) {
-        const QString where = m_key.empty() ? pred
-                                            : quoteIdentifier(m_keyColumns.first()) + QStringLiteral(" IS NULL AND ") + pred;
-        if (!fetchOne(where, binds, false))
-            m_pos = Pos::Bof;
+    const std::vector<QVariant> key = m_key;
+    if (fetchSql(stepSql(Shape::Previous, key), bindsFor(key, true)))
         return;
-    }
     // Rows whose first key is null sort before every other: look there only when nothing else is before.
-    const QString first = quoteIdentifier(m_keyColumns.first());
-    if (fetchOne(first + QStringLiteral(" <= ?1 AND ") + pred, binds, false))
-        return;
-    if (!fetchOne(first + QStringLiteral(" IS NULL"), {}, false))
+    if (key.empty() || isNull(key[0]) || !fetchSql(stepSql(Shape::LastNull, {QVariant()}), {}))
         m_pos = Pos::Bof;
 }
 
@@ -250,33 +326,22 @@ void RecordSet::seek(const QString &op, const std::vector<QVariant> &keys)
         throw DbError(QStringLiteral("Operation invalid without a current index."));
     if (keys.empty() || keys.size() > size_t(m_keyColumns.size()))
         throw DbError(QStringLiteral("Seek needs between 1 and %1 keys.").arg(m_keyColumns.size()));
+    Shape shape;
+    if (op == QLatin1String("="))
+        shape = Shape::SeekEqual;
+    else if (op == QLatin1String(">="))
+        shape = Shape::SeekAtOrAfter;
+    else
+        throw DbError(QStringLiteral("Seek operator '%1' is not supported.").arg(op));
     // A seek without a match leaves the current row as it was.
     const Pos oldPos = m_pos;
     const qint64 oldRowid = m_rowid;
     const std::vector<QVariant> oldKey = m_key;
     const bool oldDeleted = m_deleted;
-    std::vector<std::pair<int, QVariant>> binds;
-    QString where;
-    if (op == QLatin1String("=")) {
-        QStringList parts;
-        for (size_t i = 0; i < keys.size(); ++i) {
-            const QString c = quoteIdentifier(m_keyColumns.at(int(i)));
-            if (isNull(keys[i])) {
-                parts << c + QStringLiteral(" IS NULL");
-            } else {
-                parts << c + QStringLiteral(" = ") + param(int(i) + 1);
-                binds.emplace_back(int(i) + 1, keys[i]);
-            }
-        }
-        where = parts.join(QStringLiteral(" AND "));
-    } else if (op == QLatin1String(">=")) {
-        where = keyPredicate(true, keys, false, true, binds);
-        if (!isNull(keys[0]))
-            where = quoteIdentifier(m_keyColumns.first()) + QStringLiteral(" >= ?1 AND ") + where;
-    } else {
-        throw DbError(QStringLiteral("Seek operator '%1' is not supported.").arg(op));
-    }
-    m_noMatch = !fetchOne(where, binds, true);
+    if (shape == Shape::SeekAtOrAfter && isNull(keys[0]))
+        m_noMatch = !fetchSql(stepSql(Shape::First, {}), {}); // every row is at or after a null
+    else
+        m_noMatch = !fetchSql(stepSql(shape, keys), bindsFor(keys, false));
     if (m_noMatch) {
         m_pos = oldPos;
         m_rowid = oldRowid;

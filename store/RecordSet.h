@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace store {
@@ -59,9 +61,15 @@ private:
     int columnIndex(const QString &name) const;
     QString orderBy(bool ascending) const;
     QString selectList() const;
-    bool fetchOne(const QString &where, const std::vector<std::pair<int, QVariant>> &binds, bool ascending);
-    QString keyPredicate(bool forward, const std::vector<QVariant> &key, bool withRowid, bool inclusive,
-                         std::vector<std::pair<int, QVariant>> &binds) const;
+    bool fetchSql(const QString &sql, const std::vector<std::pair<int, QVariant>> &binds);
+    void takeRow(Query &q);
+    // The statement text of one kind of step or seek, built once per index and null pattern.
+    const QString &cachedSql(quint32 key, const std::function<QString()> &build);
+    enum class Shape { First = 1, Last, Next, Previous, LastNull, FirstNotNull, SeekEqual, SeekAtOrAfter };
+    QString keyPredicate(bool forward, const std::vector<QVariant> &key, bool withRowid, bool inclusive) const;
+    std::vector<std::pair<int, QVariant>> bindsFor(const std::vector<QVariant> &key, bool withRowid) const;
+    static quint32 shapeOf(Shape shape, const std::vector<QVariant> &key);
+    const QString &stepSql(Shape shape, const std::vector<QVariant> &key);
     void loadKeyOf(qint64 rowid);
     void loadIndexes();
 
@@ -70,6 +78,8 @@ private:
     QString m_quoted;
     QStringList m_columns;
     QHash<QString, int> m_columnByName; // lower-case name -> position
+    QHash<QString, int> m_columnByExactName;
+    std::unordered_map<quint32, QString> m_sqlCache;
     QHash<QString, QStringList> m_indexes; // lower-case index name -> columns
     QHash<QString, QString> m_indexSpelling;
     bool m_indexesLoaded = false;

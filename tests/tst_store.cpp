@@ -229,26 +229,32 @@ void TestStore::stepFromRowDeletedUnderneath()
 
 void TestStore::stepsReadNoWholeTable()
 {
-    // Every step is an index seek: the plan of the statements a step runs never scans the table.
+    // Every statement a step or seek ran is an index seek: none scans the table or sorts it.
     TestDatabase t;
     fillOrderBook(t);
-    for (const char *sql :
-         {"SELECT rowid, \"LastName\", \"FirstName\", \"Company\" FROM \"PhoneBook_Order\" WHERE \"LastName\" >= ?1 AND "
-          "(\"LastName\" > ?1 OR (\"LastName\" = ?1 AND (\"FirstName\" > ?2 OR (\"FirstName\" = ?2 AND (\"Company\" > ?3 "
-          "OR (\"Company\" = ?3 AND rowid > ?4)))))) ORDER BY \"LastName\", \"FirstName\", \"Company\", rowid LIMIT 1",
-          "SELECT rowid, \"LastName\", \"FirstName\", \"Company\" FROM \"PhoneBook_Order\" WHERE \"LastName\" <= ?1 AND "
-          "(\"LastName\" IS NULL OR \"LastName\" < ?1 OR (\"LastName\" = ?1 AND (\"FirstName\" IS NULL OR \"FirstName\" < ?2 "
-          "OR (\"FirstName\" = ?2 AND (\"Company\" IS NULL OR \"Company\" < ?3 OR (\"Company\" = ?3 AND rowid < ?4)))))) "
-          "ORDER BY \"LastName\" DESC, \"FirstName\" DESC, \"Company\" DESC, rowid DESC LIMIT 1"}) {
-        Query plan = t.db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(sql));
+    t.db.clearCache();
+    for (const char *index : {"LastName", "FirstName", "Company", "PrimaryKey"}) {
+        RecordSet rs(t.db, entryTable(QStringLiteral("Order")));
+        rs.setIndex(QString::fromLatin1(index));
+        walk(rs, true);
+        walk(rs, false);
+        rs.seek(QStringLiteral(">="), {QStringLiteral("B")});
+        rs.seek(QStringLiteral("="), {QStringLiteral("B")});
+    }
+    int checked = 0;
+    for (const QString &sql : t.db.cachedSql()) {
+        if (!sql.contains(QLatin1String("LIMIT 1")) || !sql.contains(QLatin1String("WHERE")))
+            continue;
+        Query plan = t.db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         QString detail;
         while (plan.next())
             detail += plan.value(3).toString() + QLatin1Char('\n');
-        QVERIFY2(detail.contains(QLatin1String("INDEX")) && !detail.contains(QLatin1String("TEMP B-TREE")),
-                 qPrintable(detail));
-        QVERIFY2(detail.contains(QLatin1String("LastName>?")) || detail.contains(QLatin1String("LastName<?")),
-                 qPrintable(detail));
+        QVERIFY2(detail.startsWith(QLatin1String("SEARCH")) && detail.contains(QLatin1String("INDEX"))
+                     && !detail.contains(QLatin1String("TEMP B-TREE")),
+                 qPrintable(sql + QLatin1Char('\n') + detail));
+        ++checked;
     }
+    QVERIFY(checked >= 12);
 }
 
 void TestStore::refusals_data()
