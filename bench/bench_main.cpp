@@ -2,6 +2,8 @@
 // hand-written prepared statements, in the same run. Pairs are named <Figure>/program and
 // <Figure>/raw; bench/table.py turns a JSON run into the README's table.
 #include "FullBook.h"
+#include "phones/PhoneFormat.h"
+#include "phones/PhoneList.h"
 #include "app/Main.h"
 #include "report/PhoneReport.h"
 #include "report/ReportLayout.h"
@@ -12,6 +14,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -79,15 +83,53 @@ struct Raw {
     }
 };
 
-const char *kFirstSql = "SELECT rowid, * FROM \"PhoneBook_Contacts\" ORDER BY LastName, FirstName, Company, rowid LIMIT 1";
-const char *kNumbersSql = "SELECT * FROM \"PhoneNumbers_Contacts\" WHERE EntryID = ?1 ORDER BY EntryID, rowid";
+#define ROW_COLUMNS "rowid, EntryID, LastName, FirstName, Company, Address1, Address2, City, State, Zip, Comment, EMailAddress"
+const char *kFirstSql = "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastName, FirstName, Company, rowid LIMIT 1";
+const char *kNumbersSql = "SELECT EntryID, PhoneNumber, Extension, PhoneType, Notes FROM \"PhoneNumbers_Contacts\" "
+                          "WHERE EntryID = ?1 ORDER BY EntryID, rowid";
 
-// Shows one entry the raw way: its row is already read; then its numbers.
+// What showing an entry costs outside the database: the same ten boxes and list the window has.
+struct RawView {
+    QWidget window;
+    QLineEdit *boxes[10];
+    QListWidget *list;
+    RawView()
+    {
+        for (auto &b : boxes)
+            b = new QLineEdit(&window);
+        list = new QListWidget(&window);
+        list->setFont(PhoneListFont());
+    }
+};
+
+RawView &rawView()
+{
+    static RawView view;
+    return view;
+}
+
+QString columnText(sqlite3_stmt *s, int c)
+{
+    const unsigned char *text = sqlite3_column_text(s, c);
+    return text ? QString::fromUtf8(reinterpret_cast<const char *>(text)) : QString();
+}
+
+// Shows one entry the raw way: the row (rowid, EntryID, ten fields) is current in `row`; its numbers follow.
 void rawShow(sqlite3_stmt *numbers, sqlite3_stmt *row)
 {
-    const int id = sqlite3_column_int(row, 1);
-    sqlite3_bind_int(numbers, 1, id);
-    Raw::readAll(numbers);
+    RawView &view = rawView();
+    for (int i = 0; i < 10; ++i)
+        view.boxes[i]->setText(columnText(row, i + 2));
+    sqlite3_bind_int(numbers, 1, sqlite3_column_int(row, 1));
+    view.list->clear();
+    static const char *types[] = {"", "Business", "Car", "Cellular", "Fax", "Home", "Pager", "Other"};
+    while (sqlite3_step(numbers) == SQLITE_ROW) {
+        const int type = sqlite3_column_int(numbers, 3);
+        view.list->addItem(PhoneListLine(QString::fromLatin1(types[type >= 0 && type < 8 ? type : 0]),
+                                         FormatPhoneNumber(columnText(numbers, 1)), FormatExtension(columnText(numbers, 2)),
+                                         columnText(numbers, 4)));
+    }
+    sqlite3_reset(numbers);
 }
 
 void Open_program(benchmark::State &state)
@@ -107,11 +149,10 @@ void Open_raw(benchmark::State &state)
 {
     Raw raw(FullBook::templateDir(FullBook::entries()));
     for (auto _ : state) {
+        RawView window; // a window of the same boxes, as opening makes one
         sqlite3_stmt *first = raw.prepare(kFirstSql);
         sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
         sqlite3_step(first);
-        for (int c = 0; c < sqlite3_column_count(first); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(first, c));
         rawShow(numbers, first);
         sqlite3_reset(first);
         state.PauseTiming();
@@ -143,12 +184,12 @@ void Step_raw(benchmark::State &state)
     const bool forward = state.range(0) == 1;
     Raw raw(FullBook::templateDir(FullBook::entries()));
     sqlite3_stmt *edge = raw.prepare(forward ? kFirstSql
-                                             : "SELECT rowid, * FROM \"PhoneBook_Contacts\" ORDER BY LastName DESC, "
+                                             : "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastName DESC, "
                                                "FirstName DESC, Company DESC, rowid DESC LIMIT 1");
     sqlite3_stmt *step = raw.prepare(
-        forward ? "SELECT rowid, * FROM \"PhoneBook_Contacts\" WHERE (LastName, FirstName, Company, rowid) > (?1, ?2, ?3, ?4) "
+        forward ? "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" WHERE (LastName, FirstName, Company, rowid) > (?1, ?2, ?3, ?4) "
                   "ORDER BY LastName, FirstName, Company, rowid LIMIT 1"
-                : "SELECT rowid, * FROM \"PhoneBook_Contacts\" WHERE (LastName, FirstName, Company, rowid) < (?1, ?2, ?3, ?4) "
+                : "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" WHERE (LastName, FirstName, Company, rowid) < (?1, ?2, ?3, ?4) "
                   "ORDER BY LastName DESC, FirstName DESC, Company DESC, rowid DESC LIMIT 1");
     sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
     std::string key[3];
@@ -194,7 +235,7 @@ void Search_program(benchmark::State &state)
 void Search_raw(benchmark::State &state)
 {
     Raw raw(FullBook::templateDir(FullBook::entries()));
-    sqlite3_stmt *seek = raw.prepare("SELECT rowid, * FROM \"PhoneBook_Contacts\" WHERE LastName >= ?1 "
+    sqlite3_stmt *seek = raw.prepare("SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" WHERE LastName >= ?1 "
                                      "ORDER BY LastName, FirstName, Company, rowid LIMIT 1");
     sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
     size_t i = 0;
@@ -265,8 +306,8 @@ void Undo_raw(benchmark::State &state)
     const int id = sqlite3_column_int(first, 1);
     sqlite3_reset(first);
     sqlite3_stmt *update = raw.prepare("UPDATE \"PhoneBook_Contacts\" SET LastName = ?1, FirstName = ?2, Company = ?3, "
-                                       "Address1 = ?4, Address2 = ?5, City = ?6, State = ?7, Zip = ?8, EMailAddress = ?9, "
-                                       "Comment = ?10 WHERE rowid = ?11");
+                                       "Address1 = ?4, Address2 = ?5, City = ?6, State = ?7, Zip = ?8, Comment = ?9, "
+                                       "EMailAddress = ?10 WHERE rowid = ?11");
     sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i)
@@ -274,6 +315,8 @@ void Undo_raw(benchmark::State &state)
         sqlite3_bind_int64(update, 11, rowid);
         sqlite3_step(update);
         sqlite3_reset(update);
+        for (int i = 0; i < 10; ++i)
+            rawView().boxes[i]->setText(QString::fromStdString(values[size_t(i)]));
         sqlite3_bind_int(numbers, 1, id);
         Raw::readAll(numbers);
     }
@@ -392,10 +435,36 @@ void PrintLines_raw(benchmark::State &state)
         report::FillReportTables(p.main->Db, kBig);
     }
     Raw raw(dir);
-    sqlite3_stmt *all = raw.prepare("SELECT b.*, n.* FROM ReportBase b LEFT JOIN ReportNumbers n ON n.EntryID = b.EntryID "
-                                    "ORDER BY b.rowid, n.rowid");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Raw::readAll(all));
+    // The same access as the report: the entries in stored order, one seek for each entry's numbers.
+    sqlite3_stmt *entries = raw.prepare("SELECT EntryID, Company, LastName, FirstName, Address1, City, State, Zip, Comment "
+                                        "FROM ReportBase ORDER BY rowid");
+    sqlite3_stmt *numbers = raw.prepare("SELECT PhoneNumber, PhoneType, Notes FROM ReportNumbers WHERE EntryID = ?1");
+    for (auto _ : state) {
+        std::vector<report::ReportLine> lines;
+        while (sqlite3_step(entries) == SQLITE_ROW) {
+            report::ReportLine line;
+            line.name = report::ReportName(columnText(entries, 1), columnText(entries, 2), columnText(entries, 3));
+            line.address = columnText(entries, 4);
+            line.city = columnText(entries, 5);
+            line.state = columnText(entries, 6);
+            line.zip = columnText(entries, 7);
+            sqlite3_bind_int(numbers, 1, sqlite3_column_int(entries, 0));
+            bool any = false;
+            while (sqlite3_step(numbers) == SQLITE_ROW) {
+                any = true;
+                report::ReportLine withNumber = line;
+                withNumber.phoneNumber = FormatPhoneNumber(columnText(numbers, 0));
+                withNumber.phoneType = QStringLiteral("H:");
+                withNumber.comment = columnText(numbers, 2);
+                lines.push_back(withNumber);
+            }
+            sqlite3_reset(numbers);
+            if (!any)
+                lines.push_back(line);
+        }
+        sqlite3_reset(entries);
+        benchmark::DoNotOptimize(lines.size());
+    }
 }
 
 std::vector<report::ReportLine> &linesFor(int entries)

@@ -80,6 +80,9 @@ Query &Query::bindAll(const std::vector<QVariant> &values)
 
 bool Query::next()
 {
+    // Whether a read left running sees a write is undefined: reads end before any write starts.
+    if (!sqlite3_stmt_busy(m_stmt) && !sqlite3_stmt_readonly(m_stmt))
+        m_db.stopReads();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -190,8 +193,24 @@ void Database::configure()
     execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;"));
 }
 
+sqlite3_stmt *Database::prepareOwned(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("The database is not open."));
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
+        != SQLITE_OK)
+        fail();
+    return stmt;
+}
+
+void Database::finalize(sqlite3_stmt *stmt) { sqlite3_finalize(stmt); }
+
 void Database::clearCache()
 {
+    for (StatementOwner *owner : m_owners)
+        owner->releaseStatements();
     for (sqlite3_stmt *stmt : std::as_const(m_cache))
         sqlite3_finalize(stmt);
     m_cache.clear();
@@ -236,6 +255,7 @@ void Database::execute(const QString &sql)
 {
     if (!m_db)
         throw DbError(QStringLiteral("The database is not open."));
+    stopReads();
     char *message = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
@@ -290,6 +310,7 @@ void Database::renameTable(const QString &from, const QString &to)
 
 void Database::compactInto(const QString &destination)
 {
+    clearCache(); // no statement may be running while the file is copied
     execute(QStringLiteral("VACUUM INTO ?1"), {destination});
 }
 

@@ -39,6 +39,16 @@ private:
     QString m_sql;
 };
 
+// Something that holds statements of its own on a database (a record set's running scan):
+// the database asks it to let them go before a schema change or closing.
+class StatementOwner {
+public:
+    virtual ~StatementOwner() = default;
+    virtual void releaseStatements() = 0;
+    // Ends a running read before a write, so that no read spans a change of the file.
+    virtual void stopReading() = 0;
+};
+
 class Database {
 public:
     Database() = default;
@@ -79,6 +89,16 @@ public:
     sqlite3 *handle() const { return m_db; }
     [[noreturn]] void fail(const QString &context = QString()) const;
     QStringList cachedSql() const { return m_cache.keys(); }
+    // A statement outside the cache, for an owner that keeps it across calls; finalize() frees it.
+    sqlite3_stmt *prepareOwned(const QString &sql);
+    static void finalize(sqlite3_stmt *stmt);
+    void addOwner(StatementOwner *owner) { m_owners.push_back(owner); }
+    void removeOwner(StatementOwner *owner) { std::erase(m_owners, owner); }
+    void stopReads()
+    {
+        for (StatementOwner *owner : m_owners)
+            owner->stopReading();
+    }
     // Drops every cached statement (before a schema change that the cache could pin).
     void clearCache();
 
@@ -89,6 +109,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_cache;
+    std::vector<StatementOwner *> m_owners;
     qint64 m_rollbacks = 0;
 };
 

@@ -21,6 +21,48 @@ RecordSet::RecordSet(Database &db, const QString &table)
     }
     if (m_columns.isEmpty())
         throw DbError(QStringLiteral("The table '%1' does not exist.").arg(table));
+    m_db.addOwner(this);
+}
+
+RecordSet::~RecordSet()
+{
+    releaseStatements();
+    m_db.removeOwner(this);
+}
+
+void RecordSet::releaseStatements()
+{
+    endScan();
+    for (sqlite3_stmt *stmt : std::as_const(m_ownStatements))
+        Database::finalize(stmt);
+    m_ownStatements.clear();
+}
+
+bool RecordSet::startScan(bool forward, Shape shape, const std::vector<QVariant> &key)
+{
+    endScan();
+    const QString &sql = cachedSql(shapeOf(shape, key) | 0x80000000u, [&] {
+        QString text = stepSql(shape, key);
+        text.chop(int(QStringLiteral(" LIMIT 1").size()));
+        return text;
+    });
+    sqlite3_stmt *stmt = m_ownStatements.value(sql);
+    if (!stmt) {
+        stmt = m_db.prepareOwned(sql);
+        m_ownStatements.insert(sql, stmt);
+    }
+    m_scan = std::make_unique<Query>(m_db, stmt, sql);
+    for (const auto &b : bindsFor(key, true))
+        m_scan->bind(b.first, b.second);
+    m_scanForward = forward;
+    if (!m_scan->next()) {
+        endScan();
+        return false;
+    }
+    takeRow(*m_scan);
+    m_scanRowid = m_rowid;
+    m_scanGeneration = m_db.generation();
+    return true;
 }
 
 void RecordSet::requireOpen() const
@@ -93,6 +135,7 @@ void RecordSet::setIndex(const QString &name)
     const QStringList cols = indexColumns(name);
     m_indexName = m_indexSpelling.value(name.toLower());
     m_keyColumns = cols;
+    endScan();
     m_sqlCache.clear();
     if (m_pos == Pos::OnRow) {
         if (m_deleted)
@@ -257,6 +300,7 @@ const QString &RecordSet::stepSql(Shape shape, const std::vector<QVariant> &key)
 
 void RecordSet::loadKeyOf(qint64 rowid)
 {
+    endScan();
     Query q = m_db.query(QStringLiteral("SELECT ") + selectList() + QStringLiteral(" FROM ") + m_quoted
                          + QStringLiteral(" WHERE rowid = ?1"));
     q.bind(1, rowid);
@@ -268,6 +312,7 @@ void RecordSet::loadKeyOf(qint64 rowid)
 void RecordSet::moveFirst()
 {
     requireOpen();
+    endScan();
     if (!fetchSql(stepSql(Shape::First, {}), {})) {
         m_pos = Pos::Eof;
         throw DbError(kNoCurrentRecord);
@@ -277,45 +322,87 @@ void RecordSet::moveFirst()
 void RecordSet::moveLast()
 {
     requireOpen();
+    endScan();
     if (!fetchSql(stepSql(Shape::Last, {}), {})) {
         m_pos = Pos::Eof;
         throw DbError(kNoCurrentRecord);
     }
 }
 
+bool RecordSet::scanning(bool forward) const
+{
+    return m_scan && m_scanForward == forward && m_scanGeneration == m_db.generation() && m_pos == Pos::OnRow
+        && !m_deleted && m_rowid == m_scanRowid;
+}
+
+bool RecordSet::scanNext()
+{
+    if (!m_scan->next()) {
+        endScan();
+        return false;
+    }
+    takeRow(*m_scan);
+    m_scanRowid = m_rowid;
+    return true;
+}
+
 void RecordSet::moveNext()
 {
     requireOpen();
-    if (m_pos == Pos::Eof)
+    if (m_pos == Pos::Eof) {
+        endScan();
         throw DbError(kNoCurrentRecord);
+    }
     if (m_pos != Pos::OnRow) {
+        endScan();
         if (!fetchSql(stepSql(Shape::First, {}), {}))
             m_pos = Pos::Eof;
         return;
     }
+    if (scanning(true)) {
+        if (!scanNext())
+            m_pos = Pos::Eof;
+        return;
+    }
+    endScan();
     const std::vector<QVariant> key = m_key;
+    if (key.empty() || !isNull(key[0])) {
+        if (!startScan(true, Shape::Next, key))
+            m_pos = Pos::Eof;
+        return;
+    }
     if (fetchSql(stepSql(Shape::Next, key), bindsFor(key, true)))
         return;
     // From a row whose first key is null, every row with a first key comes after it.
-    if (key.empty() || !isNull(key[0]) || !fetchSql(stepSql(Shape::FirstNotNull, {QVariant()}), {}))
+    if (!fetchSql(stepSql(Shape::FirstNotNull, {QVariant()}), {}))
         m_pos = Pos::Eof;
 }
 
 void RecordSet::movePrevious()
 {
     requireOpen();
-    if (m_pos == Pos::Bof)
+    if (m_pos == Pos::Bof) {
+        endScan();
         throw DbError(kNoCurrentRecord);
+    }
     if (m_pos != Pos::OnRow) {
+        endScan();
         if (!fetchSql(stepSql(Shape::Last, {}), {}))
             m_pos = Pos::Bof;
         return;
     }
     const std::vector<QVariant> key = m_key;
-    if (fetchSql(stepSql(Shape::Previous, key), bindsFor(key, true)))
+    const bool found = scanning(false) ? scanNext() : (key.empty() || !isNull(key[0])) && startScan(false, Shape::Previous, key);
+    if (found)
         return;
-    // Rows whose first key is null sort before every other: look there only when nothing else is before.
-    if (key.empty() || isNull(key[0]) || !fetchSql(stepSql(Shape::LastNull, {QVariant()}), {}))
+    if (key.empty() || isNull(key[0])) {
+        if (!key.empty() && fetchSql(stepSql(Shape::Previous, key), bindsFor(key, true)))
+            return;
+        m_pos = Pos::Bof;
+        return;
+    }
+    // Every row with a first key before this one was read: rows with a null one sort before them all.
+    if (!fetchSql(stepSql(Shape::LastNull, {QVariant()}), {}))
         m_pos = Pos::Bof;
 }
 
@@ -333,6 +420,7 @@ void RecordSet::seek(const QString &op, const std::vector<QVariant> &keys)
         shape = Shape::SeekAtOrAfter;
     else
         throw DbError(QStringLiteral("Seek operator '%1' is not supported.").arg(op));
+    endScan();
     // A seek without a match leaves the current row as it was.
     const Pos oldPos = m_pos;
     const qint64 oldRowid = m_rowid;

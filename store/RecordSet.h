@@ -10,14 +10,20 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace store {
 
-class RecordSet {
+class RecordSet : public StatementOwner {
 public:
     RecordSet(Database &db, const QString &table);
+    ~RecordSet() override;
+    RecordSet(const RecordSet &) = delete;
+    RecordSet &operator=(const RecordSet &) = delete;
+    void releaseStatements() override;
+    void stopReading() override { endScan(); }
 
     QString table() const { return m_table; }
     QString index() const { return m_indexName; }
@@ -50,7 +56,12 @@ public:
     void setBookmark(const QVariant &bookmark); // also "Move 0 rows from a bookmark"
     bool hasCurrentRow() const { return m_pos == Pos::OnRow && !m_deleted; }
 
-    void close() { m_pos = Pos::None; m_closed = true; }
+    void close()
+    {
+        endScan();
+        m_pos = Pos::None;
+        m_closed = true;
+    }
 
 private:
     enum class Pos { None, OnRow, Bof, Eof };
@@ -71,6 +82,12 @@ private:
     static quint32 shapeOf(Shape shape, const std::vector<QVariant> &key);
     const QString &stepSql(Shape shape, const std::vector<QVariant> &key);
     void loadKeyOf(qint64 rowid);
+    // Steps in one direction go on reading the statement of the first step, as long as
+    // nothing was written and nothing else moved the record set in between.
+    bool scanning(bool forward) const;
+    bool scanNext();
+    bool startScan(bool forward, Shape shape, const std::vector<QVariant> &key);
+    void endScan() { m_scan.reset(); }
     void loadIndexes();
 
     Database &m_db;
@@ -98,6 +115,12 @@ private:
     std::vector<std::pair<int, QVariant>> m_buffer;
     qint64 m_lastModified = 0;
     bool m_hasLastModified = false;
+
+    QHash<QString, sqlite3_stmt *> m_ownStatements;
+    std::unique_ptr<Query> m_scan;
+    bool m_scanForward = true;
+    qint64 m_scanGeneration = -1;
+    qint64 m_scanRowid = 0;
 
     qint64 m_cacheRowid = -1;
     qint64 m_cacheGeneration = -1;

@@ -222,11 +222,20 @@ void TestPhoneBook::leftBoxIsInTheFileAtOnce()
     f.start().show();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    b->MoveToNext(); // steps leave a read running; the write must not wait for it
+    b->MoveToPrior();
     b->edtCity->setFocus();
     b->edtCity->selectAll();
     QTest::keyClicks(b->edtCity, QStringLiteral("Austin"));
     QTest::keyClick(b->edtCity, Qt::Key_Tab);
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
+    QVERIFY(!f.main->Db.inTransaction());
+    // A number written right after steps, while they may still be reading, is in the file at once too.
+    b->MoveToNext();
+    b->MoveToPrior();
+    QVERIFY(b->AddPhoneRecord(TPhoneInfo::make(1, 1, QStringLiteral("6175551234"), QString(), QString())));
+    QVERIFY(!f.main->Db.inTransaction());
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 1);
     // A box left without typing writes nothing: the row keeps its null.
     b->edtAddress1->setFocus();
     QTest::keyClick(b->edtAddress1, Qt::Key_Tab);
