@@ -336,14 +336,15 @@ Transaction::~Transaction()
     }
 }
 
+// Savepoints run as cached statements: a loop over thousands of entries takes one each.
 Savepoint::Savepoint(Database &db, const QString &name) : m_db(db), m_name(quoteIdentifier(name))
 {
-    m_db.execute(QStringLiteral("SAVEPOINT ") + m_name);
+    m_db.execute(QStringLiteral("SAVEPOINT ") + m_name, {});
 }
 
 void Savepoint::release()
 {
-    m_db.execute(QStringLiteral("RELEASE ") + m_name);
+    m_db.execute(QStringLiteral("RELEASE ") + m_name, {});
     m_done = true;
 }
 

@@ -1,0 +1,132 @@
+// Runs one operation of the program on a database directory, with the fault VFS armed for it:
+//   reliability_child <operation> <dir> <off|crash|fail-once|fail-from|full> <event> [journal-off]
+// Prints "MSG <text>" for each message, "EVENTS <n>" and "DONE" when the operation returned,
+// then, after disarming, "FOLLOWUP ok" when a later change could still be saved.
+#include "FaultVfs.h"
+#include "app/Main.h"
+#include "phonebook/PhoneBook.h"
+#include "store/PhoneBookTables.h"
+#include "transfer/Transfer.h"
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+class PrintedMessages : public store::Messages {
+public:
+    void information(const QString &text) override { say(text); }
+    void error(const QString &text) override { say(text); }
+    bool yesNo(const QString &text) override { return say(text), true; }
+    bool okCancel(const QString &text) override { return say(text), true; }
+
+private:
+    static void say(const QString &text)
+    {
+        std::printf("MSG %s\n", qPrintable(text));
+        std::fflush(stdout);
+    }
+};
+
+TPhoneInfo number(const char *digits, const char *notes = "")
+{
+    return TPhoneInfo::make(1, 1, QString::fromLatin1(digits), QString(), QString::fromLatin1(notes));
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 5)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    faultvfs::install();
+    const QString op = QString::fromLatin1(argv[1]);
+    const QString dir = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
+    const QString modeName = QString::fromLatin1(argv[3]);
+    const int event = std::atoi(argv[4]);
+    const bool journalOff = argc > 5 && QByteArray(argv[5]) == "journal-off";
+    const faultvfs::Mode mode = modeName == QLatin1String("crash")       ? faultvfs::Mode::Crash
+                                : modeName == QLatin1String("fail-once") ? faultvfs::Mode::FailOnce
+                                : modeName == QLatin1String("fail-from") ? faultvfs::Mode::FailFrom
+                                : modeName == QLatin1String("full")      ? faultvfs::Mode::Full
+                                                                          : faultvfs::Mode::Off;
+
+    PrintedMessages messages;
+    TMain main(dir, &messages);
+    if (!main.started())
+        return 3;
+    if (journalOff) // the mutant the harness must catch
+        main.Db.execute(QStringLiteral("PRAGMA journal_mode=OFF"));
+    const bool needsBook = op != QLatin1String("create") && op != QLatin1String("rename") && op != QLatin1String("deleteBook")
+        && op != QLatin1String("pack") && op != QLatin1String("repair");
+    TPhoneBook *book = needsBook ? TPhoneBook::Open(main, QStringLiteral("Home")) : nullptr;
+    if (needsBook && !book)
+        return 4;
+
+    // Changes made before the fault is armed are confirmed: they must survive whatever follows.
+    if (op == QLatin1String("undo")) {
+        book->edtCity->setText(QStringLiteral("Changed"));
+        book->FieldExit(TPhoneBook::City);
+        book->AddPhoneRecord(number("9999999999"));
+        book->PhoneChanges.push_back({pcAdded, number("9999999999"), std::nullopt});
+    } else if (op == QLatin1String("copy3") || op == QLatin1String("move3")) {
+        book->TaggedEntries = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    }
+
+    faultvfs::arm(mode, event);
+    if (op == QLatin1String("box")) {
+        book->edtCity->setText(QStringLiteral("Crashville"));
+        store::reportErrors(messages, [&] { book->FieldExit(TPhoneBook::City); });
+    } else if (op == QLatin1String("add")) {
+        main.btnAddClick();
+    } else if (op == QLatin1String("delete")) {
+        main.btnDeleteClick();
+    } else if (op == QLatin1String("phoneAdd")) {
+        book->AddPhoneRecord(number("6175550100", "new"));
+    } else if (op == QLatin1String("phoneModify")) {
+        book->ModifyPhoneRecord(number("6175550199", "changed"), number("6175550001"));
+    } else if (op == QLatin1String("phoneDelete")) {
+        book->DeletePhoneRecord(number("6175550001"));
+    } else if (op == QLatin1String("undo")) {
+        main.Undo1Click();
+    } else if (op == QLatin1String("copy3") || op == QLatin1String("move3")) {
+        const int result = TransferTagged(main, *book, QStringLiteral("Dest"),
+                                          op == QLatin1String("copy3") ? TransferKind::Copy : TransferKind::Move);
+        if (result != 0)
+            messages.information(QStringLiteral("Error while trying to transfer records."));
+    } else if (op == QLatin1String("create")) {
+        main.NewPhoneBookDlg->FormActivate();
+        main.NewPhoneBookDlg->edtPBName->setText(QStringLiteral("Fresh"));
+        main.NewPhoneBookDlg->btnOKClick();
+    } else if (op == QLatin1String("rename")) {
+        main.RenameTable->OldName = QStringLiteral("Work");
+        main.RenameTable->FormShow();
+        main.RenameTable->edtNewName->setText(QStringLiteral("Office"));
+        main.RenameTable->btnOKClick();
+    } else if (op == QLatin1String("deleteBook")) {
+        main.DeleteTable->FormActivate();
+        const auto items = main.DeleteTable->lbTables->findItems(QStringLiteral("Work"), Qt::MatchExactly);
+        main.DeleteTable->lbTables->setCurrentItem(items.first());
+        main.DeleteTable->btnOKClick();
+    } else if (op == QLatin1String("pack")) {
+        main.PackDatabase1Click();
+    } else if (op == QLatin1String("repair")) {
+        main.RepairDatabase1Click();
+    } else {
+        return 5;
+    }
+    const int counted = faultvfs::events();
+    faultvfs::disarm();
+    std::printf("EVENTS %d\nDONE\n", counted);
+    std::fflush(stdout);
+
+    // Once the fault clears the program goes on working: a new phone book can be made.
+    const bool followed = store::reportErrors(messages, [&] {
+        if (book)
+            main.CloseAll1Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        store::createPhoneBook(main.Db, QStringLiteral("Followup"));
+    });
+    std::printf("FOLLOWUP %s\n", followed ? "ok" : "failed");
+    return 0;
+}
