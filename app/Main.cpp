@@ -105,6 +105,12 @@ void TMain::FormCreate()
         Db.close();
         return;
     }
+    // Said once at start, so that nobody types edits that could never be saved.
+    m_readOnly = Db.isReadOnly() || !QFileInfo(AppDir).isWritable();
+    if (m_readOnly)
+        m_messages->information(QStringLiteral("The Phone Book database cannot be changed: %1 or its folder is read-only. "
+                                               "Phone books can be looked at, but no change can be saved.")
+                                    .arg(path));
     MinTrackWidth = width();
     MinTrackHeight = height();
     setMinimumSize(MinTrackWidth, MinTrackHeight);

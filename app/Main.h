@@ -76,6 +76,7 @@ public:
     const store::PhoneTypeList &phoneTypes() const override { return PhoneTypes; }
     store::Messages &messages() override { return *m_messages; }
     TAddPhoneDlg *addPhoneDlg() override { return AddPhoneDlg; }
+    bool readOnly() const override { return m_readOnly; }
     void ShowBookButtons(bool show) override;
     void ShowTagState(TPhoneBook *window) override;
     TPhoneBook *ActivePhoneBook() const override { return m_active.data(); }
@@ -131,5 +132,6 @@ private:
     std::unique_ptr<store::Messages> m_ownMessages;
     store::Messages *m_messages;
     bool m_started = false;
+    bool m_readOnly = false;
     QAction *m_mergedView = nullptr;
 };

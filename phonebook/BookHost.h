@@ -17,6 +17,7 @@ public:
     virtual const store::PhoneTypeList &phoneTypes() const = 0;
     virtual store::Messages &messages() = 0;
     virtual TAddPhoneDlg *addPhoneDlg() = 0;
+    virtual bool readOnly() const = 0; // nothing can be saved: the windows take no typing
     virtual void ShowBookButtons(bool show) = 0;
     virtual void ShowTagState(TPhoneBook *window) = 0;
     virtual TPhoneBook *ActivePhoneBook() const = 0;

@@ -160,6 +160,11 @@ TPhoneBook *TPhoneBook::Open(BookHost &host, const QString &name)
     host.catalogue().opened(name);
     host.ShowBookButtons(true);
     window->IndexName = QStringLiteral("LastName");
+    if (host.readOnly()) {
+        for (QWidget *box : window->m_boxes)
+            static_cast<QLineEdit *>(box)->setReadOnly(true);
+        window->cmdAddNumber->setEnabled(false);
+    }
     try {
         window->EntryRecords = std::make_unique<store::RecordSet>(host.PhoneDb(), store::entryTable(name));
         window->EntryRecords->setIndex(QStringLiteral("LastName"));
@@ -367,25 +372,41 @@ void TPhoneBook::UndoEntryChanges()
 {
     for (int f = 0; f < FieldCount; ++f)
         setBoxText(Field(f), SavedEntry[f]);
-    EntryRecords->edit();
-    for (int f = 0; f < FieldCount; ++f)
-        EntryRecords->setField(QString::fromLatin1(kFieldNames[f]), boxText(Field(f)));
-    EntryRecords->update();
+    store::Database &db = m_host.PhoneDb();
+    try {
+        // All of the undo or none of it: the fields and every reverted number in one transaction.
+        store::Transaction transaction(db);
+        EntryRecords->edit();
+        for (int f = 0; f < FieldCount; ++f)
+            EntryRecords->setField(QString::fromLatin1(kFieldNames[f]), boxText(Field(f)));
+        EntryRecords->update();
+        for (auto change = PhoneChanges.rbegin(); change != PhoneChanges.rend(); ++change) {
+            switch (change->Kind) {
+            case pcAdded:
+                DeletePhoneRecord(change->Phone);
+                break;
+            case pcModified:
+                ModifyPhoneRecord(*change->OldPhone, change->Phone);
+                break;
+            case pcDeleted:
+                AddPhoneRecord(change->Phone);
+                break;
+            }
+            // A failed write may have ended the transaction: then nothing more may be written.
+            if (!db.inTransaction())
+                throw DbError(QStringLiteral("The changes could not be undone; nothing was changed."));
+        }
+        transaction.commit();
+    } catch (const DbError &) {
+        // The row holds what it held: the boxes show that again.
+        for (int f = 0; f < FieldCount; ++f)
+            setBoxText(Field(f), LastWritten[f]);
+        FieldChanged.fill(false);
+        LoadPhoneList();
+        throw;
+    }
     for (int f = 0; f < FieldCount; ++f)
         LastWritten[f] = boxText(Field(f));
-    for (auto change = PhoneChanges.rbegin(); change != PhoneChanges.rend(); ++change) {
-        switch (change->Kind) {
-        case pcAdded:
-            DeletePhoneRecord(change->Phone);
-            break;
-        case pcModified:
-            ModifyPhoneRecord(*change->OldPhone, change->Phone);
-            break;
-        case pcDeleted:
-            AddPhoneRecord(change->Phone);
-            break;
-        }
-    }
     LoadPhoneList();
 }
 

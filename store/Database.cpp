@@ -316,6 +316,7 @@ void Database::compactInto(const QString &destination)
 
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 qint64 Database::totalChanges() const { return m_db ? sqlite3_total_changes64(m_db) : 0; }
+bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
 bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
 // ---- Transaction and Savepoint --------------------------------------------

@@ -82,6 +82,7 @@ public:
     qint64 lastInsertRowId() const;
     qint64 totalChanges() const;
     bool inTransaction() const;
+    bool isReadOnly() const; // the file could be opened for reading only
     // Changes whenever a row of this connection may have changed (writes and rollbacks).
     qint64 generation() const { return totalChanges() + m_rollbacks; }
     void noteRollback() { ++m_rollbacks; }

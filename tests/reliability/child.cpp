@@ -1,15 +1,17 @@
 // Runs one operation of the program on a database directory, with the fault VFS armed for it:
-//   reliability_child <operation> <dir> <off|crash|fail-once|fail-from|full> <event> [journal-off]
+//   reliability_child <operation> <dir> <off|crash|crash-step|fail-once|fail-from|full|setup-only> <event> [journal-off]
 // Prints "MSG <text>" for each message, "EVENTS <n>" and "DONE" when the operation returned,
 // then, after disarming, "FOLLOWUP ok" when a later change could still be saved.
 #include "FaultVfs.h"
 #include "app/Main.h"
 #include "phonebook/PhoneBook.h"
+#include "store/Maintenance.h"
 #include "store/PhoneBookTables.h"
 #include "transfer/Transfer.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 class PrintedMessages : public store::Messages {
@@ -51,6 +53,15 @@ int main(int argc, char **argv)
                                 : modeName == QLatin1String("full")      ? faultvfs::Mode::Full
                                                                           : faultvfs::Mode::Off;
 
+    if (modeName == QLatin1String("crash-step")) {
+        static int crashStep;
+        crashStep = event;
+        store::setMaintenanceFault([](store::MaintenanceStep s) {
+            if (int(s) == crashStep)
+                _exit(faultvfs::kCrashExitCode);
+            return false;
+        });
+    }
     PrintedMessages messages;
     TMain main(dir, &messages);
     if (!main.started())
@@ -62,6 +73,8 @@ int main(int argc, char **argv)
     TPhoneBook *book = needsBook ? TPhoneBook::Open(main, QStringLiteral("Home")) : nullptr;
     if (needsBook && !book)
         return 4;
+    if (book)
+        std::printf("BOXES %s\n", book->edtCity->isReadOnly() ? "readonly" : "writable");
 
     // Changes made before the fault is armed are confirmed: they must survive whatever follows.
     if (op == QLatin1String("undo")) {
@@ -73,6 +86,20 @@ int main(int argc, char **argv)
         book->TaggedEntries = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     }
 
+    if (op == QLatin1String("soak")) {
+        // Saves as fast as it can, saying which save returned, until it is killed.
+        for (int i = 1;; ++i) {
+            const QString value = QStringLiteral("%1 %2").arg(event).arg(i);
+            book->edtCity->setText(value);
+            book->FieldExit(TPhoneBook::City);
+            std::printf("SAVED %s\n", qPrintable(value));
+            std::fflush(stdout);
+        }
+    }
+    if (modeName == QLatin1String("setup-only")) {
+        std::printf("DONE\n");
+        return 0;
+    }
     faultvfs::arm(mode, event);
     if (op == QLatin1String("box")) {
         book->edtCity->setText(QStringLiteral("Crashville"));

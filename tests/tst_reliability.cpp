@@ -1,0 +1,469 @@
+// No confirmed change is lost or half-applied, whatever happens to the process or the disk,
+// and no input damages the file: crash points, I/O errors, kill -9, a full disk, hostile
+// names, read-only files. Operations run in a child process with a fault-injecting VFS.
+#include "AppFixture.h"
+#include "report/PhoneReport.h"
+#include "report/ReportTables.h"
+#include "store/Maintenance.h"
+#include "transfer/Transfer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace store;
+
+namespace {
+const int kCrashExit = 86;
+
+// The fixture every operation starts from: Home with three entries and numbers, Work, Dest.
+void makeFixture(const QString &dir)
+{
+    Database db;
+    QVERIFY(CreateDatabase(db, dir + kDatabaseFile));
+    createPhoneBook(db, QStringLiteral("Home"));
+    createPhoneBook(db, QStringLiteral("Work"));
+    createPhoneBook(db, QStringLiteral("Dest"));
+    const QString e = QStringLiteral("INSERT INTO \"PhoneBook_%1\" (EntryID, LastName, FirstName, Company, City) VALUES (?1, ?2, '', '', 'Boston')");
+    const QString n = QStringLiteral("INSERT INTO \"PhoneNumbers_%1\" (EntryID, PhoneNumber, Extension, PhoneType, Notes) VALUES (?1, ?2, '', 1, '')");
+    db.execute(e.arg(QStringLiteral("Home")), {1, QStringLiteral("Adams")});
+    db.execute(e.arg(QStringLiteral("Home")), {2, QStringLiteral("Baker")});
+    db.execute(e.arg(QStringLiteral("Home")), {3, QStringLiteral("Clark")});
+    db.execute(n.arg(QStringLiteral("Home")), {1, QStringLiteral("6175550001")});
+    db.execute(n.arg(QStringLiteral("Home")), {1, QStringLiteral("6175550002")});
+    db.execute(n.arg(QStringLiteral("Home")), {2, QStringLiteral("6175550003")});
+    db.execute(e.arg(QStringLiteral("Work")), {1, QStringLiteral("Worker")});
+}
+
+// Every table and every row, in a canonical order; "CORRUPT: ..." when the file fails its check.
+QString fingerprint(const QString &dir)
+{
+    Database db;
+    try {
+        OpenPhoneDatabase(db, dir + kDatabaseFile);
+        const QString check = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (check != QLatin1String("ok"))
+            return QStringLiteral("CORRUPT: ") + check;
+        QStringList tables = db.tableNames();
+        tables.removeAll(QStringLiteral("PhoneBook_Followup"));
+        tables.removeAll(QStringLiteral("PhoneNumbers_Followup"));
+        tables.sort();
+        QString out = tables.join(QLatin1Char(',')) + QLatin1Char('\n');
+        for (const QString &t : tables) {
+            Query q = db.query(QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(t)));
+            QStringList rows;
+            while (q.next()) {
+                QStringList cells;
+                for (int c = 0; c < q.columnCount(); ++c)
+                    cells << (q.value(c).isNull() ? QStringLiteral("NULL") : q.value(c).toString());
+                rows << cells.join(QLatin1Char('|'));
+            }
+            rows.sort();
+            out += t + QLatin1Char(':') + rows.join(QLatin1Char(';')) + QLatin1Char('\n');
+        }
+        return out;
+    } catch (const DbError &e) {
+        return QStringLiteral("CORRUPT: ") + e.message();
+    }
+}
+
+struct ChildRun {
+    int exitCode = -1;
+    QString out;
+    bool done() const { return out.contains(QLatin1String("\nDONE\n")) || out.startsWith(QLatin1String("DONE\n")); }
+    bool followedUp() const { return out.contains(QLatin1String("FOLLOWUP ok")); }
+    bool saidSomething() const { return out.contains(QLatin1String("MSG ")); }
+};
+
+ChildRun runChild(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(RELIABILITY_CHILD), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+struct Dirs {
+    std::vector<std::unique_ptr<QTemporaryDir>> kept;
+    // A copy of the fixture in a new directory (made once, then copied: the loops run it often).
+    QString fresh()
+    {
+        static QTemporaryDir fixture;
+        static bool made = false;
+        if (!made) {
+            makeFixture(fixture.path() + QLatin1Char('/'));
+            made = true;
+        }
+        kept.push_back(std::make_unique<QTemporaryDir>());
+        const QString dir = kept.back()->path();
+        QFile::copy(fixture.path() + QLatin1Char('/') + kDatabaseFile, dir + QLatin1Char('/') + kDatabaseFile);
+        return dir;
+    }
+    // The state an operation starts from: the fixture after the operation's own confirmed set-up.
+    QString before(const QString &operation)
+    {
+        const QString dir = fresh();
+        const ChildRun run = runChild({operation, dir, QStringLiteral("setup-only"), QStringLiteral("0")});
+        if (!run.done())
+            qWarning("%s", qPrintable(run.out));
+        return fingerprint(dir + QLatin1Char('/'));
+    }
+};
+
+const QStringList kEntryOperations = {"box", "add", "delete", "phoneAdd", "phoneModify", "phoneDelete", "undo"};
+const QStringList kBookOperations = {"copy3", "move3", "create", "rename", "deleteBook", "pack", "repair"};
+} // namespace
+
+class TestReliability : public QObject {
+    Q_OBJECT
+private slots:
+    void crashPointsOfEntries_data();
+    void crashPointsOfEntries() { crashPoints(); }
+    void crashPointsOfBooks_data();
+    void crashPointsOfBooks() { crashPoints(); }
+    void crashInMaintenanceSteps_data();
+    void crashInMaintenanceSteps();
+    void journalOffIsCaught();
+    void ioErrors_data();
+    void ioErrors();
+    void killSoak();
+    void fullDisk();
+    void packOnFullDisk();
+    void hostileNamesThroughTheWindows_data();
+    void hostileNamesThroughTheWindows();
+    void readOnlyDatabase();
+    void staleJournalOfAnotherDatabase();
+
+private:
+    void crashPoints();
+};
+
+void TestReliability::crashPointsOfEntries_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const QString &op : kEntryOperations)
+        QTest::newRow(qPrintable(op)) << op;
+}
+
+void TestReliability::crashPointsOfBooks_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const QString &op : kBookOperations)
+        QTest::newRow(qPrintable(op)) << op;
+}
+
+// The process ends at every write, sync, truncate and delete of the operation in turn.
+void TestReliability::crashPoints()
+{
+    QFETCH(QString, operation);
+    Dirs dirs;
+    const QString before = dirs.before(operation);
+    const QString whole = dirs.fresh();
+    const ChildRun clean = runChild({operation, whole, QStringLiteral("off"), QStringLiteral("0")});
+    QVERIFY2(clean.exitCode == 0 && clean.done(), qPrintable(clean.out));
+    const QString after = fingerprint(whole + QLatin1Char('/'));
+    QVERIFY2(!after.startsWith(QLatin1String("CORRUPT")), qPrintable(after));
+    const bool changes = operation != QLatin1String("pack") && operation != QLatin1String("repair");
+    QCOMPARE(after != before, changes);
+    int crashes = 0;
+    for (int event = 1; event < 500; ++event) {
+        const QString dir = dirs.fresh();
+        const ChildRun run = runChild({operation, dir, QStringLiteral("crash"), QString::number(event)});
+        if (run.exitCode == 0)
+            break; // the operation has fewer events: every point was tried
+        QCOMPARE(run.exitCode, kCrashExit);
+        ++crashes;
+        const QString now = fingerprint(dir + QLatin1Char('/'));
+        QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("crash at event %1:\n%2").arg(event).arg(now)));
+        if (!changes) {
+            Database db;
+            OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
+            PackDatabase(db, dir + QLatin1Char('/')); // the next pack succeeds
+        }
+        dirs.kept.pop_back();
+    }
+    QVERIFY(crashes > 0);
+    qInfo("%s: %d crash points", qPrintable(operation), crashes);
+}
+
+void TestReliability::crashInMaintenanceSteps_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("pack") << "pack";
+    QTest::newRow("repair") << "repair";
+}
+
+// Between the compacted copy and the reopening there are file steps too: the process ends at each.
+void TestReliability::crashInMaintenanceSteps()
+{
+    QFETCH(QString, operation);
+    Dirs dirs;
+    const QString before = fingerprint(dirs.fresh() + QLatin1Char('/'));
+    for (int step = 0; step <= int(MaintenanceStep::Reopen); ++step) {
+        const QString dir = dirs.fresh();
+        const ChildRun run = runChild({operation, dir, QStringLiteral("crash-step"), QString::number(step)});
+        QCOMPARE(run.exitCode, kCrashExit);
+        QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
+        Database db;
+        OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
+        PackDatabase(db, dir + QLatin1Char('/'));
+        QVERIFY(!QFile::exists(dir + QLatin1Char('/') + kNewFile));
+    }
+}
+
+// The same harness finds the damage when the journal is switched off: proof that it can fail.
+void TestReliability::journalOffIsCaught()
+{
+    Dirs dirs;
+    const QString before = fingerprint(dirs.fresh() + QLatin1Char('/'));
+    const QString whole = dirs.fresh();
+    runChild({QStringLiteral("move3"), whole, QStringLiteral("off"), QStringLiteral("0")});
+    const QString after = fingerprint(whole + QLatin1Char('/'));
+    int caught = 0;
+    for (int event = 1; event < 200; ++event) {
+        const QString dir = dirs.fresh();
+        const ChildRun run = runChild({QStringLiteral("move3"), dir, QStringLiteral("crash"), QString::number(event),
+                                       QStringLiteral("journal-off")});
+        if (run.exitCode == 0)
+            break;
+        const QString now = fingerprint(dir + QLatin1Char('/'));
+        if (now != before && now != after)
+            ++caught;
+        dirs.kept.pop_back();
+    }
+    QVERIFY2(caught > 0, "without a journal an interrupted move must show as half-done");
+}
+
+void TestReliability::ioErrors_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("mode");
+    for (const QString &op : kEntryOperations + kBookOperations) {
+        QTest::addRow("%s, once", qPrintable(op)) << op << "fail-once";
+        QTest::addRow("%s, persistent", qPrintable(op)) << op << "fail-from";
+    }
+}
+
+// Each write or sync fails, once or from then on: a message, nothing confirmed lost, nothing
+// half-applied, and the program saves again once the fault clears.
+void TestReliability::ioErrors()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, mode);
+    Dirs dirs;
+    const QString before = dirs.before(operation);
+    const QString whole = dirs.fresh();
+    const ChildRun clean = runChild({operation, whole, QStringLiteral("off"), QStringLiteral("0")});
+    const QString after = fingerprint(whole + QLatin1Char('/'));
+    const int total = clean.out.section(QStringLiteral("EVENTS "), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    QVERIFY(total > 0);
+    for (int event = 1; event <= total; ++event) {
+        const QString dir = dirs.fresh();
+        const ChildRun run = runChild({operation, dir, mode, QString::number(event)});
+        QVERIFY2(run.exitCode == 0 && run.done(), qPrintable(run.out));
+        QVERIFY2(run.followedUp(), qPrintable(QStringLiteral("event %1: %2").arg(event).arg(run.out)));
+        const QString now = fingerprint(dir + QLatin1Char('/'));
+        QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("event %1:\n%2\n%3").arg(event).arg(now, run.out)));
+        if (now == before && after != before)
+            QVERIFY2(run.saidSomething(), qPrintable(QStringLiteral("a failed %1 said nothing at event %2").arg(operation).arg(event)));
+        dirs.kept.pop_back();
+    }
+}
+
+// A child saving as fast as it can is killed at random: no confirmed edit is lost.
+void TestReliability::killSoak()
+{
+    Dirs dirs;
+    const QString dir = dirs.fresh();
+    auto *rng = QRandomGenerator::global();
+    for (int round = 0; round < 20; ++round) {
+        QProcess p;
+        p.start(QStringLiteral(RELIABILITY_CHILD), {QStringLiteral("soak"), dir, QStringLiteral("off"), QString::number(round)});
+        QVERIFY(p.waitForStarted());
+        QTest::qWait(300 + int(rng->bounded(400)));
+        p.kill();
+        p.waitForFinished();
+        const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QString confirmed;
+        for (const QString &l : lines)
+            if (l.startsWith(QLatin1String("SAVED ")))
+                confirmed = l.mid(6);
+        Database db;
+        OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        const QString stored = db.scalar(QStringLiteral("SELECT City FROM \"PhoneBook_Home\" WHERE EntryID = 1")).toString();
+        if (!confirmed.isEmpty()) {
+            // The stored value is the last confirmed one, or the one after it that was under way.
+            const QStringList parts = confirmed.split(QLatin1Char(' '));
+            const QStringList got = stored.split(QLatin1Char(' '));
+            QCOMPARE(got.value(0), parts.value(0));
+            QVERIFY2(got.value(1).toInt() >= parts.value(1).toInt(), qPrintable(stored + QStringLiteral(" < ") + confirmed));
+        }
+    }
+}
+
+// The disk fills up: the save fails with a message, nothing confirmed is lost, and the first
+// save after space comes back succeeds.
+void TestReliability::fullDisk()
+{
+    AppFixture f;
+    f.t.db.close();
+    makeFixture(f.t.appDir());
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    b->edtCity->setText(QStringLiteral("Confirmed"));
+    b->FieldExit(TPhoneBook::City);
+    const qint64 pages = m.Db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    m.Db.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    f.messages.clear();
+    int added = 0;
+    for (; added < 500 && f.messages.said.isEmpty(); ++added)
+        m.btnAddClick();
+    QVERIFY(!f.messages.said.isEmpty());
+    QVERIFY(f.messages.last().contains(QLatin1String("full")));
+    f.t.db.open(f.t.database());
+    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Confirmed"));
+    QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    m.Db.execute(QStringLiteral("PRAGMA max_page_count = 1000000"));
+    f.messages.clear();
+    b->MoveToFirst();
+    b->edtCity->setText(QStringLiteral("After"));
+    QVERIFY(reportErrors(m.messages(), [&] { b->FieldExit(TPhoneBook::City); }));
+    QVERIFY(f.messages.said.isEmpty());
+}
+
+// Pack with no room for the copy: PhoneBook.mdb stays whole, and no NewPB.mdb blocks the next pack.
+void TestReliability::packOnFullDisk()
+{
+    Dirs dirs;
+    const QString before = fingerprint(dirs.fresh() + QLatin1Char('/'));
+    for (int event = 1; event <= 12; ++event) {
+        const QString dir = dirs.fresh();
+        const ChildRun run = runChild({QStringLiteral("pack"), dir, QStringLiteral("full"), QString::number(event)});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.out));
+        QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
+        QVERIFY(!QFile::exists(dir + QLatin1Char('/') + kNewFile));
+        Database db;
+        OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
+        PackDatabase(db, dir + QLatin1Char('/'));
+    }
+}
+
+void TestReliability::hostileNamesThroughTheWindows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("quote") << "O'Brien" << true;
+    QTest::newRow("double quote") << "say \"hi\"" << true;
+    QTest::newRow("closing bracket") << "a]b" << true;
+    QTest::newRow("statement") << "x\"; DROP TABLE PhoneTypes; --" << true;
+    QTest::newRow("percent") << "100%" << true;
+    QTest::newRow("blanks at both ends") << "  Home  " << true;
+    QTest::newRow("right-to-left") << QString::fromUtf8("שלום") << true;
+    QTest::newRow("emoji") << QString::fromUtf8("😀 friends") << true;
+    QTest::newRow("longest") << QString(kMaxBookNameLength, QLatin1Char('L')) << true;
+    QTest::newRow("one longer") << QString(kMaxBookNameLength + 1, QLatin1Char('L')) << false;
+    QTest::newRow("case of an existing one") << "WORK" << false;
+}
+
+// Created, listed, opened, filled, copied into, printed, renamed and deleted, or refused
+// with a message; the schema never changes otherwise.
+void TestReliability::hostileNamesThroughTheWindows()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    AppFixture f;
+    f.t.db.close();
+    makeFixture(f.t.appDir());
+    TMain &m = f.start();
+    f.t.db.open(f.t.database());
+    const int fixedTables = f.t.db.tableNames().size();
+    m.NewPhoneBookDlg->FormActivate();
+    m.NewPhoneBookDlg->edtPBName->setText(name);
+    m.NewPhoneBookDlg->btnOKClick();
+    if (!accepted) {
+        QCOMPARE(f.messages.said.size(), 1);
+        QCOMPARE(f.t.db.tableNames().size(), fixedTables);
+        return;
+    }
+    QCOMPARE(f.messages.last(), QStringLiteral("A new Phone Book (") + name + QStringLiteral(") has been added."));
+    m.OpenTable->FormActivate();
+    QVERIFY(!m.OpenTable->lbTables->findItems(name, Qt::MatchExactly).isEmpty());
+    TPhoneBook *b = f.open(name);
+    QVERIFY(b);
+    QCOMPARE(b->windowTitle(), name + QStringLiteral("'s Phonebook"));
+    b->edtLastName->setText(QStringLiteral("Zed"));
+    b->FieldExit(TPhoneBook::LastName);
+    TPhoneBook *home = f.open(QStringLiteral("Home"));
+    home->TaggedEntries = QStringList{QStringLiteral("1"), QStringLiteral("2")};
+    QCOMPARE(TransferTagged(m, *home, name, TransferKind::Copy), 0);
+    report::FillReportTables(m.Db, name);
+    report::TQRPhoneReport feed(m.Db, m.PhoneTypes);
+    QCOMPARE(feed.produce(name).size(), size_t(1 + 2 + 1)); // Zed; Adams' two numbers; Baker's one
+    QCOMPARE(feed.lblTitle, name + QStringLiteral("'s Phone Book"));
+    m.CloseAll1Click();
+    QCoreApplication::processEvents();
+    m.RenameTable->OldName = name;
+    m.RenameTable->FormShow();
+    m.RenameTable->edtNewName->setText(QStringLiteral("Renamed"));
+    m.RenameTable->btnOKClick();
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Renamed")), 3);
+    m.DeleteTable->FormActivate();
+    m.DeleteTable->lbTables->setCurrentItem(m.DeleteTable->lbTables->findItems(QStringLiteral("Renamed"), Qt::MatchExactly).first());
+    m.DeleteTable->btnOKClick();
+    QCOMPARE(f.t.db.tableNames().size(), fixedTables);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneTypes")), 7);
+}
+
+// File or folder not writable: said at start, and the boxes take no typing.
+void TestReliability::readOnlyDatabase()
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty() || ::geteuid() != 0)
+        QSKIP("needs root and setpriv to run the program as another user");
+    QTemporaryDir base(QStringLiteral("/tmp/ondrevo-ro-XXXXXX"));
+    QFile::setPermissions(base.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                           | QFile::ReadGroup | QFile::ExeGroup);
+    const QString dir = base.path();
+    makeFixture(dir + QLatin1Char('/'));
+    QFile::setPermissions(dir + QLatin1Char('/') + kDatabaseFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+    const QString before = fingerprint(dir + QLatin1Char('/'));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                      QStringLiteral(RELIABILITY_CHILD), QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")});
+    QVERIFY(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAll());
+    if (out.contains(QLatin1String("Permission denied")) || p.exitCode() == 127)
+        QSKIP("the test program cannot be run as another user here");
+    QVERIFY2(out.contains(QLatin1String("read-only")), qPrintable(out));
+    QVERIFY2(out.contains(QLatin1String("BOXES readonly")), qPrintable(out));
+    QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
+}
+
+// A journal left by some other database must not be played into ours unseen.
+void TestReliability::staleJournalOfAnotherDatabase()
+{
+    Dirs dirs;
+    const QString dir = dirs.fresh() + QLatin1Char('/');
+    const QString before = fingerprint(dir);
+    // A hot journal of another database: made by a child that crashes in the middle of a change.
+    const QString other = dirs.fresh();
+    const ChildRun run = runChild({QStringLiteral("move3"), other, QStringLiteral("crash"), QStringLiteral("6")});
+    QCOMPARE(run.exitCode, kCrashExit);
+    QVERIFY(QFile::exists(other + QStringLiteral("/PhoneBook.mdb-journal")));
+    QVERIFY(QFile::copy(other + QStringLiteral("/PhoneBook.mdb-journal"), dir + QStringLiteral("PhoneBook.mdb-journal")));
+    ScriptedMessages messages;
+    TMain m(dir, &messages);
+    const QString now = fingerprint(dir);
+    // Either it is refused with a message, or what opens is whole and as it was.
+    QVERIFY2(now == before || (!m.started() && !messages.said.isEmpty()), qPrintable(now));
+}
+
+QTEST_MAIN(TestReliability)
+#include "tst_reliability.moc"
