@@ -88,6 +88,25 @@ ChildRun runChild(const QStringList &args)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
 
+// Runs several children at once (the machine has more than one core); results in order.
+std::vector<ChildRun> runChildren(const std::vector<QStringList> &argsList)
+{
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList &args : argsList) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->setProcessChannelMode(QProcess::MergedChannels);
+        processes.back()->start(QStringLiteral(RELIABILITY_CHILD), args);
+    }
+    std::vector<ChildRun> runs;
+    for (auto &p : processes) {
+        p->waitForFinished(60000);
+        runs.push_back({p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1, QString::fromUtf8(p->readAll())});
+    }
+    return runs;
+}
+
+constexpr int kBatch = 3;
+
 struct Dirs {
     std::vector<std::unique_ptr<QTemporaryDir>> kept;
     // A copy of the fixture in a new directory (made once, then copied: the loops run it often).
@@ -129,8 +148,10 @@ private slots:
     void crashInMaintenanceSteps_data();
     void crashInMaintenanceSteps();
     void journalOffIsCaught();
-    void ioErrors_data();
-    void ioErrors();
+    void ioErrorsOfEntries_data() { ioErrorRows(kEntryOperations); }
+    void ioErrorsOfEntries() { ioErrors(); }
+    void ioErrorsOfBooks_data() { ioErrorRows(kBookOperations); }
+    void ioErrorsOfBooks() { ioErrors(); }
     void killSoak();
     void fullDisk();
     void packOnFullDisk();
@@ -141,6 +162,8 @@ private slots:
 
 private:
     void crashPoints();
+    void ioErrorRows(const QStringList &operations);
+    void ioErrors();
 };
 
 void TestReliability::crashPointsOfEntries_data()
@@ -171,21 +194,33 @@ void TestReliability::crashPoints()
     const bool changes = operation != QLatin1String("pack") && operation != QLatin1String("repair");
     QCOMPARE(after != before, changes);
     int crashes = 0;
-    for (int event = 1; event < 500; ++event) {
-        const QString dir = dirs.fresh();
-        const ChildRun run = runChild({operation, dir, QStringLiteral("crash"), QString::number(event)});
-        if (run.exitCode == 0)
-            break; // the operation has fewer events: every point was tried
-        QCOMPARE(run.exitCode, kCrashExit);
-        ++crashes;
-        const QString now = fingerprint(dir + QLatin1Char('/'));
-        QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("crash at event %1:\n%2").arg(event).arg(now)));
-        if (!changes) {
-            Database db;
-            OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
-            PackDatabase(db, dir + QLatin1Char('/')); // the next pack succeeds
+    bool finished = false;
+    for (int first = 1; first < 500 && !finished; first += kBatch) {
+        std::vector<QString> batchDirs;
+        std::vector<QStringList> args;
+        for (int event = first; event < first + kBatch; ++event) {
+            batchDirs.push_back(dirs.fresh());
+            args.push_back({operation, batchDirs.back(), QStringLiteral("crash"), QString::number(event)});
         }
-        dirs.kept.pop_back();
+        const std::vector<ChildRun> runs = runChildren(args);
+        for (size_t i = 0; i < runs.size() && !finished; ++i) {
+            if (runs[i].exitCode == 0) {
+                finished = true; // the operation has fewer events: every point was tried
+                break;
+            }
+            QCOMPARE(runs[i].exitCode, kCrashExit);
+            ++crashes;
+            const QString dir = batchDirs[i] + QLatin1Char('/');
+            const QString now = fingerprint(dir);
+            QVERIFY2(now == before || now == after,
+                     qPrintable(QStringLiteral("crash at event %1:\n%2").arg(first + int(i)).arg(now)));
+            if (!changes) {
+                Database db;
+                OpenPhoneDatabase(db, dir + kDatabaseFile);
+                PackDatabase(db, dir); // the next pack succeeds
+            }
+        }
+        dirs.kept.clear();
     }
     QVERIFY(crashes > 0);
     qInfo("%s: %d crash points", qPrintable(operation), crashes);
@@ -231,6 +266,7 @@ void TestReliability::journalOffIsCaught()
                                        QStringLiteral("journal-off")});
         if (run.exitCode == 0)
             break;
+        QVERIFY2(run.exitCode == kCrashExit, qPrintable(run.out));
         const QString now = fingerprint(dir + QLatin1Char('/'));
         if (now != before && now != after)
             ++caught;
@@ -239,11 +275,11 @@ void TestReliability::journalOffIsCaught()
     QVERIFY2(caught > 0, "without a journal an interrupted move must show as half-done");
 }
 
-void TestReliability::ioErrors_data()
+void TestReliability::ioErrorRows(const QStringList &operations)
 {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("mode");
-    for (const QString &op : kEntryOperations + kBookOperations) {
+    for (const QString &op : operations) {
         QTest::addRow("%s, once", qPrintable(op)) << op << "fail-once";
         QTest::addRow("%s, persistent", qPrintable(op)) << op << "fail-from";
     }
@@ -262,16 +298,26 @@ void TestReliability::ioErrors()
     const QString after = fingerprint(whole + QLatin1Char('/'));
     const int total = clean.out.section(QStringLiteral("EVENTS "), 1).section(QLatin1Char('\n'), 0, 0).toInt();
     QVERIFY(total > 0);
-    for (int event = 1; event <= total; ++event) {
-        const QString dir = dirs.fresh();
-        const ChildRun run = runChild({operation, dir, mode, QString::number(event)});
-        QVERIFY2(run.exitCode == 0 && run.done(), qPrintable(run.out));
-        QVERIFY2(run.followedUp(), qPrintable(QStringLiteral("event %1: %2").arg(event).arg(run.out)));
-        const QString now = fingerprint(dir + QLatin1Char('/'));
-        QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("event %1:\n%2\n%3").arg(event).arg(now, run.out)));
-        if (now == before && after != before)
-            QVERIFY2(run.saidSomething(), qPrintable(QStringLiteral("a failed %1 said nothing at event %2").arg(operation).arg(event)));
-        dirs.kept.pop_back();
+    for (int first = 1; first <= total; first += kBatch) {
+        std::vector<QString> batchDirs;
+        std::vector<QStringList> args;
+        for (int event = first; event < first + kBatch && event <= total; ++event) {
+            batchDirs.push_back(dirs.fresh());
+            args.push_back({operation, batchDirs.back(), mode, QString::number(event)});
+        }
+        const std::vector<ChildRun> runs = runChildren(args);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const ChildRun &run = runs[i];
+            const int event = first + int(i);
+            QVERIFY2(run.exitCode == 0 && run.done(), qPrintable(run.out));
+            QVERIFY2(run.followedUp(), qPrintable(QStringLiteral("event %1: %2").arg(event).arg(run.out)));
+            const QString now = fingerprint(batchDirs[i] + QLatin1Char('/'));
+            QVERIFY2(now == before || now == after, qPrintable(QStringLiteral("event %1:\n%2\n%3").arg(event).arg(now, run.out)));
+            if (now == before && after != before)
+                QVERIFY2(run.saidSomething(),
+                         qPrintable(QStringLiteral("a failed %1 said nothing at event %2").arg(operation).arg(event)));
+        }
+        dirs.kept.clear();
     }
 }
 
@@ -313,6 +359,7 @@ void TestReliability::fullDisk()
 {
     AppFixture f;
     f.t.db.close();
+    QFile::remove(f.t.database());
     makeFixture(f.t.appDir());
     TMain &m = f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
@@ -379,6 +426,7 @@ void TestReliability::hostileNamesThroughTheWindows()
     QFETCH(bool, accepted);
     AppFixture f;
     f.t.db.close();
+    QFile::remove(f.t.database());
     makeFixture(f.t.appDir());
     TMain &m = f.start();
     f.t.db.open(f.t.database());

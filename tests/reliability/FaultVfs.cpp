@@ -12,6 +12,7 @@ sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_vfs;
 sqlite3_io_methods g_methods;
 Mode g_mode = Mode::Off;
+bool g_counting = false;
 int g_target = 0;
 int g_events = 0;
 int g_failures = 0;
@@ -26,9 +27,11 @@ sqlite3_file *real(sqlite3_file *f) { return reinterpret_cast<File *>(f)->real; 
 // Counts one event; returns the error to give instead of doing it, or SQLITE_OK.
 int event(int failure)
 {
-    if (g_mode == Mode::Off)
+    if (!g_counting)
         return SQLITE_OK;
     ++g_events;
+    if (g_mode == Mode::Off)
+        return SQLITE_OK;
     const bool hit = g_events == g_target || ((g_mode == Mode::FailFrom || g_mode == Mode::Full) && g_events >= g_target);
     if (!hit)
         return SQLITE_OK;
@@ -141,12 +144,17 @@ void install()
 void arm(Mode mode, int event)
 {
     g_mode = mode;
+    g_counting = true;
     g_target = event;
     g_events = 0;
     g_failures = 0;
 }
 
-void disarm() { g_mode = Mode::Off; }
+void disarm()
+{
+    g_mode = Mode::Off;
+    g_counting = false;
+}
 int events() { return g_events; }
 int failures() { return g_failures; }
 

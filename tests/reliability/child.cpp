@@ -10,6 +10,7 @@
 #include "transfer/Transfer.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <cstdio>
 #include <unistd.h>
 
@@ -66,8 +67,10 @@ int main(int argc, char **argv)
     TMain main(dir, &messages);
     if (!main.started())
         return 3;
-    if (journalOff) // the mutant the harness must catch
+    if (journalOff) { // the mutant the harness must catch; defensive mode would keep the journal on
+        sqlite3_db_config(main.Db.handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
         main.Db.execute(QStringLiteral("PRAGMA journal_mode=OFF"));
+    }
     const bool needsBook = op != QLatin1String("create") && op != QLatin1String("rename") && op != QLatin1String("deleteBook")
         && op != QLatin1String("pack") && op != QLatin1String("repair");
     TPhoneBook *book = needsBook ? TPhoneBook::Open(main, QStringLiteral("Home")) : nullptr;
