@@ -1,7 +1,32 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite headless.
+# Sets up, builds and runs the whole test suite headless; then builds it once more with
+# AddressSanitizer and UndefinedBehaviorSanitizer, runs it again, and fuzzes the text paths
+# for a minute (ONDREVO_QUICK=1 skips that second pass).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --timeout 900
+ctest --test-dir build --output-on-failure --timeout 1800
+
+if [[ "${ONDREVO_QUICK:-}" == 1 ]]; then
+  exit 0
+fi
+missing=()
+for p in clang libclang-rt-14-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DONDREVO_SANITIZE=ON -DONDREVO_FUZZ=ON -DONDREVO_BENCH=OFF
+cmake --build build-asan
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+ctest --test-dir build-asan --output-on-failure --timeout 3600
+mkdir -p build-asan/fuzz-corpus
+printf '6175551234' > build-asan/fuzz-corpus/number
+printf 'x"; DROP TABLE PhoneTypes; --' > build-asan/fuzz-corpus/name
+./build-asan/tests/fuzz_text -max_total_time=60 -timeout=10 -rss_limit_mb=4096 build-asan/fuzz-corpus
+echo "fuzzing: no crash and no sanitizer report"

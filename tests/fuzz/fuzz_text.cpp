@@ -1,0 +1,76 @@
+// libFuzzer target over the text paths that take outside input: the number and ZIP boxes'
+// values, the text forms, the field helpers, and phone book names in SQL.
+#include "phones/PhoneFormat.h"
+#include "phones/PhoneNumberEdit.h"
+#include "report/PhoneReport.h"
+#include "store/FieldValues.h"
+#include "store/PhoneBookTables.h"
+#include "store/Schema.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+namespace {
+QApplication *g_app = nullptr;
+store::Database *g_db = nullptr;
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_app = new QApplication(*argc, *argv);
+    g_db = new store::Database;
+    g_db->create(QStringLiteral(":memory:"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    const QString shown = FormatPhoneNumber(text);
+    check(shown.startsWith(QLatin1Char('(')));
+    check(FormatExtension(text).size() <= 6);
+    check(PhoneListLine(text, shown.left(14), FormatExtension(text), text).mid(8, 2) == QLatin1String(": "));
+    DialogExtensionText(text);
+    MessageNumberText(text, text);
+    report::ReportName(text, text, text);
+
+    PhoneNumberEdit number;
+    number.setValue(text);
+    check(number.value().size() <= 10);
+    for (const QChar c : number.value())
+        check(c.isDigit() || c == QLatin1Char(' '));
+    number.setValue(number.value());
+    check(number.text().size() == 14);
+    store::ExtractPathPart(text, true);
+    store::ExtractPathPart(text, false);
+    ZipCodeEdit zip;
+    zip.setValue(text);
+    check(zip.value().size() <= 9);
+
+    store::FieldToText(QVariant(text));
+    try {
+        store::FieldToInt(QVariant(text));
+    } catch (const store::DbError &) {
+    }
+
+    // A name can make its two tables and nothing else, or be refused; the schema is otherwise untouched.
+    const QStringList before = g_db->tableNames();
+    try {
+        store::createPhoneBook(*g_db, text);
+        const QStringList after = g_db->tableNames();
+        check(after.size() == before.size() + 2);
+        check(after.contains(store::entryTable(text)) && after.contains(store::numberTable(text)));
+        store::deletePhoneBook(*g_db, text);
+    } catch (const store::DbError &) {
+    }
+    check(g_db->tableNames() == before);
+    return 0;
+}
