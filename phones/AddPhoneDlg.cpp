@@ -3,6 +3,10 @@
 #include "PhoneFormat.h"
 #include "PhoneList.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTimer>
+
 namespace {
 template <class W> W *named(W *widget, const char *name)
 {
@@ -52,6 +56,11 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
     setTabOrder(edtPhoneNumber, edtExtension);
     setTabOrder(edtExtension, edtNotes);
 
+    // The buttons take no focus from a click: OK then reads the number box as Enter would, and
+    // Cancel abandons the changes without the box's check.
+    btnOK->setFocusPolicy(Qt::TabFocus);
+    btnCancel->setFocusPolicy(Qt::TabFocus);
+    edtPhoneNumber->installEventFilter(this);
     connect(btnOK, &QPushButton::clicked, this, &TAddPhoneDlg::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -60,6 +69,21 @@ void TAddPhoneDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+}
+
+// Leaving the number box after an edit that left a required digit out is refused.
+bool TAddPhoneDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtPhoneNumber && event->type() == QEvent::FocusOut && isVisible()
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason && edtPhoneNumber->isModified()
+        && !edtPhoneNumber->value().trimmed().isEmpty() && !edtPhoneNumber->complete()) {
+        QApplication::beep();
+        QTimer::singleShot(0, this, [this] {
+            m_messages.error(QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+            edtPhoneNumber->setFocus();
+        });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TAddPhoneDlg::FormActivate()

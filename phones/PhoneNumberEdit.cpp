@@ -54,6 +54,7 @@ void MaskedDigitsEdit::setPlace(int place, QChar c)
     QString shown = text();
     shown[m_places[size_t(place)]] = c;
     QLineEdit::setText(shown);
+    setModified(true); // an edit by the user, as typing would mark it
 }
 
 void MaskedDigitsEdit::putDigit(QChar digit)

@@ -27,6 +27,7 @@ private slots:
     void dialogAddCases();
     void dialogModifyCases();
     void deleteSelectedNumbers();
+    void incompleteNumberKeepsFocus();
     void recordOperationFailuresShowTheirMessage_data();
     void recordOperationFailuresShowTheirMessage();
     void cleanup();
@@ -297,6 +298,33 @@ void TestPhones::deleteSelectedNumbers()
     // The bottom line is logged first.
     QCOMPARE(w->book->PhoneChanges.size(), size_t(2));
     QCOMPARE(w->book->PhoneChanges[0].Phone.PhoneNumber, QStringLiteral("6175550000"));
+}
+
+void TestPhones::incompleteNumberKeepsFocus()
+{
+    auto w = openHome();
+    w->main->show();
+    bool refused = false;
+    whenModal([&](QWidget *d) {
+        auto *dlg = qobject_cast<TAddPhoneDlg *>(d);
+        dlg->edtPhoneNumber->setFocus();
+        dlg->edtPhoneNumber->setCursorPosition(0);
+        QTest::keyClicks(dlg->edtPhoneNumber, QStringLiteral("617555"));
+        QTest::keyClick(dlg->edtPhoneNumber, Qt::Key_Tab);
+        QTRY_COMPARE(w->messages.last(), QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+        refused = QApplication::focusWidget() == dlg->edtPhoneNumber;
+        // A complete number leaves the box without a word.
+        w->messages.clear();
+        QTest::keyClicks(dlg->edtPhoneNumber, QStringLiteral("1234"));
+        QTest::keyClick(dlg->edtPhoneNumber, Qt::Key_Tab);
+        QTest::qWait(20);
+        QVERIFY(w->messages.said.isEmpty());
+        dlg->btnCancel->click();
+    });
+    w->book->cmdAddNumberClick();
+    QVERIFY(refused);
+    QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home")), 3);
+    w->main->close();
 }
 
 void TestPhones::recordOperationFailuresShowTheirMessage_data()

@@ -5,6 +5,8 @@
 #include "report/ReportTables.h"
 
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,6 +26,7 @@ private slots:
     void pagesRepeatHeadersAndLoseNoLine();
     void pdfHoldsEveryLineInColumnOrder();
     void printWithoutBookDoesNothing();
+    void previewDialogShowsEveryPage();
 };
 
 void TestReport::nameRule_data()
@@ -230,6 +233,39 @@ void TestReport::printWithoutBookDoesNothing()
     m.Print1Click();
     QVERIFY(!shown);
     QVERIFY(f.messages.said.isEmpty());
+}
+
+// The real preview of the print command: its pages are the layout's pages.
+void TestReport::previewDialogShowsEveryPage()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    for (int i = 1; i <= 150; ++i)
+        f.t.addEntry(QStringLiteral("Home"), i, QStringLiteral("Name%1").arg(i, 3, 10, QLatin1Char('0')));
+    TMain &m = f.start();
+    m.show();
+    f.open(QStringLiteral("Home"));
+    int pages = 0;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(w);
+        QVERIFY(preview);
+        auto *widget = preview->findChild<QPrintPreviewWidget *>();
+        QTRY_VERIFY(widget->pageCount() > 0);
+        pages = widget->pageCount();
+        const QString keep = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
+        if (!keep.isEmpty()) {
+            preview->resize(900, 700);
+            QTest::qWait(50);
+            preview->grab().save(keep + QStringLiteral("/preview.png"));
+        }
+        preview->reject();
+    });
+    m.Print1Click();
+    const QRect area = m.Printer.pageLayout().paintRectPixels(96);
+    const int perPage = int((area.height() - 65) / 13);
+    QCOMPARE(pages, (150 + perPage - 1) / perPage);
+    QVERIFY(f.messages.said.isEmpty());
+    m.close();
 }
 
 QTEST_MAIN(TestReport)
