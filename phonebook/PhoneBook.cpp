@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QValidator>
+#include <map>
 
 using store::DbError;
 using store::FieldToInt;
@@ -48,7 +49,12 @@ QToolButton *smallButton(QWidget *parent, const char *name, const QString &hint,
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
-    b->setIcon(parent->style()->standardIcon(icon));
+    // Loading a picture costs more than the rest of the window: each is loaded once per run.
+    static std::map<QStyle::StandardPixmap, QIcon> loaded;
+    auto found = loaded.find(icon);
+    if (found == loaded.end())
+        found = loaded.emplace(icon, parent->style()->standardIcon(icon)).first;
+    b->setIcon(found->second);
     b->setGeometry(65, top, 25, 25);
     return b;
 }

@@ -190,7 +190,7 @@ void Database::configure()
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, &dummy);
     sqlite3_busy_timeout(m_db, 2000);
     // A rollback journal with full syncs: a box the user has left survives a crash or power cut.
-    execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;"));
+    execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;"));
 }
 
 sqlite3_stmt *Database::prepareOwned(const QString &sql)
