@@ -31,37 +31,50 @@ void TQRPhoneReport::PBRptBeforePrint(const QString &bookName)
     }
     lblTitle = bookName + QStringLiteral("'s Phone Book");
     MoreNumbers = false;
+    m_company = BaseRecords->columnIndex(QStringLiteral("Company"));
+    m_last = BaseRecords->columnIndex(QStringLiteral("LastName"));
+    m_first = BaseRecords->columnIndex(QStringLiteral("FirstName"));
+    m_address = BaseRecords->columnIndex(QStringLiteral("Address1"));
+    m_city = BaseRecords->columnIndex(QStringLiteral("City"));
+    m_state = BaseRecords->columnIndex(QStringLiteral("State"));
+    m_zip = BaseRecords->columnIndex(QStringLiteral("Zip"));
+    m_comment = BaseRecords->columnIndex(QStringLiteral("Comment"));
+    m_entryId = BaseRecords->columnIndex(QStringLiteral("EntryID"));
+    m_number = NumberRecords->columnIndex(QStringLiteral("PhoneNumber"));
+    m_notes = NumberRecords->columnIndex(QStringLiteral("Notes"));
+    m_type = NumberRecords->columnIndex(QStringLiteral("PhoneType"));
+    m_numberEntryId = NumberRecords->columnIndex(QStringLiteral("EntryID"));
 }
 
 bool TQRPhoneReport::PBRptNeedData(ReportLine &line)
 {
     if (!BaseRecords || BaseRecords->eof())
         return false;
-    auto text = [this](const char *field) { return FieldToText(BaseRecords->field(QString::fromLatin1(field))); };
-    line.name = ReportName(text("Company"), text("LastName"), text("FirstName"));
-    line.address = text("Address1");
-    line.city = text("City");
-    line.state = text("State");
-    line.zip = text("Zip");
-    const int id = FieldToInt(BaseRecords->field(QStringLiteral("EntryID")));
+    auto text = [this](int column) { return FieldToText(BaseRecords->field(column)); };
+    line.name = ReportName(text(m_company), text(m_last), text(m_first));
+    line.address = text(m_address);
+    line.city = text(m_city);
+    line.state = text(m_state);
+    line.zip = text(m_zip);
+    const int id = FieldToInt(BaseRecords->field(m_entryId));
     if (!MoreNumbers) {
         NumberRecords->seek(QStringLiteral("="), {QVariant(id)});
         MoreNumbers = !NumberRecords->noMatch();
     }
     QString phoneText, notes, description;
     if (MoreNumbers) {
-        phoneText = FormatPhoneNumber(FieldToText(NumberRecords->field(QStringLiteral("PhoneNumber"))).left(10));
-        notes = FieldToText(NumberRecords->field(QStringLiteral("Notes")));
-        description = m_types.descriptionOf(FieldToText(NumberRecords->field(QStringLiteral("PhoneType")))).left(10);
+        phoneText = FormatPhoneNumber(FieldToText(NumberRecords->field(m_number)).left(10));
+        notes = FieldToText(NumberRecords->field(m_notes));
+        description = m_types.descriptionOfCode(FieldToInt(NumberRecords->field(m_type))).left(10);
         NumberRecords->moveNext();
-        MoreNumbers = !NumberRecords->eof() && FieldToInt(NumberRecords->field(QStringLiteral("EntryID"))) == id;
+        MoreNumbers = !NumberRecords->eof() && FieldToInt(NumberRecords->field(m_numberEntryId)) == id;
         // A code missing from the phone types shows as "?:" rather than a bare colon.
         line.phoneType = (description.isEmpty() ? QStringLiteral("?") : description.left(1)) + QLatin1Char(':');
     } else {
         line.phoneType.clear();
     }
     line.phoneNumber = phoneText;
-    line.comment = notes.trimmed().isEmpty() ? text("Comment") : notes;
+    line.comment = notes.trimmed().isEmpty() ? text(m_comment) : notes;
     if (!MoreNumbers)
         BaseRecords->moveNext();
     return true;

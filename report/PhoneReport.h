@@ -31,6 +31,9 @@ private:
     std::unique_ptr<store::RecordSet> BaseRecords;
     std::unique_ptr<store::RecordSet> NumberRecords;
     bool MoreNumbers = false;
+    // Column positions, found once per production: the feed reads them for every line.
+    int m_company = 0, m_last = 0, m_first = 0, m_address = 0, m_city = 0, m_state = 0, m_zip = 0, m_comment = 0,
+        m_entryId = 0, m_number = 0, m_notes = 0, m_type = 0, m_numberEntryId = 0;
 };
 
 // The name column: company; else first name when there is no last name; else last name

@@ -444,9 +444,12 @@ qint64 RecordSet::recordCount()
     return m_db.scalar(QStringLiteral("SELECT count(*) FROM ") + m_quoted).toLongLong();
 }
 
-QVariant RecordSet::field(const QString &name)
+QVariant RecordSet::field(const QString &name) { return field(columnIndex(name)); }
+
+QVariant RecordSet::field(int column)
 {
-    const int column = columnIndex(name);
+    if (column < 0 || column >= m_columns.size())
+        throw DbError(QStringLiteral("Item not found in this collection: field %1 of table '%2'.").arg(column).arg(m_table));
     if (m_mode != Mode::None) {
         for (const auto &b : m_buffer)
             if (b.first == column)

@@ -44,6 +44,8 @@ public:
     qint64 recordCount();
 
     QVariant field(const QString &name);
+    QVariant field(int column); // by position, as columnIndex() gives it
+    int columnIndex(const QString &name) const;
     void setField(const QString &name, const QVariant &value);
     void addNew();
     void edit();
@@ -69,7 +71,6 @@ private:
 
     void requireOpen() const;
     void requireRow() const;
-    int columnIndex(const QString &name) const;
     QString orderBy(bool ascending) const;
     QString selectList() const;
     bool fetchSql(const QString &sql, const std::vector<std::pair<int, QVariant>> &binds);

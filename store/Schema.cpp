@@ -201,6 +201,14 @@ int PhoneTypeList::indexOfDescription(const QString &description) const
     return -1;
 }
 
+QString PhoneTypeList::descriptionOfCode(int code) const
+{
+    for (const auto &t : m_types)
+        if (t.Code == code)
+            return t.Description;
+    return QString();
+}
+
 QString PhoneTypeList::descriptionOf(const QString &codeText) const
 {
     const int i = indexOfCode(codeText);

@@ -59,6 +59,7 @@ public:
     int indexOfCode(const QString &codeText) const;
     int indexOfDescription(const QString &description) const;
     QString descriptionOf(const QString &codeText) const; // "" when unknown
+    QString descriptionOfCode(int code) const;            // "" when unknown
 
 private:
     std::vector<TPhoneTypeInfo> m_types;
