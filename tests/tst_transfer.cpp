@@ -43,6 +43,15 @@ void answerDialogs(int scope, bool okDestination = true, bool okScope = true)
     });
 }
 
+// Tags the first n entries of the window, stepping from the one shown.
+void tagInTurn(TMain &m, TPhoneBook *b, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        m.btnCheckedClick();
+        b->MoveToNext();
+    }
+}
+
 QStringList names(AppFixture &f, const QString &book)
 {
     QStringList n;
@@ -269,11 +278,7 @@ void TestTransfer::copyIntoFullDestination()
     f.t.addEntry(QStringLiteral("B"), 32766, QStringLiteral("Nearly"));
     TMain &m = f.start();
     TPhoneBook *b = f.open(QStringLiteral("A"));
-    m.btnCheckedClick();
-    b->MoveToNext();
-    m.btnCheckedClick();
-    b->MoveToNext();
-    m.btnCheckedClick();
+    tagInTurn(m, b, 3);
     answerDialogs(1);
     m.btnCopyClick();
     QCOMPARE(f.messages.texts(), QStringList{"Error while trying to copy records."});
@@ -289,10 +294,7 @@ void TestTransfer::moveIntoFullDestination()
     f.t.addEntry(QStringLiteral("B"), 32766, QStringLiteral("Nearly"));
     TMain &m = f.start();
     TPhoneBook *b = f.open(QStringLiteral("A"));
-    for (int i = 0; i < 3; ++i) {
-        m.btnCheckedClick();
-        b->MoveToNext();
-    }
+    tagInTurn(m, b, 3);
     answerDialogs(1);
     m.btnMoveClick();
     QCOMPARE(f.messages.texts(), QStringList{"Error while trying to move records."});
@@ -311,10 +313,7 @@ void TestTransfer::deleteAllTagged()
     fillAB(f);
     TMain &m = f.start();
     TPhoneBook *b = f.open(QStringLiteral("A"));
-    for (int i = 0; i < 3; ++i) {
-        m.btnCheckedClick();
-        b->MoveToNext();
-    }
+    tagInTurn(m, b, 3);
     whenModal([](QWidget *w) {
         auto *s = qobject_cast<TTaggedRecChanges *>(w);
         QVERIFY(s);
@@ -336,10 +335,7 @@ void TestTransfer::deleteCurrentWithTags()
     fillAB(f);
     TMain &m = f.start();
     TPhoneBook *b = f.open(QStringLiteral("A"));
-    for (int i = 0; i < 3; ++i) {
-        m.btnCheckedClick();
-        b->MoveToNext();
-    }
+    tagInTurn(m, b, 3);
     b->MoveToFirst();
     whenModal([](QWidget *w) {
         auto *s = qobject_cast<TTaggedRecChanges *>(w);

@@ -72,18 +72,16 @@ int moveOne(BookHost &host, TPhoneBook &book, const QString &destination, int id
         return -1;
     }
 }
-} // namespace
-
-int TransferTagged(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind)
+// Moves or deletes every tagged entry in turn, each leaving the list once it is gone; the
+// window goes on to the next entry when the one it shows goes. Stops at the first failure.
+int takeTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &takeOne)
 {
-    if (kind == TransferKind::Copy)
-        return runTagged(host, book, [&](int i) { return book.CopyEntryTo(destination, book.TaggedEntries.at(i).toInt()); });
     const int result = runTagged(host, book, [&](int) {
         const int id = book.TaggedEntries.first().toInt();
         const bool shown = id == book.CurrentEntryID;
         if (shown)
             book.DiscardPendingBoxes();
-        if (moveOne(host, book, destination, id) != 0)
+        if (takeOne(id) != 0)
             return -1;
         if (shown)
             book.MoveToNext();
@@ -92,6 +90,14 @@ int TransferTagged(BookHost &host, TPhoneBook &book, const QString &destination,
     });
     host.ShowTagState(&book);
     return result;
+}
+} // namespace
+
+int TransferTagged(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind)
+{
+    if (kind == TransferKind::Copy)
+        return runTagged(host, book, [&](int i) { return book.CopyEntryTo(destination, book.TaggedEntries.at(i).toInt()); });
+    return takeTagged(host, book, [&](int id) { return moveOne(host, book, destination, id); });
 }
 
 void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTaggedRecChanges &scope, TransferKind kind)
@@ -153,19 +159,7 @@ void DeleteEntries(BookHost &host, TPhoneBook &book, TTaggedRecChanges &scope)
         book.MoveToNext();
     } else {
         count = int(book.TaggedEntries.size());
-        result = runTagged(host, book, [&](int) {
-            const int id = book.TaggedEntries.first().toInt();
-            const bool shown = id == book.CurrentEntryID;
-            if (shown)
-                book.DiscardPendingBoxes();
-            if (book.DeleteEntry(id) != 0)
-                return -1;
-            if (shown)
-                book.MoveToNext();
-            book.TaggedEntries.removeFirst();
-            return 0;
-        });
-        host.ShowTagState(&book);
+        result = takeTagged(host, book, [&](int id) { return book.DeleteEntry(id); });
     }
     if (result != 0)
         host.messages().information(QStringLiteral("Error while trying to delete records."));
