@@ -135,16 +135,19 @@ struct Dirs {
 };
 
 const QStringList kEntryOperations = {"box", "add", "delete", "phoneAdd", "phoneModify", "phoneDelete", "undo"};
-const QStringList kBookOperations = {"copy3", "move3", "create", "rename", "deleteBook", "pack", "repair"};
+const QStringList kBookOperations = {"copy3", "move3", "create", "rename", "deleteBook"};
+const QStringList kMaintenanceOperations = {"pack", "repair"};
 } // namespace
 
 class TestReliability : public QObject {
     Q_OBJECT
 private slots:
-    void crashPointsOfEntries_data();
+    void crashPointsOfEntries_data() { operationRows(kEntryOperations); }
     void crashPointsOfEntries() { crashPoints(); }
-    void crashPointsOfBooks_data();
+    void crashPointsOfBooks_data() { operationRows(kBookOperations); }
     void crashPointsOfBooks() { crashPoints(); }
+    void crashPointsOfMaintenance_data() { operationRows(kMaintenanceOperations); }
+    void crashPointsOfMaintenance() { crashPoints(); }
     void crashInMaintenanceSteps_data();
     void crashInMaintenanceSteps();
     void journalOffIsCaught();
@@ -152,6 +155,8 @@ private slots:
     void ioErrorsOfEntries() { ioErrors(); }
     void ioErrorsOfBooks_data() { ioErrorRows(kBookOperations); }
     void ioErrorsOfBooks() { ioErrors(); }
+    void ioErrorsOfMaintenance_data() { ioErrorRows(kMaintenanceOperations); }
+    void ioErrorsOfMaintenance() { ioErrors(); }
     void killSoak();
     void fullDisk();
     void packOnFullDisk();
@@ -161,22 +166,16 @@ private slots:
     void staleJournalOfAnotherDatabase();
 
 private:
+    void operationRows(const QStringList &operations);
     void crashPoints();
     void ioErrorRows(const QStringList &operations);
     void ioErrors();
 };
 
-void TestReliability::crashPointsOfEntries_data()
+void TestReliability::operationRows(const QStringList &operations)
 {
     QTest::addColumn<QString>("operation");
-    for (const QString &op : kEntryOperations)
-        QTest::newRow(qPrintable(op)) << op;
-}
-
-void TestReliability::crashPointsOfBooks_data()
-{
-    QTest::addColumn<QString>("operation");
-    for (const QString &op : kBookOperations)
+    for (const QString &op : operations)
         QTest::newRow(qPrintable(op)) << op;
 }
 
