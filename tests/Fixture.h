@@ -7,6 +7,7 @@
 #include "store/Schema.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,6 +61,13 @@ inline void whenModal(std::function<void(QWidget *)> fn, int tries = 300)
 struct TestDir {
     QTemporaryDir dir;
     QString appDir() const { return dir.path() + QLatin1Char('/'); }
+    // A regular file: a path under it can never be created, also for root.
+    QString regularFile(const QString &name) const
+    {
+        QFile file(appDir() + name);
+        file.open(QIODevice::WriteOnly);
+        return file.fileName();
+    }
     QString database() const { return appDir() + store::kDatabaseFile; }
 };
 

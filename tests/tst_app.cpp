@@ -84,11 +84,8 @@ void TestApp::badFileAtStartIsReportedAndKept()
 void TestApp::uncreatableDatabaseEndsStart()
 {
     TestDir dir;
-    QFile blocker(dir.appDir() + QStringLiteral("file"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
     ScriptedMessages messages;
-    TMain m(dir.appDir() + QStringLiteral("file/"), &messages);
+    TMain m(dir.regularFile(QStringLiteral("file")) + QLatin1Char('/'), &messages);
     QVERIFY(!m.started());
     QCOMPARE(messages.texts(), QStringList{"Cannot create the Phonebook database!"});
 }

@@ -432,12 +432,8 @@ void TestStore::badFilesAreRefusedAndLeftAlone()
 void TestStore::createFailsWhereNoFileCanBeMade()
 {
     TestDir dir;
-    QFile blocker(dir.appDir() + QStringLiteral("not-a-directory"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
     Database db;
-    // A path under a regular file cannot be created, also for root.
-    QVERIFY(!CreateDatabase(db, dir.appDir() + QStringLiteral("not-a-directory/PhoneBook.mdb")));
+    QVERIFY(!CreateDatabase(db, dir.regularFile(QStringLiteral("not-a-directory")) + QStringLiteral("/PhoneBook.mdb")));
     QVERIFY(!db.isOpen());
 }
 

@@ -77,8 +77,8 @@ private slots:
     void onlyOneBook();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
-    void copyIntoFullDestination();
-    void moveIntoFullDestination();
+    void intoFullDestination_data();
+    void intoFullDestination();
     void deleteAllTagged();
     void deleteCurrentWithTags();
     void destinationListLeavesOutActiveBook();
@@ -271,24 +271,24 @@ void TestTransfer::cancelChangesNothing()
     QCOMPARE(names(f, QStringLiteral("B")).size(), 1);
 }
 
-void TestTransfer::copyIntoFullDestination()
+void TestTransfer::intoFullDestination_data()
 {
-    AppFixture f;
-    fillAB(f);
-    f.t.addEntry(QStringLiteral("B"), 32766, QStringLiteral("Nearly"));
-    TMain &m = f.start();
-    TPhoneBook *b = f.open(QStringLiteral("A"));
-    tagInTurn(m, b, 3);
-    answerDialogs(1);
-    m.btnCopyClick();
-    QCOMPARE(f.messages.texts(), QStringList{"Error while trying to copy records."});
-    // The first got 32767; the second could not be given an EntryID, and nothing of it is there.
-    QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "32766:Nearly", "32767:Adams"}));
-    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B")), 2);
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<QStringList>("source");
+    QTest::addColumn<int>("sourceNumbers");
+    QTest::addColumn<QStringList>("tagsLeft");
+    QTest::newRow("copy") << false << QStringList{"1:Adams", "2:Baker", "3:Clark"} << 6 << QStringList{"1", "2", "3"};
+    QTest::newRow("move") << true << QStringList{"2:Baker", "3:Clark"} << 4 << QStringList{"2", "3"};
 }
 
-void TestTransfer::moveIntoFullDestination()
+// The destination's highest EntryID reaches 32767 with the first entry: the second fails whole,
+// the first stays done, and no entry is lost or doubled.
+void TestTransfer::intoFullDestination()
 {
+    QFETCH(bool, move);
+    QFETCH(QStringList, source);
+    QFETCH(int, sourceNumbers);
+    QFETCH(QStringList, tagsLeft);
     AppFixture f;
     fillAB(f);
     f.t.addEntry(QStringLiteral("B"), 32766, QStringLiteral("Nearly"));
@@ -296,14 +296,14 @@ void TestTransfer::moveIntoFullDestination()
     TPhoneBook *b = f.open(QStringLiteral("A"));
     tagInTurn(m, b, 3);
     answerDialogs(1);
-    m.btnMoveClick();
-    QCOMPARE(f.messages.texts(), QStringList{"Error while trying to move records."});
-    // No entry lost or doubled: Adams moved, Baker and Clark stay whole where they were.
-    QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"2:Baker", "3:Clark"}));
+    move ? m.btnMoveClick() : m.btnCopyClick();
+    QCOMPARE(f.messages.texts(), QStringList{move ? QStringLiteral("Error while trying to move records.")
+                                                  : QStringLiteral("Error while trying to copy records.")});
+    QCOMPARE(names(f, QStringLiteral("A")), source);
     QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "32766:Nearly", "32767:Adams"}));
-    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), 4);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), sourceNumbers);
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B")), 2);
-    QCOMPARE(b->TaggedEntries, (QStringList{"2", "3"}));
+    QCOMPARE(b->TaggedEntries, tagsLeft);
     QVERIFY(m.UntagAll1->isEnabled());
 }
 
