@@ -486,7 +486,9 @@ void TestReliability::readOnlyDatabase()
                       QStringLiteral(RELIABILITY_CHILD), QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")});
     QVERIFY(p.waitForFinished(60000));
     const QString out = QString::fromUtf8(p.readAll());
-    if (out.contains(QLatin1String("Permission denied")) || p.exitCode() == 127)
+    // Where the build lies in a folder that only root may enter, the program cannot run as nobody.
+    if (out.contains(QLatin1String("Permission denied")) || out.contains(QLatin1String("cannot open shared object"))
+        || p.exitCode() == 126 || p.exitCode() == 127)
         QSKIP("the test program cannot be run as another user here");
     QVERIFY2(out.contains(QLatin1String("read-only")), qPrintable(out));
     QVERIFY2(out.contains(QLatin1String("BOXES readonly")), qPrintable(out));
