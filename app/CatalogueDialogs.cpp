@@ -28,6 +28,7 @@ TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(pa
 {
     setObjectName(QStringLiteral("NewPhoneBookDlg"));
     setWindowTitle(QStringLiteral("New PhoneBook"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); // no system menu or boxes
     setFixedSize(184, 111);
     Label1 = new QLabel(QStringLiteral("Enter new Phone Book name:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));

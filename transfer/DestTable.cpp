@@ -7,6 +7,7 @@ TDestTable::TDestTable(BookHost &host, QWidget *parent) : QDialog(parent), m_hos
     setObjectName(QStringLiteral("DestTable"));
     setWindowTitle(QStringLiteral("Destination Tables"));
     setFixedSize(250, 242);
+    move(443, 250);
     lbTables = new QListWidget(this);
     lbTables->setObjectName(QStringLiteral("lbTables"));
     lbTables->setGeometry(25, 24, 192, 129);
