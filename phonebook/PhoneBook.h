@@ -88,8 +88,6 @@ public:
 
     QString boxText(Field f) const;
     void setBoxText(Field f, const QString &text);
-    QWidget *box(Field f) const { return m_boxes[f]; }
-    BookHost &host() { return m_host; }
 
     // PhoneListHost
     int phoneEntryId() const override { return CurrentEntryID; }

@@ -99,11 +99,6 @@ void Query::run()
 
 int Query::columnCount() const { return sqlite3_column_count(m_stmt); }
 
-QString Query::columnName(int column) const
-{
-    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
-}
-
 QVariant Query::value(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
@@ -148,7 +143,6 @@ void Database::open(const QString &path)
         throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, text), rc, ext);
     }
     m_db = db;
-    m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
     try {
         // SQLite opens nearly any file without complaint; the first read of the schema tells.
@@ -174,7 +168,6 @@ void Database::create(const QString &path)
         throw DbError(QStringLiteral("Cannot create %1: %2").arg(path, text), rc, rc);
     }
     m_db = db;
-    m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
     try {
         configure();

@@ -31,7 +31,6 @@ public:
     void run();        // steps to the end
     int columnCount() const;
     QVariant value(int column) const;
-    QString columnName(int column) const;
 
 private:
     Database &m_db;
@@ -62,7 +61,6 @@ public:
     void create(const QString &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
-    QString path() const { return m_path; }
 
     // Runs one or more statements; any failure raises DbError.
     void execute(const QString &sql);
@@ -108,7 +106,6 @@ private:
     sqlite3_stmt *prepare(const QString &sql);
 
     sqlite3 *m_db = nullptr;
-    QString m_path;
     QHash<QString, sqlite3_stmt *> m_cache;
     std::vector<StatementOwner *> m_owners;
     qint64 m_rollbacks = 0;
