@@ -184,6 +184,9 @@ void Database::configure()
     sqlite3_busy_timeout(m_db, 2000);
     // A rollback journal with full syncs: a box the user has left survives a crash or power cut.
     execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;"));
+    // A page cache of up to 16 MiB holds a full phone book with its indexes and the report's
+    // copy of it, so printing does not read the file again page by page (the default is 2 MiB).
+    execute(QStringLiteral("PRAGMA cache_size=-16384;"));
 }
 
 sqlite3_stmt *Database::prepareOwned(const QString &sql)
@@ -199,6 +202,14 @@ sqlite3_stmt *Database::prepareOwned(const QString &sql)
 }
 
 void Database::finalize(sqlite3_stmt *stmt) { sqlite3_finalize(stmt); }
+
+QStringList Database::preparedSql() const
+{
+    QStringList list;
+    for (sqlite3_stmt *stmt = sqlite3_next_stmt(m_db, nullptr); stmt; stmt = sqlite3_next_stmt(m_db, stmt))
+        list << QString::fromUtf8(sqlite3_sql(stmt));
+    return list;
+}
 
 void Database::clearCache()
 {

@@ -87,7 +87,7 @@ public:
 
     sqlite3 *handle() const { return m_db; }
     [[noreturn]] void fail(const QString &context = QString()) const;
-    QStringList cachedSql() const { return m_cache.keys(); }
+    QStringList preparedSql() const; // every statement now prepared on the connection
     // A statement outside the cache, for an owner that keeps it across calls; finalize() frees it.
     sqlite3_stmt *prepareOwned(const QString &sql);
     static void finalize(sqlite3_stmt *stmt);

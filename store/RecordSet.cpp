@@ -1,5 +1,7 @@
 #include "RecordSet.h"
 
+#include <algorithm>
+
 namespace store {
 
 namespace {
@@ -40,19 +42,24 @@ void RecordSet::releaseStatements()
 
 bool RecordSet::startScan(bool forward, Shape shape, const std::vector<QVariant> &key)
 {
-    endScan();
     const QString &sql = cachedSql(shapeOf(shape, key) | 0x80000000u, [&] {
         QString text = stepSql(shape, key);
         text.chop(int(QStringLiteral(" LIMIT 1").size()));
         return text;
     });
+    return startScan(forward, sql, bindsFor(key, true));
+}
+
+bool RecordSet::startScan(bool forward, const QString &sql, const std::vector<std::pair<int, QVariant>> &binds)
+{
+    endScan();
     sqlite3_stmt *stmt = m_ownStatements.value(sql);
     if (!stmt) {
         stmt = m_db.prepareOwned(sql);
         m_ownStatements.insert(sql, stmt);
     }
     m_scan = std::make_unique<Query>(m_db, stmt, sql);
-    for (const auto &b : bindsFor(key, true))
+    for (const auto &b : binds)
         m_scan->bind(b.first, b.second);
     m_scanForward = forward;
     if (!m_scan->next()) {
@@ -62,6 +69,33 @@ bool RecordSet::startScan(bool forward, Shape shape, const std::vector<QVariant>
     takeRow(*m_scan);
     m_scanRowid = m_rowid;
     m_scanGeneration = m_db.generation();
+    return true;
+}
+
+// A seek on a key whose first value is set starts a forward scan at the first row at or after
+// the key, so that the steps after it (through the numbers of one entry, say) go on with the
+// same statement. For "=" the engine itself says whether that row equals the key, under the
+// columns' own collation; the flag is the statement's last column.
+bool RecordSet::seekScan(bool equal, const std::vector<QVariant> &keys)
+{
+    const QString &sql = cachedSql(shapeOf(equal ? Shape::SeekEqual : Shape::SeekAtOrAfter, keys) | 0x40000000u, [&] {
+        QString select = QStringLiteral("SELECT ") + selectList();
+        if (equal) {
+            QStringList parts;
+            for (size_t i = 0; i < keys.size(); ++i)
+                parts << quoteIdentifier(m_keyColumns.at(int(i))) + QStringLiteral(" = ") + param(int(i) + 1);
+            select += QStringLiteral(", (") + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        }
+        return select + QStringLiteral(" FROM ") + m_quoted + QStringLiteral(" WHERE ")
+            + quoteIdentifier(m_keyColumns.first()) + QStringLiteral(" >= ?1 AND ") + keyPredicate(true, keys, false, true)
+            + QStringLiteral(" ORDER BY ") + orderBy(true);
+    });
+    if (!startScan(true, sql, bindsFor(keys, false)))
+        return false;
+    if (equal && m_scan->value(m_scan->columnCount() - 1).toInt() != 1) {
+        endScan();
+        return false;
+    }
     return true;
 }
 
@@ -190,7 +224,7 @@ void RecordSet::takeRow(Query &q)
     for (int i = 0; i < keys; ++i)
         m_key.push_back(q.value(i + 1));
     m_cache.clear();
-    for (int i = keys + 1; i < q.columnCount(); ++i)
+    for (int i = keys + 1; i < keys + 1 + int(m_columns.size()); ++i)
         m_cache.push_back(q.value(i));
     m_cacheRowid = m_rowid;
     m_cacheGeneration = m_db.generation();
@@ -426,8 +460,11 @@ void RecordSet::seek(const QString &op, const std::vector<QVariant> &keys)
     const qint64 oldRowid = m_rowid;
     const std::vector<QVariant> oldKey = m_key;
     const bool oldDeleted = m_deleted;
+    const bool anyNull = std::any_of(keys.begin(), keys.end(), [](const QVariant &k) { return isNull(k); });
     if (shape == Shape::SeekAtOrAfter && isNull(keys[0]))
         m_noMatch = !fetchSql(stepSql(Shape::First, {}), {}); // every row is at or after a null
+    else if (!isNull(keys[0]) && (shape == Shape::SeekAtOrAfter || !anyNull))
+        m_noMatch = !seekScan(shape == Shape::SeekEqual, keys);
     else
         m_noMatch = !fetchSql(stepSql(shape, keys), bindsFor(keys, false));
     if (m_noMatch) {

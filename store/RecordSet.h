@@ -88,6 +88,8 @@ private:
     bool scanning(bool forward) const;
     bool scanNext();
     bool startScan(bool forward, Shape shape, const std::vector<QVariant> &key);
+    bool startScan(bool forward, const QString &sql, const std::vector<std::pair<int, QVariant>> &binds);
+    bool seekScan(bool equal, const std::vector<QVariant> &keys);
     void endScan() { m_scan.reset(); }
     void loadIndexes();
 

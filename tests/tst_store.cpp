@@ -145,15 +145,18 @@ void TestStore::seek_data()
     QTest::addColumn<QString>("op");
     QTest::addColumn<QVariant>("key");
     QTest::addColumn<int>("found"); // 0: no match
-    QTest::newRow(">= B") << "LastName" << ">=" << QVariant(QStringLiteral("B")) << 1;
-    QTest::newRow(">= bak, case ignored") << "LastName" << ">=" << QVariant(QStringLiteral("bak")) << 1;
-    QTest::newRow(">= Bz") << "LastName" << ">=" << QVariant(QStringLiteral("Bz")) << 6;
-    QTest::newRow(">= empty text skips nulls") << "LastName" << ">=" << QVariant(QStringLiteral("")) << 7;
-    QTest::newRow(">= Zz, after every name") << "LastName" << ">=" << QVariant(QStringLiteral("Zz")) << 0;
-    QTest::newRow("= 4 on PrimaryKey") << "PrimaryKey" << "=" << QVariant(4) << 4;
-    QTest::newRow("= 99 on PrimaryKey") << "PrimaryKey" << "=" << QVariant(99) << 0;
-    QTest::newRow("= text key on a number") << "PrimaryKey" << "=" << QVariant(QStringLiteral("5")) << 5;
-    QTest::newRow("= Baker: first of the duplicates") << "LastName" << "=" << QVariant(QStringLiteral("BAKER")) << 1;
+    QTest::addColumn<int>("next");  // the row a step on from there reaches; 0: the end
+    QTest::addColumn<int>("previous");
+    QTest::newRow(">= B") << "LastName" << ">=" << QVariant(QStringLiteral("B")) << 1 << 4 << 3;
+    QTest::newRow(">= bak, case ignored") << "LastName" << ">=" << QVariant(QStringLiteral("bak")) << 1 << 4 << 3;
+    QTest::newRow(">= Bz") << "LastName" << ">=" << QVariant(QStringLiteral("Bz")) << 6 << 0 << 5;
+    QTest::newRow(">= empty text skips nulls") << "LastName" << ">=" << QVariant(QStringLiteral("")) << 7 << 3 << 2;
+    QTest::newRow(">= Zz, after every name") << "LastName" << ">=" << QVariant(QStringLiteral("Zz")) << 0 << 0 << 5;
+    QTest::newRow("= 4 on PrimaryKey") << "PrimaryKey" << "=" << QVariant(4) << 4 << 5 << 3;
+    QTest::newRow("= 99 on PrimaryKey") << "PrimaryKey" << "=" << QVariant(99) << 0 << 0 << 6;
+    QTest::newRow("= text key on a number") << "PrimaryKey" << "=" << QVariant(QStringLiteral("5")) << 5 << 6 << 4;
+    QTest::newRow("= Baker: first of the duplicates") << "LastName" << "=" << QVariant(QStringLiteral("BAKER")) << 1 << 4 << 3;
+    QTest::newRow("= Bak: no match though Baker follows") << "LastName" << "=" << QVariant(QStringLiteral("Bak")) << 0 << 0 << 5;
 }
 
 void TestStore::seek()
@@ -162,6 +165,8 @@ void TestStore::seek()
     QFETCH(QString, op);
     QFETCH(QVariant, key);
     QFETCH(int, found);
+    QFETCH(int, next);
+    QFETCH(int, previous);
     TestDatabase t;
     fillOrderBook(t);
     RecordSet rs(t.db, entryTable(QStringLiteral("Order")));
@@ -172,6 +177,13 @@ void TestStore::seek()
     QCOMPARE(rs.noMatch(), found == 0);
     // Without a match the current row stays where it was.
     QCOMPARE(FieldToInt(rs.field(QStringLiteral("EntryID"))), found == 0 ? before : found);
+    // Steps go on in index order from where the seek left the record set.
+    rs.moveNext();
+    QCOMPARE(rs.eof() ? 0 : FieldToInt(rs.field(QStringLiteral("EntryID"))), next);
+    rs.moveLast();
+    rs.seek(op, {key});
+    rs.movePrevious();
+    QCOMPARE(FieldToInt(rs.field(QStringLiteral("EntryID"))), previous);
 }
 
 void TestStore::seekWithThreeKeys()
@@ -229,21 +241,27 @@ void TestStore::stepFromRowDeletedUnderneath()
 
 void TestStore::stepsReadNoWholeTable()
 {
-    // Every statement a step or seek ran is an index seek: none scans the table or sorts it.
+    // Every statement a step or seek ran, and every scan the steps go on reading, is an index
+    // seek: none scans the table or sorts it.
     TestDatabase t;
     fillOrderBook(t);
     t.db.clearCache();
+    QSet<QString> statements;
     for (const char *index : {"LastName", "FirstName", "Company", "PrimaryKey"}) {
         RecordSet rs(t.db, entryTable(QStringLiteral("Order")));
         rs.setIndex(QString::fromLatin1(index));
         walk(rs, true);
         walk(rs, false);
         rs.seek(QStringLiteral(">="), {QStringLiteral("B")});
+        rs.moveNext();
         rs.seek(QStringLiteral("="), {QStringLiteral("B")});
+        rs.seek(QStringLiteral("="), {QVariant()});
+        for (const QString &sql : t.db.preparedSql())
+            statements.insert(sql);
     }
     int checked = 0;
-    for (const QString &sql : t.db.cachedSql()) {
-        if (!sql.contains(QLatin1String("LIMIT 1")) || !sql.contains(QLatin1String("WHERE")))
+    for (const QString &sql : std::as_const(statements)) {
+        if (!sql.startsWith(QLatin1String("SELECT rowid")) || !sql.contains(QLatin1String("WHERE")))
             continue;
         Query plan = t.db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
         QString detail;
@@ -254,7 +272,7 @@ void TestStore::stepsReadNoWholeTable()
                  qPrintable(sql + QLatin1Char('\n') + detail));
         ++checked;
     }
-    QVERIFY(checked >= 12);
+    QVERIFY(checked >= 20);
 }
 
 void TestStore::refusals_data()
