@@ -5,6 +5,7 @@
 #include "phonebook/PhoneBook.h"
 #include "phones/BusyCursor.h"
 #include "report/PhoneReport.h"
+#include "report/ReportPreview.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
 #include "transfer/Transfer.h"
@@ -16,8 +17,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPageSetupDialog>
-#include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -61,17 +60,7 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent)
     RenameTableChoices = new TRenameTableChoices(*this, *RenameTable, this);
 
     showReport = [this](const report::ReportLayout &pages, QPrinter &printer) {
-        QPrintPreviewDialog preview(&printer, this);
-        preview.setWindowTitle(QStringLiteral("Print Phone Book"));
-        connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&pages](QPrinter *device) {
-            QPainter painter(device);
-            const double scale = device->resolution() / 96.0;
-            for (int page = 0; page < pages.pageCount(); ++page) {
-                if (page > 0)
-                    device->newPage();
-                report::PaintReportPage(painter, pages, page, scale);
-            }
-        });
+        report::TReportPreview preview(pages, printer, *m_messages, this);
         preview.exec();
     };
 

@@ -1,6 +1,7 @@
 #include "ReportLayout.h"
 
 #include <QPainter>
+#include <QPrinter>
 #include <algorithm>
 
 namespace report {
@@ -88,6 +89,20 @@ void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, do
         painter.drawText(item.rect, int(item.alignment) | Qt::TextSingleLine, item.text);
     }
     painter.restore();
+}
+
+bool PrintReport(QPrinter &printer, const ReportLayout &layout, int first, int last)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double scale = printer.resolution() / 96.0;
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer.newPage())
+            return false;
+        PaintReportPage(painter, layout, page, scale);
+    }
+    return painter.end();
 }
 
 } // namespace report

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QPainter;
+class QPrinter;
 
 namespace report {
 
@@ -44,5 +45,7 @@ private:
 QFont ReportFont(ReportItem::Kind kind);
 // Paints one page; scale is device pixels per 96-dpi pixel.
 void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, double scale);
+// Sends pages first..last (0-based, inclusive) to the printer; false when it cannot be opened.
+bool PrintReport(QPrinter &printer, const ReportLayout &layout, int first, int last);
 
 } // namespace report

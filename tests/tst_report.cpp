@@ -2,11 +2,12 @@
 #include "AppFixture.h"
 #include "report/PhoneReport.h"
 #include "report/ReportLayout.h"
+#include "report/ReportPreview.h"
 #include "report/ReportTables.h"
 
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QLabel>
+#include <QSpinBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,7 +27,10 @@ private slots:
     void pagesRepeatHeadersAndLoseNoLine();
     void pdfHoldsEveryLineInColumnOrder();
     void printWithoutBookDoesNothing();
-    void previewDialogShowsEveryPage();
+    void previewReachesEveryPage();
+    void previewPrintsChosenPages_data();
+    void previewPrintsChosenPages();
+    void previewSaysWhenPrinterFails();
 };
 
 void TestReport::nameRule_data()
@@ -199,14 +203,7 @@ void TestReport::pdfHoldsEveryLineInColumnOrder()
     const QRect area = printer.pageLayout().paintRectPixels(96);
     ReportLayout layout(QStringLiteral("Home's Phone Book"), lines, area.width(), area.height());
     QVERIFY(layout.pageCount() >= 2);
-    {
-        QPainter painter(&printer);
-        for (int p = 0; p < layout.pageCount(); ++p) {
-            if (p > 0)
-                printer.newPage();
-            PaintReportPage(painter, layout, p, printer.resolution() / 96.0);
-        }
-    }
+    QVERIFY(PrintReport(printer, layout, 0, layout.pageCount() - 1));
     QProcess p;
     p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(p.waitForFinished(30000));
@@ -235,36 +232,178 @@ void TestReport::printWithoutBookDoesNothing()
     QVERIFY(f.messages.said.isEmpty());
 }
 
-// The real preview of the print command: its pages are the layout's pages.
-void TestReport::previewDialogShowsEveryPage()
+namespace {
+// A started main window with book Home of n entries, Name001 upwards, open.
+TMain &startWithBook(AppFixture &f, int entries)
 {
-    AppFixture f;
     f.t.addBook(QStringLiteral("Home"));
-    for (int i = 1; i <= 150; ++i)
+    for (int i = 1; i <= entries; ++i)
         f.t.addEntry(QStringLiteral("Home"), i, QStringLiteral("Name%1").arg(i, 3, 10, QLatin1Char('0')));
     TMain &m = f.start();
     m.show();
     f.open(QStringLiteral("Home"));
-    int pages = 0;
+    return m;
+}
+
+bool hasInk(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            if (qGray(line[x]) < 128)
+                return true;
+    }
+    return false;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+} // namespace
+
+// The print command's preview: every produced page can be reached, by button, key and page
+// number, and the page shown is painted.
+void TestReport::previewReachesEveryPage()
+{
+    AppFixture f;
+    TMain &m = startWithBook(f, 250);
+    const QRect area = m.Printer.pageLayout().paintRectPixels(96);
+    const int perPage = int((area.height() - ReportLayout::kHeaderHeight) / ReportLayout::kDetailBand);
+    const int expected = (250 + perPage - 1) / perPage;
+    QVERIFY(expected >= 3);
+    bool checked = false;
     whenModal([&](QWidget *w) {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(w);
+        auto *preview = qobject_cast<TReportPreview *>(w);
         QVERIFY(preview);
-        auto *widget = preview->findChild<QPrintPreviewWidget *>();
-        QTRY_VERIFY(widget->pageCount() > 0);
-        pages = widget->pageCount();
+        auto action = [&](const char *name) { return preview->findChild<QAction *>(QLatin1String(name)); };
+        QCOMPARE(preview->pageCount(), expected);
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(), QStringLiteral(" of %1 ").arg(expected));
+        QCOMPARE(preview->currentPage(), 0);
+        QVERIFY(!action("PriorPage")->isEnabled());
+        const QImage first = preview->renderedPage();
+        QVERIFY(hasInk(first));
+
+        QTest::keyClick(preview, Qt::Key_PageDown);
+        QCOMPARE(preview->currentPage(), 1);
+        QVERIFY(preview->renderedPage() != first);
+        action("LastPage")->trigger();
+        QCOMPARE(preview->currentPage(), expected - 1);
+        QVERIFY(!action("NextPage")->isEnabled());
+        QVERIFY(!action("LastPage")->isEnabled());
+        action("NextPage")->trigger(); // a key press past the end stays on the last page
+        QCOMPARE(preview->currentPage(), expected - 1);
+        preview->findChild<QSpinBox *>(QStringLiteral("PageNumber"))->setValue(2);
+        QCOMPARE(preview->currentPage(), 1);
+        QTest::keyClick(preview, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(preview->currentPage(), 0);
+        QCOMPARE(preview->renderedPage(), first);
+
+        action("WholePage")->trigger();
+        const double whole = preview->zoom();
+        action("PageWidth")->trigger();
+        QVERIFY(preview->zoom() > whole);
+        const double width = preview->zoom();
+        action("ZoomIn")->trigger();
+        QVERIFY(preview->zoom() > width);
+        QVERIFY(!action("PageWidth")->isChecked());
         const QString keep = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
         if (!keep.isEmpty()) {
-            preview->resize(900, 700);
-            QTest::qWait(50);
+            action("PageWidth")->trigger();
             preview->grab().save(keep + QStringLiteral("/preview.png"));
         }
+        checked = true;
         preview->reject();
     });
     m.Print1Click();
-    const QRect area = m.Printer.pageLayout().paintRectPixels(96);
-    const int perPage = int((area.height() - 65) / 13);
-    QCOMPARE(pages, (150 + perPage - 1) / perPage);
+    QVERIFY(checked);
     QVERIFY(f.messages.said.isEmpty());
+    m.close();
+}
+
+void TestReport::previewPrintsChosenPages_data()
+{
+    QTest::addColumn<int>("range"); // QPrinter::PrintRange
+    QTest::addColumn<int>("shownPage");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("firstPrinted"); // 0-based; -1: nothing printed
+    QTest::addColumn<int>("printedPages");
+    QTest::newRow("all pages") << int(QPrinter::AllPages) << 0 << 0 << 0 << 0 << 3;
+    QTest::newRow("pages 2 to 3") << int(QPrinter::PageRange) << 0 << 2 << 3 << 1 << 2;
+    QTest::newRow("range past the end") << int(QPrinter::PageRange) << 0 << 3 << 9 << 2 << 1;
+    QTest::newRow("current page") << int(QPrinter::CurrentPage) << 1 << 0 << 0 << 1 << 1;
+}
+
+// Printing from the preview through the real print dialog, to a PDF file.
+void TestReport::previewPrintsChosenPages()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(int, range);
+    QFETCH(int, shownPage);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, firstPrinted);
+    QFETCH(int, printedPages);
+    AppFixture f;
+    TMain &m = startWithBook(f, 1); // for the page count below; the book is refilled
+    const QRect area = m.Printer.pageLayout().paintRectPixels(96);
+    const int perPage = int((area.height() - ReportLayout::kHeaderHeight) / ReportLayout::kDetailBand);
+    for (int i = 2; i <= 2 * perPage + 1; ++i) // three pages
+        f.t.addEntry(QStringLiteral("Home"), i, QStringLiteral("Name%1").arg(i, 3, 10, QLatin1Char('0')));
+    const QString pdf = f.t.appDir() + QStringLiteral("out.pdf");
+    m.Printer.setOutputFormat(QPrinter::PdfFormat);
+    m.Printer.setOutputFileName(pdf);
+    m.Printer.setPrintRange(QPrinter::PrintRange(range));
+    m.Printer.setFromTo(from, to);
+    bool closed = false;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        QCOMPARE(preview->pageCount(), 3);
+        preview->showPage(shownPage);
+        whenModal([](QWidget *dialog) { QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection); });
+        preview->findChild<QAction *>(QStringLiteral("Print"))->trigger();
+        closed = !preview->isVisible();
+        if (!closed)
+            preview->reject();
+    });
+    m.Print1Click();
+    QVERIFY(closed); // printing ends the preview
+    const QString text = pdfText(pdf);
+    QCOMPARE(text.count(QStringLiteral("Home's Phone Book")), printedPages);
+    const QString firstName = QStringLiteral("Name%1").arg(firstPrinted * perPage + 1, 3, 10, QLatin1Char('0'));
+    QVERIFY2(text.contains(firstName), qPrintable(firstName));
+    if (firstPrinted > 0)
+        QVERIFY(!text.contains(QStringLiteral("Name%1").arg(firstPrinted * perPage, 3, 10, QLatin1Char('0'))));
+    QVERIFY(f.messages.said.isEmpty());
+    m.close();
+}
+
+// A printer that cannot be opened is said so, and the preview stays open.
+void TestReport::previewSaysWhenPrinterFails()
+{
+    AppFixture f;
+    TMain &m = startWithBook(f, 3);
+    m.Printer.setOutputFormat(QPrinter::PdfFormat);
+    m.Printer.setOutputFileName(f.t.regularFile(QStringLiteral("file")) + QStringLiteral("/out.pdf"));
+    bool open = false;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        QVERIFY(!preview->printPages(0, 0));
+        open = preview->isVisible();
+        preview->reject();
+    });
+    m.Print1Click();
+    QVERIFY(open);
+    QCOMPARE(f.messages.texts(),
+             QStringList{QStringLiteral("The report could not be printed: the printer or its output file cannot be opened.")});
     m.close();
 }
 

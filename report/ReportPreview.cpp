@@ -1,0 +1,284 @@
+#include "ReportPreview.h"
+
+#include "ReportLayout.h"
+#include "phones/BusyCursor.h"
+#include "store/Messages.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace report {
+
+namespace {
+constexpr int kGap = 12; // grey border around the sheet
+constexpr double kMinZoom = 0.1, kMaxZoom = 5.0;
+} // namespace
+
+// The sheet of the current page. Its picture is painted on first show and kept until the
+// page or the zoom changes, so scrolling only copies pixels.
+class PageView : public QWidget {
+public:
+    PageView(const ReportLayout &layout, const QRectF &paper, const QRectF &area, QWidget *parent)
+        : QWidget(parent), m_layout(layout), m_paper(paper), m_area(area)
+    {
+        setObjectName(QStringLiteral("PageView"));
+    }
+
+    void set(int page, double zoom)
+    {
+        m_pageIndex = page;
+        m_zoom = zoom;
+        setFixedSize(sheetSize() + QSize(2 * kGap, 2 * kGap));
+        update();
+    }
+
+    const QImage &image()
+    {
+        const qreal dpr = devicePixelRatioF();
+        if (m_image.isNull() || m_imagePage != m_pageIndex || m_imageZoom != m_zoom || m_image.devicePixelRatio() != dpr) {
+            const QSize size = sheetSize();
+            m_image = QImage(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                             QImage::Format_RGB32);
+            m_image.setDevicePixelRatio(dpr);
+            m_image.fill(Qt::white);
+            QPainter painter(&m_image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            // Only the printable area reaches paper, so only it is shown.
+            const QRectF area(m_area.topLeft() * m_zoom, m_area.size() * m_zoom);
+            painter.setClipRect(area);
+            painter.translate(area.topLeft());
+            PaintReportPage(painter, m_layout, m_pageIndex, m_zoom);
+            m_imagePage = m_pageIndex;
+            m_imageZoom = m_zoom;
+        }
+        return m_image;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), palette().dark());
+        const QRect sheet(QPoint(kGap, kGap), sheetSize());
+        painter.fillRect(sheet.translated(3, 3), palette().shadow());
+        painter.drawImage(sheet.topLeft(), image());
+    }
+
+private:
+    QSize sheetSize() const
+    {
+        return QSize(std::max(1, int(std::lround(m_paper.width() * m_zoom))),
+                     std::max(1, int(std::lround(m_paper.height() * m_zoom))));
+    }
+
+    const ReportLayout &m_layout;
+    QRectF m_paper, m_area; // 96-dpi pixels; the area is relative to the paper's corner
+    int m_pageIndex = 0;
+    double m_zoom = 1.0;
+    QImage m_image;
+    int m_imagePage = -1;
+    double m_imageZoom = 0;
+};
+
+TReportPreview::TReportPreview(const ReportLayout &layout, QPrinter &printer, store::Messages &messages, QWidget *parent)
+    : QDialog(parent), m_layout(layout), m_printer(printer), m_messages(messages)
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(QStringLiteral("Print Phone Book"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
+    const QRectF paper = printer.pageLayout().fullRectPixels(96);
+    const QRectF area = printer.pageLayout().paintRectPixels(96);
+
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("PreviewBar"));
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("PreviewArea"));
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_view = new PageView(layout, paper, area, m_scroll);
+    m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
+    buildToolbar(bar);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    column->addWidget(m_scroll, 1);
+
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        resize(std::min(free.width() * 9 / 10, int(paper.width()) + 2 * kGap + 60), free.height() * 9 / 10);
+    }
+    m_scroll->setFocus();
+    fit(Fit::Width);
+    showPage(0);
+}
+
+void TReportPreview::buildToolbar(QToolBar *bar)
+{
+    auto add = [&](const char *name, const QString &caption, const QKeySequence &key, auto slot) {
+        QAction *a = bar->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setToolTip(key.isEmpty() ? caption : QStringLiteral("%1 (%2)").arg(caption, key.toString(QKeySequence::NativeText)));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    m_first = add("FirstPage", QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
+    m_prior = add("PriorPage", QStringLiteral("Previous"), QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
+    m_pageNumber = new QSpinBox(bar);
+    m_pageNumber->setObjectName(QStringLiteral("PageNumber"));
+    m_pageNumber->setRange(1, pageCount());
+    m_pageNumber->setAccelerated(true);
+    m_pageNumber->setToolTip(QStringLiteral("Page shown"));
+    connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int n) { showPage(n - 1); });
+    bar->addWidget(m_pageNumber);
+    auto *of = new QLabel(QStringLiteral(" of %1 ").arg(pageCount()), bar);
+    of->setObjectName(QStringLiteral("PageTotal"));
+    bar->addWidget(of);
+    m_next = add("NextPage", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
+    m_last = add("LastPage", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(pageCount() - 1); });
+    bar->addSeparator();
+    add("ZoomIn", QStringLiteral("Zoom In"), QKeySequence::ZoomIn, [this] { zoomBy(1.25); });
+    add("ZoomOut", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut, [this] { zoomBy(0.8); });
+    m_pageWidth = add("PageWidth", QStringLiteral("Page Width"), QKeySequence(), [this] { fit(Fit::Width); });
+    m_wholePage = add("WholePage", QStringLiteral("Whole Page"), QKeySequence(), [this] { fit(Fit::WholePage); });
+    m_pageWidth->setCheckable(true);
+    m_wholePage->setCheckable(true);
+    bar->addSeparator();
+    add("Print", QStringLiteral("Print..."), QKeySequence::Print, [this] { PrintClick(); });
+    add("ClosePreview", QStringLiteral("Close"), QKeySequence(), [this] { reject(); });
+}
+
+int TReportPreview::pageCount() const { return m_layout.pageCount(); }
+
+void TReportPreview::showPage(int page)
+{
+    m_page = std::clamp(page, 0, pageCount() - 1);
+    {
+        const QSignalBlocker quiet(m_pageNumber);
+        m_pageNumber->setValue(m_page + 1);
+    }
+    m_first->setEnabled(m_page > 0);
+    m_prior->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page + 1 < pageCount());
+    m_last->setEnabled(m_page + 1 < pageCount());
+    updateView();
+}
+
+void TReportPreview::zoomBy(double factor)
+{
+    m_fit = Fit::None;
+    m_zoom = std::clamp(m_zoom * factor, kMinZoom, kMaxZoom);
+    updateView();
+}
+
+void TReportPreview::fit(Fit how)
+{
+    m_fit = how;
+    refit();
+    updateView();
+}
+
+// Fits the sheet to the space the scroll area has; a vertical scroll bar is allowed for when
+// fitting the width, so that showing it does not make the sheet wider than the window.
+void TReportPreview::refit()
+{
+    const QRectF paper = m_printer.pageLayout().fullRectPixels(96);
+    QSize room = m_scroll->size() - QSize(2 * m_scroll->frameWidth(), 2 * m_scroll->frameWidth());
+    if (m_fit == Fit::Width) {
+        room.rwidth() -= m_scroll->verticalScrollBar()->sizeHint().width();
+        m_zoom = (room.width() - 2.0 * kGap - 3) / paper.width();
+    } else if (m_fit == Fit::WholePage) {
+        m_zoom = std::min((room.width() - 2.0 * kGap - 3) / paper.width(), (room.height() - 2.0 * kGap - 3) / paper.height());
+    }
+    m_zoom = std::clamp(m_zoom, kMinZoom, kMaxZoom);
+}
+
+void TReportPreview::updateView()
+{
+    m_pageWidth->setChecked(m_fit == Fit::Width);
+    m_wholePage->setChecked(m_fit == Fit::WholePage);
+    m_view->set(m_page, m_zoom);
+}
+
+QImage TReportPreview::renderedPage() const { return m_view->image(); }
+
+bool TReportPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == m_scroll->viewport() && m_fit != Fit::None) {
+        const double before = m_zoom;
+        refit();
+        if (m_zoom != before)
+            updateView();
+    } else if (event->type() == QEvent::Wheel && !(static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier)) {
+        // Scrolling on past the end of a page goes on to the next one, as in a continuous view.
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        if (delta < 0 && bar->value() == bar->maximum() && m_page + 1 < pageCount()) {
+            showPage(m_page + 1);
+            bar->setValue(bar->minimum());
+            return true;
+        }
+        if (delta > 0 && bar->value() == bar->minimum() && m_page > 0) {
+            showPage(m_page - 1);
+            bar->setValue(bar->maximum());
+            return true;
+        }
+    } else if (event->type() == QEvent::Wheel) {
+        zoomBy(static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 ? 1.25 : 0.8);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TReportPreview::PrintClick()
+{
+    QPrintDialog dialog(&m_printer, this);
+    dialog.setMinMax(1, pageCount());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int first = 0, last = pageCount() - 1;
+    if (m_printer.printRange() == QPrinter::PageRange) {
+        first = std::clamp(m_printer.fromPage() - 1, 0, last);
+        last = std::clamp(m_printer.toPage() - 1, first, last);
+    } else if (m_printer.printRange() == QPrinter::CurrentPage) {
+        first = last = m_page;
+    }
+    if (printPages(first, last))
+        accept();
+}
+
+bool TReportPreview::printPages(int first, int last)
+{
+    bool printed = false;
+    {
+        BusyCursor busy;
+        printed = PrintReport(m_printer, m_layout, first, last);
+    }
+    if (!printed)
+        m_messages.error(QStringLiteral("The report could not be printed: the printer or its output file cannot be opened."));
+    return printed;
+}
+
+} // namespace report
