@@ -7,6 +7,7 @@
 #include "app/Main.h"
 #include "report/PhoneReport.h"
 #include "report/ReportLayout.h"
+#include "report/ReportPreview.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
 #include "transfer/Transfer.h"
@@ -52,7 +53,8 @@ struct Raw {
     explicit Raw(const QString &dir)
     {
         sqlite3_open_v2((dir + store::kDatabaseFile).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16384;", nullptr, nullptr,
+                     nullptr);
     }
     ~Raw()
     {
@@ -500,6 +502,29 @@ void PrintPages(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 
+// The print command up to a page on the preview's screen: work tables, lines, layout, the
+// preview window, and its first or its last page painted.
+void PrintPreview(benchmark::State &state)
+{
+    const int entries = printSize(state);
+    const bool lastPage = state.range(1) == 1;
+    Program p(FullBook::freshCopy(entries), false);
+    p.book = TPhoneBook::Open(*p.main, kBig);
+    int pages = 0;
+    p.main->showReport = [&](const report::ReportLayout &layout, QPrinter &printer) {
+        report::TReportPreview preview(layout, printer, p.messages, p.main.get());
+        preview.show();
+        if (lastPage)
+            preview.showPage(preview.pageCount() - 1);
+        benchmark::DoNotOptimize(preview.renderedPage().constBits());
+        pages = preview.pageCount();
+    };
+    for (auto _ : state)
+        p.main->Print1Click();
+    state.counters["entries"] = entries;
+    state.counters["pages"] = pages;
+}
+
 void Pack_program(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -589,6 +614,7 @@ BENCHMARK(PrintFill_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintLines_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintLines_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintPages)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintPreview)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(Pack_program)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Pack_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Startup_program)->Unit(benchmark::kMillisecond);
@@ -599,6 +625,12 @@ int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform warns on every window it shows; the figures are what matters here.
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (!text.contains(QLatin1String("propagateSizeHints")))
+            previous(type, context, text);
+    });
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
