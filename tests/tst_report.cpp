@@ -7,7 +7,9 @@
 
 #include <QPainter>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QWheelEvent>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -280,6 +282,8 @@ void TestReport::previewReachesEveryPage()
     whenModal([&](QWidget *w) {
         auto *preview = qobject_cast<TReportPreview *>(w);
         QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] { preview->reject(); }); // a failed check must not hang the test
+        QVERIFY(QTest::qWaitForWindowActive(preview)); // keys reach its shortcuts only then
         auto action = [&](const char *name) { return preview->findChild<QAction *>(QLatin1String(name)); };
         QCOMPARE(preview->pageCount(), expected);
         QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(), QStringLiteral(" of %1 ").arg(expected));
@@ -311,13 +315,19 @@ void TestReport::previewReachesEveryPage()
         action("ZoomIn")->trigger();
         QVERIFY(preview->zoom() > width);
         QVERIFY(!action("PageWidth")->isChecked());
+        // With the whole page in view, the wheel turns the page.
+        action("WholePage")->trigger();
+        QWidget *viewport = preview->findChild<QScrollArea *>()->viewport();
+        QWheelEvent down(QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &down);
+        QCOMPARE(preview->currentPage(), 1);
         const QString keep = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
         if (!keep.isEmpty()) {
             action("PageWidth")->trigger();
             preview->grab().save(keep + QStringLiteral("/preview.png"));
         }
         checked = true;
-        preview->reject();
     });
     m.Print1Click();
     QVERIFY(checked);
@@ -365,13 +375,15 @@ void TestReport::previewPrintsChosenPages()
     whenModal([&](QWidget *w) {
         auto *preview = qobject_cast<TReportPreview *>(w);
         QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] {
+            if (preview->isVisible())
+                preview->reject();
+        });
         QCOMPARE(preview->pageCount(), 3);
         preview->showPage(shownPage);
         whenModal([](QWidget *dialog) { QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection); });
         preview->findChild<QAction *>(QStringLiteral("Print"))->trigger();
         closed = !preview->isVisible();
-        if (!closed)
-            preview->reject();
     });
     m.Print1Click();
     QVERIFY(closed); // printing ends the preview
@@ -396,9 +408,9 @@ void TestReport::previewSaysWhenPrinterFails()
     whenModal([&](QWidget *w) {
         auto *preview = qobject_cast<TReportPreview *>(w);
         QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] { preview->reject(); });
         QVERIFY(!preview->printPages(0, 0));
         open = preview->isVisible();
-        preview->reject();
     });
     m.Print1Click();
     QVERIFY(open);
