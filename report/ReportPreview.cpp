@@ -102,7 +102,7 @@ TReportPreview::TReportPreview(const ReportLayout &layout, QPrinter &printer, st
     setWindowTitle(QStringLiteral("Print Phone Book"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-    const QRectF paper = printer.pageLayout().fullRectPixels(96);
+    m_paper = printer.pageLayout().fullRectPixels(96);
     const QRectF area = printer.pageLayout().paintRectPixels(96);
 
     auto *bar = new QToolBar(this);
@@ -111,7 +111,7 @@ TReportPreview::TReportPreview(const ReportLayout &layout, QPrinter &printer, st
     m_scroll->setObjectName(QStringLiteral("PreviewArea"));
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setAlignment(Qt::AlignCenter);
-    m_view = new PageView(layout, paper, area, m_scroll);
+    m_view = new PageView(layout, m_paper, area, m_scroll);
     m_scroll->setWidget(m_view);
     m_scroll->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
@@ -125,7 +125,7 @@ TReportPreview::TReportPreview(const ReportLayout &layout, QPrinter &printer, st
 
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         const QRect free = screen->availableGeometry();
-        resize(std::min(free.width() * 9 / 10, int(paper.width()) + 2 * kGap + 60), free.height() * 9 / 10);
+        resize(std::min(free.width() * 9 / 10, int(m_paper.width()) + 2 * kGap + 60), free.height() * 9 / 10);
     }
     m_scroll->setFocus();
     fit(Fit::Width);
@@ -202,13 +202,12 @@ void TReportPreview::fit(Fit how)
 // fitting the width, so that showing it does not make the sheet wider than the window.
 void TReportPreview::refit()
 {
-    const QRectF paper = m_printer.pageLayout().fullRectPixels(96);
     QSize room = m_scroll->size() - QSize(2 * m_scroll->frameWidth(), 2 * m_scroll->frameWidth());
     if (m_fit == Fit::Width) {
         room.rwidth() -= m_scroll->verticalScrollBar()->sizeHint().width();
-        m_zoom = (room.width() - 2.0 * kGap - 3) / paper.width();
+        m_zoom = (room.width() - 2.0 * kGap - 3) / m_paper.width();
     } else if (m_fit == Fit::WholePage) {
-        m_zoom = std::min((room.width() - 2.0 * kGap - 3) / paper.width(), (room.height() - 2.0 * kGap - 3) / paper.height());
+        m_zoom = std::min((room.width() - 2.0 * kGap - 3) / m_paper.width(), (room.height() - 2.0 * kGap - 3) / m_paper.height());
     }
     m_zoom = std::clamp(m_zoom, kMinZoom, kMaxZoom);
 }

@@ -56,6 +56,7 @@ private:
     QSpinBox *m_pageNumber = nullptr;
     QAction *m_first = nullptr, *m_prior = nullptr, *m_next = nullptr, *m_last = nullptr;
     QAction *m_pageWidth = nullptr, *m_wholePage = nullptr;
+    QRectF m_paper; // the sheet in 96-dpi pixels, as the printer had it when the report was laid out
     int m_page = 0;
     double m_zoom = 1.0;
     Fit m_fit = Fit::Width;

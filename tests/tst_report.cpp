@@ -235,12 +235,21 @@ void TestReport::printWithoutBookDoesNothing()
 }
 
 namespace {
+QString entryName(int id) { return QStringLiteral("Name%1").arg(id, 3, 10, QLatin1Char('0')); }
+
+// Detail lines under the title, headings and rule of a page of this printer.
+int linesPerPage(const QPrinter &printer)
+{
+    const QRect area = printer.pageLayout().paintRectPixels(96);
+    return int((area.height() - ReportLayout::kHeaderHeight) / ReportLayout::kDetailBand);
+}
+
 // A started main window with book Home of n entries, Name001 upwards, open.
 TMain &startWithBook(AppFixture &f, int entries)
 {
     f.t.addBook(QStringLiteral("Home"));
     for (int i = 1; i <= entries; ++i)
-        f.t.addEntry(QStringLiteral("Home"), i, QStringLiteral("Name%1").arg(i, 3, 10, QLatin1Char('0')));
+        f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
     TMain &m = f.start();
     m.show();
     f.open(QStringLiteral("Home"));
@@ -274,8 +283,7 @@ void TestReport::previewReachesEveryPage()
 {
     AppFixture f;
     TMain &m = startWithBook(f, 250);
-    const QRect area = m.Printer.pageLayout().paintRectPixels(96);
-    const int perPage = int((area.height() - ReportLayout::kHeaderHeight) / ReportLayout::kDetailBand);
+    const int perPage = linesPerPage(m.Printer);
     const int expected = (250 + perPage - 1) / perPage;
     QVERIFY(expected >= 3);
     bool checked = false;
@@ -362,10 +370,9 @@ void TestReport::previewPrintsChosenPages()
     QFETCH(int, printedPages);
     AppFixture f;
     TMain &m = startWithBook(f, 1); // for the page count below; the book is refilled
-    const QRect area = m.Printer.pageLayout().paintRectPixels(96);
-    const int perPage = int((area.height() - ReportLayout::kHeaderHeight) / ReportLayout::kDetailBand);
+    const int perPage = linesPerPage(m.Printer);
     for (int i = 2; i <= 2 * perPage + 1; ++i) // three pages
-        f.t.addEntry(QStringLiteral("Home"), i, QStringLiteral("Name%1").arg(i, 3, 10, QLatin1Char('0')));
+        f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
     const QString pdf = f.t.appDir() + QStringLiteral("out.pdf");
     m.Printer.setOutputFormat(QPrinter::PdfFormat);
     m.Printer.setOutputFileName(pdf);
@@ -389,10 +396,10 @@ void TestReport::previewPrintsChosenPages()
     QVERIFY(closed); // printing ends the preview
     const QString text = pdfText(pdf);
     QCOMPARE(text.count(QStringLiteral("Home's Phone Book")), printedPages);
-    const QString firstName = QStringLiteral("Name%1").arg(firstPrinted * perPage + 1, 3, 10, QLatin1Char('0'));
+    const QString firstName = entryName(firstPrinted * perPage + 1);
     QVERIFY2(text.contains(firstName), qPrintable(firstName));
     if (firstPrinted > 0)
-        QVERIFY(!text.contains(QStringLiteral("Name%1").arg(firstPrinted * perPage, 3, 10, QLatin1Char('0'))));
+        QVERIFY(!text.contains(entryName(firstPrinted * perPage)));
     QVERIFY(f.messages.said.isEmpty());
     m.close();
 }
