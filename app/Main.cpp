@@ -216,6 +216,8 @@ void TMain::buildMenus()
     Next1 = item(Edit1, "Next1", QStringLiteral("Ne&xt"), &TMain::btnNextClick, QKeySequence(QStringLiteral("Ctrl+N")));
     Previous1 = item(Edit1, "Previous1", QStringLiteral("Pre&vious"), &TMain::btnPreviousClick, QKeySequence(QStringLiteral("Ctrl+V")));
     Last1 = item(Edit1, "Last1", QStringLiteral("La&st"), &TMain::btnLastClick);
+    // The toolbar's Search, reachable from the keyboard too.
+    Search1 = item(Edit1, "Search1", QStringLiteral("Sea&rch..."), &TMain::btnSearchClick, QKeySequence(QStringLiteral("Ctrl+F")));
     Edit1->addSeparator();
     Tag1 = item(Edit1, "Tag1", QStringLiteral("Ta&g"), &TMain::btnCheckedClick, QKeySequence(QStringLiteral("Ctrl+T")));
     UntagAll1 = item(Edit1, "UntagAll1", QStringLiteral("Untag A&ll"), &TMain::UntagAll1Click);
@@ -310,6 +312,17 @@ void TMain::addBookWindow(TPhoneBook *window)
         subWindowActivated(sub); // offscreen or unfocused frames do not always report activation
 }
 
+bool TMain::isCommandKey(const QKeySequence &key) const
+{
+    // Ctrl+V stays Paste inside a box, although Previous carries it too.
+    if (key.isEmpty() || key == QKeySequence(QStringLiteral("Ctrl+V")))
+        return false;
+    for (const QAction *a : actions())
+        if (a->isEnabled() && a->shortcut() == key)
+            return true;
+    return false;
+}
+
 QList<TPhoneBook *> TMain::bookWindows() const
 {
     QList<TPhoneBook *> books;
@@ -343,9 +356,13 @@ void TMain::mergeViewMenu(TPhoneBook *window)
 
 void TMain::closeEvent(QCloseEvent *event)
 {
-    // Each window writes a box still being edited before it goes.
+    // Each window writes a box still being edited before it goes; one that cannot (an incomplete
+    // ZIP) stays open, and so does the program.
     for (QMdiSubWindow *sub : mdiArea->subWindowList())
-        sub->close();
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
     event->accept();
 }
 

@@ -52,7 +52,7 @@ public:
     QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;
     QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1,
         *PrintSetup1, *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1,
-        *Copy2, *Move1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1,
+        *Copy2, *Move1, *Search1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1,
         *HowtoUseHelp1, *About1;
 
     // Dialogs, one each for the whole run
@@ -82,6 +82,7 @@ public:
     TPhoneBook *ActivePhoneBook() const override { return m_active.data(); }
     void setActivePhoneBook(TPhoneBook *window) override;
     void addBookWindow(TPhoneBook *window) override;
+    bool isCommandKey(const QKeySequence &key) const override;
 
     // Command handlers
     void btnOpenBookClick();

@@ -8,6 +8,7 @@
 class TPhoneBook;
 class TAddPhoneDlg;
 class QWidget;
+class QKeySequence;
 
 class BookHost {
 public:
@@ -24,4 +25,7 @@ public:
     virtual void setActivePhoneBook(TPhoneBook *window) = 0;
     // Puts a new phone book window into the frame, shown and active.
     virtual void addBookWindow(TPhoneBook *window) = 0;
+    // True for a key that is a command's shortcut and must reach the command even while an
+    // edit box, which has a standard meaning for it (Shift+Insert, Shift+Delete, Ctrl+Z), has the focus.
+    virtual bool isCommandKey(const QKeySequence &key) const = 0;
 };

@@ -10,7 +10,7 @@ TOpenTable::TOpenTable(BookHost &host, QWidget *parent) : QDialog(parent), m_hos
     lbTables = new QListWidget(this);
     lbTables->setObjectName(QStringLiteral("lbTables"));
     lbTables->setGeometry(25, 24, 192, 129);
-    lbTables->setSortingEnabled(true);
+    lbTables->setSortingEnabled(false); // filled in order: the list's own sort puts "Banana" before "apple"
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(29, 172, 77, 27);
@@ -32,7 +32,7 @@ void TOpenTable::showEvent(QShowEvent *event)
 void TOpenTable::FormActivate()
 {
     lbTables->clear();
-    lbTables->addItems(m_host.catalogue().ClosedBookNames);
+    lbTables->addItems(store::Catalogue::sorted(m_host.catalogue().ClosedBookNames));
     if (lbTables->count() > 0)
         lbTables->setCurrentRow(0);
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QValidator>
 #include <map>
 
@@ -116,14 +117,15 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent) : QWidget(parent), m_hos
     QWidget *order[] = {edtLastName, edtFirstName, edtCompany, edtAddress1, edtAddress2, edtCity,
                         edtState,    edtZipCode,   edtEMailAddress, edtComment, cmdAddNumber,
                         btnEditNumber, btnRemoveNumber, lbPhoneNumbers};
-    for (QWidget *w : order)
+    for (QWidget *w : order) {
         w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(this); // remembers the control that had the focus last
+    }
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     for (int f = 0; f < FieldCount; ++f) {
         auto *edit = static_cast<QLineEdit *>(m_boxes[f]);
-        edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, [this, f] { FieldChange(Field(f)); });
     }
     connect(cmdAddNumber, &QToolButton::clicked, this, &TPhoneBook::cmdAddNumberClick);
@@ -179,7 +181,7 @@ TPhoneBook *TPhoneBook::Open(BookHost &host, const QString &name)
         window->MoveToFirst();
         if (!window->EntryRecords->hasCurrentRow())
             throw DbError(QStringLiteral("No entry could be shown."));
-        window->setFocus();
+        window->edtLastName->setFocus(); // what is typed first goes into Last Name
         return window;
     } catch (const std::exception &) {
         host.messages().information(QStringLiteral("Error while trying to opening Phonebook tables."));
@@ -195,12 +197,29 @@ void TPhoneBook::FormActivate()
 {
     m_host.setActivePhoneBook(this);
     m_host.ShowTagState(this);
+    // The window takes the focus back where the user left it (Last Name at first).
+    QWidget *target = m_lastFocus && m_lastFocus->isEnabled() ? m_lastFocus.data() : edtLastName;
+    if (!target->hasFocus())
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void TPhoneBook::closeEvent(QCloseEvent *event)
 {
-    // A change typed into a box is written before the window goes, not lost with it.
-    reportErrors(m_host.messages(), [this] { WritePendingBox(); });
+    // A change typed into a box is written before the window goes, not lost with it; an
+    // incomplete ZIP keeps the window open so that the user can finish it or press Esc.
+    bool refused = false;
+    reportErrors(m_host.messages(), [this, &refused] {
+        try {
+            WritePendingBox();
+        } catch (const InputRefused &) {
+            refused = true;
+            throw;
+        }
+    });
+    if (refused) {
+        event->ignore();
+        return;
+    }
     release();
     event->accept();
 }
@@ -243,8 +262,15 @@ void TPhoneBook::setBoxText(Field f, const QString &text)
 void TPhoneBook::ShowEntryFields()
 {
     CurrentEntryID = FieldToInt(EntryRecords->field(QStringLiteral("EntryID")));
-    for (int f = 0; f < FieldCount; ++f)
-        setBoxText(Field(f), FieldToText(EntryRecords->field(QString::fromLatin1(kFieldNames[f]))));
+    // The record set stands on the entry shown: an earlier Add no longer decides where a step starts.
+    JustAdded = false;
+    for (int f = 0; f < FieldCount; ++f) {
+        // Undo writes a never-set field as an empty text, as it writes every field.
+        ShownFromRow[f] = FieldToText(EntryRecords->field(QString::fromLatin1(kFieldNames[f])));
+        if (ShownFromRow[f].isNull())
+            ShownFromRow[f] = QLatin1String("");
+        setBoxText(Field(f), ShownFromRow[f]);
+    }
     for (int f = 0; f < FieldCount; ++f) {
         SavedEntry[f] = boxText(Field(f)).left(kCapacity[f]);
         LastWritten[f] = SavedEntry[f];
@@ -291,10 +317,27 @@ void TPhoneBook::FieldExit(Field f)
         LastWritten[f] = text;
     }
     FieldChanged[f] = false;
+    if (f == Zip)
+        edtZipCode->markSaved();
+}
+
+bool TPhoneBook::zipIncomplete() const
+{
+    return FieldChanged[Zip] && edtZipCode->isModified() && !edtZipCode->blank() && !edtZipCode->complete();
+}
+
+void TPhoneBook::refuseZip()
+{
+    QApplication::beep();
+    edtZipCode->setFocus();
 }
 
 void TPhoneBook::WritePendingBox()
 {
+    if (zipIncomplete()) {
+        refuseZip();
+        throw InputRefused(InvalidInputMessage().toStdString());
+    }
     for (int f = 0; f < FieldCount; ++f)
         if (FieldChanged[f])
             FieldExit(Field(f));
@@ -304,13 +347,33 @@ void TPhoneBook::DiscardPendingBoxes() { FieldChanged.fill(false); }
 
 bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+        m_lastFocus = static_cast<QWidget *>(watched);
     const int f = int(std::find(m_boxes.begin(), m_boxes.end(), watched) - m_boxes.begin());
     if (f < FieldCount) {
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The commands' keys win over the box's own meaning for them (paste, cut, undo).
+            if (m_host.isCommandKey(QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()))) {
+                event->ignore();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             // Another window or a menu taking the focus does not leave the box; commands write it themselves.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                reportErrors(m_host.messages(), [this, f] { FieldExit(Field(f)); });
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                if (f == Zip && zipIncomplete()) {
+                    // Refused like the number box: not written, the focus goes back to it.
+                    QApplication::beep();
+                    QTimer::singleShot(0, this, [this] {
+                        if (!zipIncomplete())
+                            return;
+                        m_host.messages().error(InvalidInputMessage());
+                        edtZipCode->setFocus();
+                    });
+                } else {
+                    reportErrors(m_host.messages(), [this, f] { FieldExit(Field(f)); });
+                }
+            }
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -338,6 +401,7 @@ void TPhoneBook::AddEntry()
     ClearPhoneList();
     SavedEntry.fill(QString());
     LastWritten.fill(QString());
+    ShownFromRow.fill(QString(QLatin1String("")));
     FieldChanged.fill(false);
     ClearPhoneChanges();
     try {
@@ -384,7 +448,7 @@ void TPhoneBook::UndoEntryChanges()
         store::Transaction transaction(db);
         EntryRecords->edit();
         for (int f = 0; f < FieldCount; ++f)
-            EntryRecords->setField(QString::fromLatin1(kFieldNames[f]), boxText(Field(f)));
+            EntryRecords->setField(QString::fromLatin1(kFieldNames[f]), ShownFromRow[f]);
         EntryRecords->update();
         for (auto change = PhoneChanges.rbegin(); change != PhoneChanges.rend(); ++change) {
             switch (change->Kind) {
@@ -488,6 +552,7 @@ void TPhoneBook::MoveToNext()
 void TPhoneBook::setOrder(const QString &indexName, QAction *checked)
 {
     checked->setChecked(true);
+    JustAdded = false; // the order's next step starts from the entry shown
     IndexName = indexName;
     if (EntryRecords->hasCurrentRow()) {
         const QVariant mark = EntryRecords->bookmark();

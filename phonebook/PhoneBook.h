@@ -12,11 +12,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <vector>
+
+// A value typed into a box that the box cannot take; the command that asked for it stops.
+class InputRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class TPhoneBook : public QWidget, public PhoneListHost {
     Q_OBJECT
@@ -40,6 +48,9 @@ public:
     // Members
     std::array<QString, FieldCount> SavedEntry;  // the undo copy: the boxes as the entry was shown
     std::array<QString, FieldCount> LastWritten; // what the row holds: the reference of the write test
+    // The row's texts as read when the entry was shown: what Undo writes back, so that a value a box
+    // cannot show whole (a long text, a ZIP that is not digits) is never replaced by what the box made of it.
+    std::array<QString, FieldCount> ShownFromRow;
     bool JustAdded = false;
     std::array<bool, FieldCount> FieldChanged{};
     QString IndexName;
@@ -69,7 +80,8 @@ public:
     void MoveToLast();
     int CopyEntryTo(const QString &destination, int entryId);
 
-    // Writes every box that was changed and not yet written, as leaving it would.
+    // Writes every box that was changed and not yet written, as leaving it would. A ZIP left
+    // incomplete is refused (InputRefused) and nothing else is done, so the command stops.
     void WritePendingBox();
     // Forgets the changes typed into the boxes (the entry shown is about to be deleted).
     void DiscardPendingBoxes();
@@ -102,11 +114,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    bool zipIncomplete() const;
+    void refuseZip();
     void setOrder(const QString &indexName, QAction *checked);
     void release(); // what closing and discarding share
     PhoneListControls listControls() const { return {lbPhoneNumbers, btnEditNumber, btnRemoveNumber}; }
 
     BookHost &m_host;
     std::array<QWidget *, FieldCount> m_boxes{};
+    QPointer<QWidget> m_lastFocus; // the control that gets the focus back when the window is activated
     bool m_released = false;
 };

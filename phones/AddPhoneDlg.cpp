@@ -76,14 +76,17 @@ bool TAddPhoneDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edtPhoneNumber && event->type() == QEvent::FocusOut && isVisible()
         && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason && edtPhoneNumber->isModified()
-        && !edtPhoneNumber->value().trimmed().isEmpty() && !edtPhoneNumber->complete()) {
+        && !edtPhoneNumber->blank() && !edtPhoneNumber->complete()) {
         QApplication::beep();
-        QTimer::singleShot(0, this, [this] {
-            m_messages.error(QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
-            edtPhoneNumber->setFocus();
-        });
+        QTimer::singleShot(0, this, [this] { refuseIncompleteNumber(); });
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TAddPhoneDlg::refuseIncompleteNumber()
+{
+    m_messages.error(InvalidInputMessage());
+    edtPhoneNumber->setFocus();
 }
 
 void TAddPhoneDlg::FormActivate()
@@ -118,6 +121,13 @@ void TAddPhoneDlg::btnOKClick()
     if (edtPhoneNumber->value().trimmed().isEmpty()) {
         m_messages.error(QStringLiteral("Cannot leave Phone Number blank."));
         edtPhoneNumber->setFocus();
+        return;
+    }
+    // OK by any means (a click, Alt+O, Enter) takes no incomplete number: it would be stored with
+    // blanks in its required places. A stored number opened unchanged is let through.
+    if (!edtPhoneNumber->complete() && edtPhoneNumber->value() != InitialPhone.PhoneNumber) {
+        QApplication::beep();
+        refuseIncompleteNumber();
         return;
     }
     const int typeIndex = m_types.indexOfDescription(cboPhoneTypes->currentText());

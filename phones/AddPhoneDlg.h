@@ -46,6 +46,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void refuseIncompleteNumber();
+
     const store::PhoneTypeList &m_types;
     store::Messages &m_messages;
     PhoneListHost *m_host = nullptr;

@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
+QString InvalidInputMessage() { return QStringLiteral("Invalid input value.  Use escape key to abandon changes"); }
+
 MaskedDigitsEdit::MaskedDigitsEdit(const QString &pattern, std::vector<int> places, QWidget *parent)
     : QLineEdit(parent), m_pattern(pattern), m_places(std::move(places))
 {
@@ -11,6 +13,7 @@ MaskedDigitsEdit::MaskedDigitsEdit(const QString &pattern, std::vector<int> plac
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     QLineEdit::setText(m_pattern);
+    m_revertTo = rawValue();
 }
 
 QString MaskedDigitsEdit::rawValue() const
@@ -31,6 +34,28 @@ void MaskedDigitsEdit::setRawValue(const QString &value)
     }
     QLineEdit::setText(shown);
     setCursorPosition(m_places.empty() ? 0 : m_places.front());
+    m_revertTo = rawValue();
+}
+
+bool MaskedDigitsEdit::complete() const
+{
+    const QString raw = rawValue();
+    for (int i = m_requiredFirst; i < m_requiredFirst + m_requiredCount && i < raw.size(); ++i)
+        if (!raw.at(i).isDigit())
+            return false;
+    return true;
+}
+
+bool MaskedDigitsEdit::blank() const { return rawValue().trimmed().isEmpty(); }
+
+void MaskedDigitsEdit::revert()
+{
+    QString shown = m_pattern;
+    for (size_t i = 0; i < m_places.size() && int(i) < m_revertTo.size(); ++i)
+        shown[m_places[i]] = m_revertTo.at(int(i));
+    setShown(shown);
+    setModified(false);
+    setCursorPosition(m_places.empty() ? 0 : m_places.front());
 }
 
 int MaskedDigitsEdit::placeAtOrAfter(int position) const
@@ -49,12 +74,38 @@ int MaskedDigitsEdit::placeBefore(int position) const
     return -1;
 }
 
-void MaskedDigitsEdit::setPlace(int place, QChar c)
+int MaskedDigitsEdit::endOfValue() const
 {
-    QString shown = text();
-    shown[m_places[size_t(place)]] = c;
+    const QString shown = text();
+    for (int i = int(m_places.size()) - 1; i >= 0; --i)
+        if (shown.at(m_places[size_t(i)]) != QLatin1Char(' '))
+            return size_t(i) + 1 < m_places.size() ? m_places[size_t(i) + 1] : int(m_pattern.size());
+    return m_places.empty() ? 0 : m_places.front();
+}
+
+void MaskedDigitsEdit::setShown(const QString &shown)
+{
     QLineEdit::setText(shown);
     setModified(true); // an edit by the user, as typing would mark it
+}
+
+void MaskedDigitsEdit::clearPlaces(int from, int to)
+{
+    QString shown = text();
+    for (int p : m_places)
+        if (p >= from && p < to)
+            shown[p] = QLatin1Char(' ');
+    setShown(shown);
+}
+
+bool MaskedDigitsEdit::clearSelection()
+{
+    if (!hasSelectedText())
+        return false;
+    const int start = selectionStart();
+    clearPlaces(start, start + selectionLength());
+    setCursorPosition(start);
+    return true;
 }
 
 void MaskedDigitsEdit::putDigit(QChar digit)
@@ -64,37 +115,81 @@ void MaskedDigitsEdit::putDigit(QChar digit)
         QApplication::beep();
         return;
     }
-    setPlace(place, digit);
-    const int next = place + 1 < int(m_places.size()) ? m_places[size_t(place) + 1] : int(m_pattern.size());
+    QString shown = text();
+    shown[m_places[size_t(place)]] = digit;
+    setShown(shown);
+    const int next = size_t(place) + 1 < m_places.size() ? m_places[size_t(place) + 1] : int(m_pattern.size());
     setCursorPosition(next);
+}
+
+void MaskedDigitsEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    // A click right of the pattern puts the cursor where typing goes on, as in a plain box
+    // a click after the text puts it at the text's end.
+    if (!hasSelectedText() && !m_places.empty() && cursorPosition() > m_places.back())
+        setCursorPosition(endOfValue());
 }
 
 void MaskedDigitsEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)) {
+        QApplication::clipboard()->setText(hasSelectedText() ? selectedText() : displayText());
+        if (event->matches(QKeySequence::Cut))
+            clearSelection();
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
-        for (const QChar c : QApplication::clipboard()->text())
-            if (c.isDigit())
-                putDigit(c);
+        clearSelection();
+        const QString pasted = QApplication::clipboard()->text();
+        for (const QChar c : pasted) {
+            if (!c.isDigit())
+                continue;
+            if (placeAtOrAfter(cursorPosition()) < 0) {
+                QApplication::beep(); // more digits than places
+                break;
+            }
+            putDigit(c);
+        }
+        return;
+    }
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
         return;
     }
     switch (event->key()) {
     case Qt::Key_Backspace: {
+        if (clearSelection())
+            return;
         const int place = placeBefore(cursorPosition());
         if (place >= 0) {
-            setPlace(place, QLatin1Char(' '));
+            QString shown = text();
+            shown[m_places[size_t(place)]] = QLatin1Char(' ');
+            setShown(shown);
             setCursorPosition(m_places[size_t(place)]);
         }
         return;
     }
     case Qt::Key_Delete: {
+        if (clearSelection())
+            return;
         const int place = placeAtOrAfter(cursorPosition());
         if (place >= 0) {
             const int at = cursorPosition();
-            setPlace(place, QLatin1Char(' '));
+            QString shown = text();
+            shown[m_places[size_t(place)]] = QLatin1Char(' ');
+            setShown(shown);
             setCursorPosition(at);
         }
         return;
     }
+    case Qt::Key_Escape:
+        if (revertible()) {
+            revert(); // the first Esc abandons the box's changes; the next one reaches the dialog
+            return;
+        }
+        event->ignore();
+        return;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
@@ -105,7 +200,8 @@ void MaskedDigitsEdit::keyPressEvent(QKeyEvent *event)
         break;
     }
     const QString typed = event->text();
-    if (typed.size() == 1 && typed.at(0).isDigit()) {
+    if (typed.size() == 1 && typed.at(0).isDigit() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        clearSelection();
         putDigit(typed.at(0));
         return;
     }
@@ -113,13 +209,14 @@ void MaskedDigitsEdit::keyPressEvent(QKeyEvent *event)
         QApplication::beep(); // only digits go into a digit place
         return;
     }
-    // Tab, Enter, Esc and shortcuts go on to the dialog and the window.
+    // Tab, Enter and shortcuts go on to the dialog and the window.
     event->ignore();
 }
 
 PhoneNumberEdit::PhoneNumberEdit(QWidget *parent)
     : MaskedDigitsEdit(QStringLiteral("(   )    -    "), {1, 2, 3, 6, 7, 8, 10, 11, 12, 13}, parent)
 {
+    setRequiredPlaces(3, 7);
 }
 
 QString PhoneNumberEdit::value() const
@@ -136,16 +233,10 @@ void PhoneNumberEdit::setValue(const QString &value)
     setRawValue(value.left(10).rightJustified(10, QLatin1Char(' ')));
 }
 
-bool PhoneNumberEdit::complete() const
+ZipCodeEdit::ZipCodeEdit(QWidget *parent) : MaskedDigitsEdit(QStringLiteral("     -    "), {0, 1, 2, 3, 4, 6, 7, 8, 9}, parent)
 {
-    const QString raw = rawValue();
-    for (int i = 3; i < raw.size(); ++i)
-        if (!raw.at(i).isDigit())
-            return false;
-    return true;
+    setRequiredPlaces(0, 5);
 }
-
-ZipCodeEdit::ZipCodeEdit(QWidget *parent) : MaskedDigitsEdit(QStringLiteral("     -    "), {0, 1, 2, 3, 4, 6, 7, 8, 9}, parent) {}
 
 QString ZipCodeEdit::value() const
 {

@@ -1,10 +1,14 @@
 #pragma once
 // Edit boxes with a fixed pattern of digit places and literals, as the user sees it:
 // "(   )    -    " for a phone number, "     -    " for a ZIP code. Digits overwrite the
-// place at the cursor and skip the literals; other characters are not taken. The value is
+// place at the cursor and skip the literals; other characters are not taken. A selection is
+// replaced: typing clears the selected places and starts at the first of them. The value is
 // the characters of the digit places only, a blank for an empty place.
 #include <QLineEdit>
 #include <vector>
+
+// What a fixed-pattern box says when it is left with a required place empty.
+QString InvalidInputMessage();
 
 class MaskedDigitsEdit : public QLineEdit {
     Q_OBJECT
@@ -13,17 +17,39 @@ public:
     QString rawValue() const;               // one character per digit place
     void setRawValue(const QString &value); // one character per digit place; anything but a digit is a blank
 
+    // Every place that must hold a digit holds one; an empty box counts as complete when
+    // emptiness is allowed (the caller decides that with blankAllowed).
+    bool complete() const;
+    bool blank() const; // no digit in any place
+    // Esc puts the box back to what it held when it was last set or saved (markSaved).
+    bool revertible() const { return rawValue() != m_revertTo; }
+    void revert();
+    void markSaved() { m_revertTo = rawValue(); }
+
 protected:
+    // Places from this index on may stay empty.
+    void setRequiredPlaces(int first, int count)
+    {
+        m_requiredFirst = first;
+        m_requiredCount = count;
+    }
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     int placeAtOrAfter(int position) const; // index into m_places, or -1
     int placeBefore(int position) const;
+    int endOfValue() const; // the position after the last filled place, or the first place
     void putDigit(QChar digit);
-    void setPlace(int place, QChar c);
+    void clearPlaces(int from, int to); // text positions [from, to)
+    bool clearSelection();              // false when nothing was selected
+    void setShown(const QString &shown);
 
     QString m_pattern;
     std::vector<int> m_places;
+    int m_requiredFirst = 0;
+    int m_requiredCount = 0;
+    QString m_revertTo;
 };
 
 // The phone number box: three optional area-code digits, seven required. Its value drops the
@@ -35,11 +61,10 @@ public:
     explicit PhoneNumberEdit(QWidget *parent = nullptr);
     QString value() const;
     void setValue(const QString &value);
-    bool complete() const; // every required place filled
 };
 
-// The ZIP box: five digits, a literal hyphen, four optional digits. Its text is the digits
-// without the hyphen, with the trailing empty places left off.
+// The ZIP box: five required digits, a literal hyphen, four optional digits. Its text is the
+// digits without the hyphen, with the trailing empty places left off.
 class ZipCodeEdit : public MaskedDigitsEdit {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "Catalogue.h"
 
+#include <algorithm>
+
 #include "Schema.h"
 
 namespace store {
@@ -25,6 +27,15 @@ int Catalogue::find(const QStringList &list, const QString &name)
         if (list.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+QStringList Catalogue::sorted(QStringList names)
+{
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
 }
 
 void Catalogue::remove(QStringList &list, const QString &name)

@@ -23,6 +23,8 @@ public:
     void renamed(const QString &oldName, const QString &newName);
 
     static int find(const QStringList &list, const QString &name);
+    // Names as the lists of the dialogs show them: alphabetical regardless of letter case.
+    static QStringList sorted(QStringList names);
     static void remove(QStringList &list, const QString &name);
 };
 

@@ -3,6 +3,7 @@
 #include "AppFixture.h"
 #include "phones/PhoneList.h"
 
+#include <QClipboard>
 #include <QtTest>
 
 class TestPhoneBook : public QObject {
@@ -30,6 +31,19 @@ private slots:
     void search();
     void searchOrderChangeAndCancel();
     void closeWritesPendingBoxAndReturnsName();
+    // Typing as a person does: keys to the focused control, boxes reached by Tab, Enter or a click.
+    void zipBoxTyping_data();
+    void zipBoxTyping();
+    void commandKeysWinOverBoxes_data();
+    void commandKeysWinOverBoxes();
+    void openGivesLastNameTheFocus();
+    void windowMenuGivesTheFocusBack();
+    void incompleteZipStopsCommandsAndClose();
+    void undoKeepsValuesItNeverShowed_data();
+    void undoKeepsValuesItNeverShowed();
+    void stepAfterAddGoesFromShownEntry_data();
+    void stepAfterAddGoesFromShownEntry();
+    void bookNamesListedRegardlessOfCase();
     void cleanup();
 };
 
@@ -481,6 +495,341 @@ void TestPhoneBook::closeWritesPendingBoxAndReturnsName()
     QVERIFY(f.main->btnPrint->isHidden());
     // Close with no phone book open does nothing.
     f.main->Close1Click();
+}
+
+
+namespace {
+// The main window shown and active, Home open on Adams, the focus where opening leaves it.
+struct Desk : AppFixture {
+    TPhoneBook *b = nullptr;
+    Desk() { fillABC(*this); }
+    bool ready()
+    {
+        start().show();
+        if (!QTest::qWaitForWindowActive(main.get()))
+            return false;
+        b = open(QStringLiteral("Home"));
+        QCoreApplication::processEvents();
+        return b != nullptr;
+    }
+    ~Desk()
+    {
+        if (main) {
+            // Nothing may keep the program open at the end of a test: an incomplete ZIP is abandoned.
+            for (TPhoneBook *book : main->bookWindows())
+                if (book->edtZipCode->revertible())
+                    book->edtZipCode->revert();
+            main->close();
+        }
+    }
+};
+
+// Puts the focus into the ZIP box the way a row names.
+bool reachZip(TPhoneBook *b, const QString &way)
+{
+    using namespace person;
+    QWidget *zip = b->edtZipCode;
+    if (way == QLatin1String("tab")) {
+        click(b->edtState);
+        press(Qt::Key_Tab);
+    } else if (way == QLatin1String("backtab")) {
+        click(b->edtEMailAddress);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+    } else if (way == QLatin1String("enter")) {
+        click(b->edtState);
+        press(Qt::Key_Return);
+    } else if (way == QLatin1String("click right")) {
+        click(zip, QPoint(zip->width() - 4, zip->height() / 2));
+    } else if (way == QLatin1String("ctrl+a")) {
+        click(zip);
+        press(Qt::Key_A, Qt::ControlModifier);
+    } else if (way == QLatin1String("click left")) {
+        click(zip, QPoint(3, zip->height() / 2));
+    }
+    return focus() == zip;
+}
+
+} // namespace
+
+void TestPhoneBook::zipBoxTyping_data()
+{
+    QTest::addColumn<QString>("stored"); // the ZIP of the entry shown
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("expected"); // in the file after Tab
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("tab selects all: five digits") << "02138" << "tab" << "12345" << "" << "12345" << false;
+    QTest::newRow("tab: nine digits") << "02138" << "tab" << "123456789" << "" << "123456789" << false;
+    QTest::newRow("shift+tab: five digits") << "02138" << "backtab" << "98765" << "" << "98765" << false;
+    QTest::newRow("enter from ST: five digits") << "" << "enter" << "98765" << "" << "98765" << false;
+    QTest::newRow("click right of an empty box") << "" << "click right" << "12345" << "" << "12345" << false;
+    QTest::newRow("click right goes on after the digits") << "02138" << "click right" << "1234" << "" << "021381234" << false;
+    QTest::newRow("selection replaced from its first place") << "01970" << "click left" << "<home><sel5>12345" << "" << "12345" << false;
+    QTest::newRow("ctrl+a, backspace empties") << "021381234" << "ctrl+a" << "<bs>" << "" << "" << false;
+    QTest::newRow("ctrl+a, delete empties") << "021381234" << "ctrl+a" << "<del>" << "" << "" << false;
+    QTest::newRow("paste over all") << "01970" << "ctrl+a" << "<paste>" << "02138-1234" << "021381234" << false;
+    QTest::newRow("incomplete is refused") << "02138" << "tab" << "123" << "" << "02138" << true;
+    QTest::newRow("four digits and an extension are refused") << "02138" << "tab" << "1234" << "" << "02138" << true;
+}
+
+void TestPhoneBook::zipBoxTyping()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, way);
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, expected);
+    QFETCH(bool, refused);
+    Desk d;
+    d.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = ?1 WHERE EntryID = 1"), {stored});
+    QVERIFY(d.ready());
+    if (!clipboard.isEmpty())
+        QApplication::clipboard()->setText(clipboard);
+    QVERIFY(reachZip(d.b, way));
+    person::runKeys(keys);
+    QVERIFY(person::press(Qt::Key_Tab));
+    if (refused) {
+        QTRY_COMPARE(d.messages.last(), QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+        QCOMPARE(person::focus(), d.b->edtZipCode);
+        // Esc abandons the typing; leaving then writes nothing.
+        QVERIFY(person::press(Qt::Key_Escape));
+        QCOMPARE(d.b->boxText(TPhoneBook::Zip), stored);
+        QVERIFY(person::press(Qt::Key_Tab));
+    } else {
+        QVERIFY(d.messages.said.isEmpty());
+        QCOMPARE(person::focus(), d.b->edtEMailAddress);
+    }
+    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("Zip")), expected);
+}
+
+void TestPhoneBook::commandKeysWinOverBoxes_data()
+{
+    QTest::addColumn<QString>("focus"); // the control clicked before the key
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+    const struct {
+        int key;
+        int modifiers;
+        const char *effect;
+    } keys[] = {{Qt::Key_Insert, Qt::ShiftModifier, "add"},     {Qt::Key_Delete, Qt::ShiftModifier, "delete asked"},
+                {Qt::Key_Z, Qt::ControlModifier, "undo"},        {Qt::Key_N, Qt::ControlModifier, "next"},
+                {Qt::Key_T, Qt::ControlModifier, "tag"},         {Qt::Key_F, Qt::ControlModifier, "search"},
+                {Qt::Key_V, Qt::ControlModifier, "paste or previous"}};
+    for (const char *focus : {"edtCity", "edtState", "edtZipCode", "lbPhoneNumbers"})
+        for (const auto &k : keys)
+            QTest::addRow("%s in %s", k.effect, focus) << QString::fromLatin1(focus) << k.key << k.modifiers
+                                                      << QString::fromLatin1(k.effect);
+}
+
+void TestPhoneBook::commandKeysWinOverBoxes()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+    Desk d;
+    d.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = '02138' WHERE EntryID = 2"));
+    QVERIFY(d.ready());
+    d.main->btnNextClick(); // Baker, between Adams and Clark
+    QApplication::clipboard()->setText(QStringLiteral("Pasted"));
+    // A change written before the key, so that Undo has something to put back.
+    person::click(d.b->edtCity);
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Tab));
+    QCOMPARE(d.field(QStringLiteral("Home"), 2, QStringLiteral("City")), QStringLiteral("Austin"));
+    auto *target = d.b->findChild<QWidget *>(focus);
+    person::click(target);
+    QCOMPARE(person::focus(), target);
+    if (qobject_cast<QLineEdit *>(target))
+        person::press(Qt::Key_A, Qt::ControlModifier); // a selection the box's own key would cut or replace
+    const QString boxBefore = qobject_cast<QLineEdit *>(target) ? qobject_cast<QLineEdit *>(target)->text() : QString();
+    d.messages.answers = {false}; // No to the delete question
+    bool searched = false;
+    if (effect == QLatin1String("search"))
+        whenModal([&](QWidget *w) {
+            searched = qobject_cast<TPhoneSearch *>(w) != nullptr;
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+    QVERIFY(person::press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
+    QCoreApplication::processEvents();
+
+    const QString city = d.field(QStringLiteral("Home"), 2, QStringLiteral("City"));
+    if (effect == QLatin1String("add")) {
+        QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 4);
+        QCOMPARE(d.b->CurrentEntryID, 4);
+    } else if (effect == QLatin1String("delete asked")) {
+        QCOMPARE(d.messages.last(), QStringLiteral("Are you sure you wish to DELETE this record?"));
+        QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 3);
+    } else if (effect == QLatin1String("undo")) {
+        QCOMPARE(city, QString(QLatin1String("")));
+        QCOMPARE(d.b->edtCity->text(), QString());
+    } else if (effect == QLatin1String("next")) {
+        QCOMPARE(shownLast(d.b), QStringLiteral("Clark"));
+    } else if (effect == QLatin1String("tag")) {
+        QCOMPARE(d.b->TaggedEntries, QStringList{"2"});
+    } else if (effect == QLatin1String("search")) {
+        QVERIFY(searched);
+        QCOMPARE(shownLast(d.b), QStringLiteral("Baker"));
+    } else if (focus == QLatin1String("lbPhoneNumbers")) {
+        QCOMPARE(shownLast(d.b), QStringLiteral("Adams")); // Ctrl+V is Previous outside a box
+    } else {
+        QCOMPARE(shownLast(d.b), QStringLiteral("Baker")); // and Paste inside one
+        QVERIFY(qobject_cast<QLineEdit *>(target)->text() != boxBefore);
+    }
+    // Every command but Undo and Add left the written change and the other entries' rows alone.
+    if (effect != QLatin1String("undo"))
+        QCOMPARE(city, QStringLiteral("Austin"));
+    QCOMPARE(d.field(QStringLiteral("Home"), 2, QStringLiteral("LastName")), QStringLiteral("Baker"));
+    QCOMPARE(d.field(QStringLiteral("Home"), 2, QStringLiteral("Zip")), QStringLiteral("02138"));
+}
+
+void TestPhoneBook::openGivesLastNameTheFocus()
+{
+    AppFixture f;
+    fillABC(f);
+    f.start().show();
+    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }); // OK on the first name offered
+    QVERIFY(person::press(Qt::Key_O, Qt::ControlModifier));
+    QTRY_VERIFY(f.main->ActivePhoneBook());
+    TPhoneBook *b = f.main->ActivePhoneBook();
+    if (!QApplication::activeWindow()) // a window manager gives the frame back its activation; offscreen has none
+        f.main->activateWindow();
+    QTRY_COMPARE(person::focus(), b->edtLastName);
+    // Filling by Tab puts each text into its own box.
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Young")));
+    QVERIFY(person::press(Qt::Key_Tab));
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Ann")));
+    QVERIFY(person::press(Qt::Key_Tab));
+    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("LastName")), QStringLiteral("Young"));
+    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("FirstName")), QStringLiteral("Ann"));
+    f.main->close();
+}
+
+void TestPhoneBook::windowMenuGivesTheFocusBack()
+{
+    Desk d;
+    d.t.addBook(QStringLiteral("Work"));
+    QVERIFY(d.ready());
+    person::click(d.b->edtCity);
+    TPhoneBook *work = d.open(QStringLiteral("Work"));
+    QVERIFY(work);
+    QTRY_COMPARE(person::focus(), work->edtLastName);
+    // Back to Home through the window list.
+    emit d.main->Window1->aboutToShow();
+    QAction *home = nullptr;
+    for (QAction *a : d.main->Window1->actions())
+        if (a->text().contains(QLatin1String("Home's Phonebook")))
+            home = a;
+    QVERIFY(home);
+    home->trigger();
+    QTRY_COMPARE(d.main->ActivePhoneBook(), d.b);
+    QTRY_COMPARE(person::focus(), d.b->edtCity);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Denver")));
+    QVERIFY(person::press(Qt::Key_Tab));
+    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Denver"));
+}
+
+void TestPhoneBook::incompleteZipStopsCommandsAndClose()
+{
+    Desk d;
+    QVERIFY(d.ready());
+    person::click(d.b->edtZipCode, QPoint(3, 5));
+    QVERIFY(person::type(QStringLiteral("123")));
+    // Next, Add and closing the window each stop at the incomplete ZIP, which keeps the focus.
+    for (auto command : {+[](TMain &m) { m.btnNextClick(); }, +[](TMain &m) { m.btnAddClick(); },
+                         +[](TMain &m) { m.Close1Click(); }}) {
+        d.messages.clear();
+        command(*d.main);
+        QCoreApplication::processEvents();
+        QCOMPARE(d.messages.texts(), QStringList{"Invalid input value.  Use escape key to abandon changes"});
+        QCOMPARE(d.main->ActivePhoneBook(), d.b);
+        QCOMPARE(shownLast(d.b), QStringLiteral("Adams"));
+        QCOMPARE(person::focus(), d.b->edtZipCode);
+    }
+    QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 3);
+    QVERIFY(d.t.db.scalar(QStringLiteral("SELECT Zip IS NULL FROM \"PhoneBook_Home\" WHERE EntryID = 1")).toBool());
+    // Esc abandons it; the step then goes on.
+    QVERIFY(person::press(Qt::Key_Escape));
+    d.messages.clear();
+    d.main->btnNextClick();
+    QVERIFY(d.messages.said.isEmpty());
+    QCOMPARE(shownLast(d.b), QStringLiteral("Baker"));
+}
+
+void TestPhoneBook::undoKeepsValuesItNeverShowed_data()
+{
+    QTest::addColumn<QString>("zip");
+    QTest::newRow("letters") << "K1A 0B6";
+    QTest::newRow("with its hyphen") << "02101-1234";
+    QTest::newRow("four digits") << "0213";
+}
+
+void TestPhoneBook::undoKeepsValuesItNeverShowed()
+{
+    QFETCH(QString, zip);
+    Desk d;
+    d.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = ?1 WHERE EntryID = 1"), {zip});
+    QVERIFY(d.ready());
+    person::click(d.b->edtCity);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Tab));
+    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("Zip")), zip);
+}
+
+void TestPhoneBook::stepAfterAddGoesFromShownEntry_data()
+{
+    QTest::addColumn<QString>("command"); // run after Add, before Next
+    QTest::addColumn<QString>("shown");   // after that Next
+    QTest::newRow("Last") << "last" << "Clark";
+    QTest::newRow("search") << "search" << "Clark";
+}
+
+void TestPhoneBook::stepAfterAddGoesFromShownEntry()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, shown);
+    Desk d;
+    QVERIFY(d.ready());
+    d.main->btnAddClick();
+    if (command == QLatin1String("last")) {
+        d.main->btnLastClick();
+    } else if (command == QLatin1String("search")) {
+        whenModal([](QWidget *w) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ba"));
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        d.main->btnSearchClick();
+    }
+    d.main->btnNextClick();
+    QCOMPARE(shownLast(d.b), shown);
+}
+
+void TestPhoneBook::bookNamesListedRegardlessOfCase()
+{
+    AppFixture f;
+    for (const char *name : {"cherry", "Banana", "apple", "Apple pie"})
+        f.t.addBook(QString::fromLatin1(name));
+    f.start();
+    auto listed = [](QListWidget *list) {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            names << list->item(i)->text();
+        return names;
+    };
+    f.main->OpenTable->FormActivate();
+    QCOMPARE(listed(f.main->OpenTable->lbTables), (QStringList{"apple", "Apple pie", "Banana", "cherry"}));
+    QVERIFY(f.open(QStringLiteral("cherry")));
+    f.main->DestTable->FormActivate();
+    QCOMPARE(listed(f.main->DestTable->lbTables), (QStringList{"apple", "Apple pie", "Banana"}));
 }
 
 QTEST_MAIN(TestPhoneBook)

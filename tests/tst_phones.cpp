@@ -1,11 +1,12 @@
 // Phone number text forms, the number box, the list, the dialog and the record operations.
-#include "Fixture.h"
+#include "AppFixture.h"
 #include "app/Main.h"
 #include "phones/PhoneFormat.h"
 #include "phones/PhoneList.h"
 #include "phones/PhoneNumberEdit.h"
 #include "phones/PhoneRecords.h"
 
+#include <QClipboard>
 #include <QtTest>
 
 using namespace store;
@@ -28,6 +29,9 @@ private slots:
     void dialogModifyCases();
     void deleteSelectedNumbers();
     void incompleteNumberKeepsFocus();
+    void numberBoxTyping_data();
+    void numberBoxTyping();
+    void escapeAbandonsTheBoxBeforeTheDialog();
     void recordOperationFailuresShowTheirMessage_data();
     void recordOperationFailuresShowTheirMessage();
     void cleanup();
@@ -307,23 +311,143 @@ void TestPhones::incompleteNumberKeepsFocus()
     bool refused = false;
     whenModal([&](QWidget *d) {
         auto *dlg = qobject_cast<TAddPhoneDlg *>(d);
-        dlg->edtPhoneNumber->setFocus();
-        dlg->edtPhoneNumber->setCursorPosition(0);
-        QTest::keyClicks(dlg->edtPhoneNumber, QStringLiteral("617555"));
-        QTest::keyClick(dlg->edtPhoneNumber, Qt::Key_Tab);
+        QVERIFY(person::activate(dlg));
+        QTRY_VERIFY(person::focus());
+        QVERIFY(person::tabTo(dlg->edtPhoneNumber));
+        person::type(QStringLiteral("617555"));
+        person::press(Qt::Key_Tab);
         QTRY_COMPARE(w->messages.last(), QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
-        refused = QApplication::focusWidget() == dlg->edtPhoneNumber;
+        QTRY_COMPARE(person::focus(), dlg->edtPhoneNumber);
+        refused = true;
         // A complete number leaves the box without a word.
         w->messages.clear();
-        QTest::keyClicks(dlg->edtPhoneNumber, QStringLiteral("1234"));
-        QTest::keyClick(dlg->edtPhoneNumber, Qt::Key_Tab);
+        person::type(QStringLiteral("1234"));
+        person::press(Qt::Key_Tab);
         QTest::qWait(20);
         QVERIFY(w->messages.said.isEmpty());
-        dlg->btnCancel->click();
+        QCOMPARE(person::focus(), dlg->edtExtension);
+        person::click(dlg->btnCancel);
     });
     w->book->cmdAddNumberClick();
     QVERIFY(refused);
     QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home")), 3);
+    w->main->close();
+}
+
+
+void TestPhones::numberBoxTyping_data()
+{
+    QTest::addColumn<bool>("add");         // add mode, else modify Adams' first number 6175551234 x12
+    QTest::addColumn<QString>("way");      // how the number box is reached
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("ok");       // how OK is given
+    QTest::addColumn<QString>("stored");   // the number in the file afterwards; empty: nothing written
+    QTest::addColumn<QString>("message");  // what the dialog said, if anything
+    const QString invalid = QStringLiteral("Invalid input value.  Use escape key to abandon changes");
+    QTest::newRow("tab, ten digits, Enter") << true << "tab" << "6175559876" << "" << "enter" << "6175559876" << "";
+    QTest::newRow("shift+tab, ten digits, click OK") << true << "backtab" << "6175559876" << "" << "click" << "6175559876" << "";
+    QTest::newRow("click right of the pattern") << true << "click right" << "6175559876" << "" << "alt+o" << "6175559876" << "";
+    QTest::newRow("seven digits after the area code") << true << "tab" << "<home><r4>5550101" << "" << "enter" << "5550101" << "";
+    QTest::newRow("seven digits from the start, Enter") << true << "tab" << "5550101" << "" << "enter" << "" << invalid;
+    QTest::newRow("seven digits from the start, click OK") << true << "tab" << "5550101" << "" << "click" << "" << invalid;
+    QTest::newRow("seven digits from the start, Alt+O") << true << "tab" << "5550101" << "" << "alt+o" << "" << invalid;
+    QTest::newRow("paste of a written number") << true << "tab" << "<paste>" << "(617) 555-9876" << "enter" << "6175559876" << "";
+    QTest::newRow("modify: tab, typing replaces all") << false << "tab" << "2125550000" << "" << "enter" << "2125550000" << "";
+    QTest::newRow("modify: selection replaced from its first place") << false << "click" << "<home><sel5>999" << "" << "enter" << "9995551234" << "";
+    QTest::newRow("modify: backspace over all") << false << "tab" << "<bs>" << "" << "enter" << "" << "Cannot leave Phone Number blank.";
+    QTest::newRow("modify: delete a required digit") << false << "click" << "<home><r13><del>" << "" << "click" << "" << invalid;
+}
+
+void TestPhones::numberBoxTyping()
+{
+    QFETCH(bool, add);
+    QFETCH(QString, way);
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, ok);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    auto w = openHome();
+    w->main->show();
+    QVERIFY(QTest::qWaitForWindowActive(w->main.get()));
+    if (!clipboard.isEmpty())
+        QApplication::clipboard()->setText(clipboard);
+    const qint64 before = w->t.count(QStringLiteral("PhoneNumbers_Home"));
+    bool reached = false, stillOpen = false;
+    whenModal([&](QWidget *d) {
+        auto *dlg = qobject_cast<TAddPhoneDlg *>(d);
+        QWidget *box = dlg->edtPhoneNumber;
+        QVERIFY(person::activate(dlg)); // its keys, Alt+O among them, reach it
+        QTRY_VERIFY(person::focus());
+        if (way == QLatin1String("tab"))
+            person::tabTo(box);
+        else if (way == QLatin1String("backtab"))
+            person::click(dlg->edtExtension), person::press(Qt::Key_Backtab, Qt::ShiftModifier);
+        else if (way == QLatin1String("click right"))
+            person::click(box, QPoint(box->width() - 4, box->height() / 2));
+        else
+            person::click(box, QPoint(3, box->height() / 2));
+        reached = person::focus() == box;
+        person::runKeys(keys);
+        if (ok == QLatin1String("enter"))
+            person::press(Qt::Key_Return);
+        else if (ok == QLatin1String("alt+o"))
+            person::press(Qt::Key_O, Qt::AltModifier), QTest::qWait(300); // the button clicks itself after a moment
+        else
+            person::click(dlg->btnOK);
+        QCoreApplication::processEvents();
+        stillOpen = dlg->isVisible();
+        if (stillOpen) {
+            // Esc abandons the number box's typing, a second one the dialog.
+            person::press(Qt::Key_Escape);
+            person::press(Qt::Key_Escape);
+        }
+    });
+    if (add) {
+        w->book->cmdAddNumberClick();
+    } else {
+        w->book->lbPhoneNumbers->setCurrentRow(0);
+        w->book->btnEditNumberClick();
+    }
+    QVERIFY(reached);
+    QCOMPARE(stillOpen, !message.isEmpty());
+    if (!message.isEmpty())
+        QVERIFY2(w->messages.texts().contains(message), qPrintable(w->messages.texts().join(QLatin1Char('|'))));
+    const qint64 after = w->t.count(QStringLiteral("PhoneNumbers_Home"));
+    QCOMPARE(after, before + (add && !stored.isEmpty() ? 1 : 0));
+    if (!stored.isEmpty())
+        QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID = 1 AND PhoneNumber = ?1"), {stored}), 1);
+    else if (!add) // nothing written: Adams' first number is as it was
+        QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("PhoneNumber = '6175551234' AND Extension = '12'")), 1);
+    w->main->close();
+}
+
+void TestPhones::escapeAbandonsTheBoxBeforeTheDialog()
+{
+    auto w = openHome();
+    w->main->show();
+    QVERIFY(QTest::qWaitForWindowActive(w->main.get()));
+    QString afterFirstEsc;
+    bool openAfterFirstEsc = false;
+    whenModal([&](QWidget *d) {
+        auto *dlg = qobject_cast<TAddPhoneDlg *>(d);
+        QVERIFY(person::activate(dlg));
+        person::click(dlg->edtNotes);
+        person::type(QStringLiteral(" and more"));
+        person::tabTo(dlg->edtPhoneNumber, true);
+        person::type(QStringLiteral("212"));
+        person::press(Qt::Key_Escape);
+        afterFirstEsc = dlg->edtPhoneNumber->value();
+        openAfterFirstEsc = dlg->isVisible();
+        person::press(Qt::Key_Return); // OK: only the note changed
+    });
+    w->book->lbPhoneNumbers->setCurrentRow(0);
+    w->book->btnEditNumberClick();
+    QCOMPARE(afterFirstEsc, QStringLiteral("6175551234"));
+    QVERIFY(openAfterFirstEsc);
+    QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT Notes FROM \"PhoneNumbers_Home\" WHERE PhoneNumber = '6175551234' AND Extension = '12'")).toString(),
+             QStringLiteral("desk and more"));
     w->main->close();
 }
 

@@ -11,7 +11,7 @@ TDestTable::TDestTable(BookHost &host, QWidget *parent) : QDialog(parent), m_hos
     lbTables = new QListWidget(this);
     lbTables->setObjectName(QStringLiteral("lbTables"));
     lbTables->setGeometry(25, 24, 192, 129);
-    lbTables->setSortingEnabled(true);
+    lbTables->setSortingEnabled(false); // filled in order: the list's own sort puts "Banana" before "apple"
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(29, 172, 77, 27);
@@ -38,7 +38,7 @@ void TDestTable::FormActivate()
 {
     lbTables->clear();
     const TPhoneBook *active = m_host.ActivePhoneBook();
-    for (const QString &name : m_host.catalogue().PhoneBookNames)
+    for (const QString &name : store::Catalogue::sorted(m_host.catalogue().PhoneBookNames))
         if (!active || name != active->BookName)
             lbTables->addItem(name);
     if (lbTables->count() > 0)
