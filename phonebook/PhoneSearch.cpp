@@ -131,7 +131,8 @@ void TPhoneSearch::keyPressEvent(QKeyEvent *event)
 
 bool TPhoneSearch::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edtSearch && event->type() == QEvent::KeyRelease)
+    // The release of the key that closed the dialog (Esc, Enter) searches no more.
+    if (watched == edtSearch && event->type() == QEvent::KeyRelease && isVisible())
         reportErrors(m_host.messages(), [this] { edtSearchKeyUp(); });
     return QDialog::eventFilter(watched, event);
 }

@@ -58,6 +58,32 @@ void fillABC(AppFixture &f)
 }
 
 QString shownLast(TPhoneBook *b) { return b->edtLastName->text(); }
+
+// The main window shown and active, Home open on Adams, the focus where opening leaves it.
+struct Desk : AppFixture {
+    TPhoneBook *b = nullptr;
+    Desk() { fillABC(*this); }
+    bool ready()
+    {
+        start().show();
+        if (!QTest::qWaitForWindowActive(main.get()))
+            return false;
+        b = open(QStringLiteral("Home"));
+        QCoreApplication::processEvents();
+        return b != nullptr;
+    }
+    ~Desk()
+    {
+        if (main) {
+            // Nothing may keep the program open at the end of a test: an incomplete ZIP is abandoned.
+            for (TPhoneBook *book : main->bookWindows())
+                if (book->edtZipCode->revertible())
+                    book->edtZipCode->revert();
+            main->close();
+        }
+    }
+};
+
 } // namespace
 
 void TestPhoneBook::cleanup()
@@ -137,16 +163,17 @@ void TestPhoneBook::enterMovesLikeTab()
     f.start().show();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
-    b->edtState->setFocus();
-    QTest::keyClick(b->edtState, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), b->edtZipCode);
-    b->edtComment->setFocus();
-    QTest::keyClick(b->edtComment, Qt::Key_Enter);
-    QCOMPARE(QApplication::focusWidget(), b->cmdAddNumber);
+    person::click(b->edtState);
+    QVERIFY(person::press(Qt::Key_Return));
+    QCOMPARE(person::focus(), b->edtZipCode);
+    person::click(b->edtComment);
+    QVERIFY(person::press(Qt::Key_Enter));
+    QCOMPARE(person::focus(), b->cmdAddNumber);
     // Enter in a box writes it, as leaving it does.
-    b->edtCity->setFocus();
-    b->edtCity->setText(QStringLiteral("Austin"));
-    QTest::keyClick(b->edtCity, Qt::Key_Return);
+    person::click(b->edtCity);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Return));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
     f.main->close();
 }
@@ -218,10 +245,10 @@ void TestPhoneBook::pendingBoxWrittenBeforeStep()
     f.start().show();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
-    b->edtCity->setFocus();
-    b->edtCity->selectAll();
-    QTest::keyClicks(b->edtCity, QStringLiteral("Denver"));
-    f.main->btnNext->click(); // the toolbar button takes no focus
+    person::click(b->edtCity);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Denver")));
+    person::click(f.main->btnNext); // the toolbar button takes no focus
     QCOMPARE(shownLast(b), QStringLiteral("Baker"));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Denver"));
     QCOMPARE(f.field(QStringLiteral("Home"), 2, QStringLiteral("City")), QString());
@@ -238,10 +265,10 @@ void TestPhoneBook::leftBoxIsInTheFileAtOnce()
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
     b->MoveToNext(); // steps leave a read running; the write must not wait for it
     b->MoveToPrior();
-    b->edtCity->setFocus();
-    b->edtCity->selectAll();
-    QTest::keyClicks(b->edtCity, QStringLiteral("Austin"));
-    QTest::keyClick(b->edtCity, Qt::Key_Tab);
+    person::click(b->edtCity);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Tab));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
     QVERIFY(!f.main->Db.inTransaction());
     // A number written right after steps, while they may still be reading, is in the file at once too.
@@ -251,54 +278,58 @@ void TestPhoneBook::leftBoxIsInTheFileAtOnce()
     QVERIFY(!f.main->Db.inTransaction());
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 1);
     // A box left without typing writes nothing: the row keeps its null.
-    b->edtAddress1->setFocus();
-    QTest::keyClick(b->edtAddress1, Qt::Key_Tab);
+    person::click(b->edtAddress1);
+    QVERIFY(person::press(Qt::Key_Tab));
     QVERIFY(f.t.db.scalar(QStringLiteral("SELECT Address1 IS NULL FROM \"PhoneBook_Home\" WHERE EntryID = 1")).toBool());
     const qint64 changes = f.main->Db.totalChanges();
-    b->edtComment->setFocus();
-    QTest::keyClick(b->edtComment, Qt::Key_Tab);
+    QVERIFY(person::tabTo(b->edtComment));
+    QVERIFY(person::press(Qt::Key_Tab));
     QCOMPARE(f.main->Db.totalChanges(), changes);
     // State letters are upper case as typed.
-    b->edtState->setFocus();
-    QTest::keyClicks(b->edtState, QStringLiteral("ma"));
-    QTest::keyClick(b->edtState, Qt::Key_Tab);
+    person::click(b->edtState);
+    QVERIFY(person::type(QStringLiteral("ma")));
+    QVERIFY(person::press(Qt::Key_Tab));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("State")), QStringLiteral("MA"));
     f.main->close();
 }
 
 void TestPhoneBook::writeTestComparesWithLastWritten()
 {
-    AppFixture f;
-    fillABC(f);
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    b->edtCity->setText(QStringLiteral("Austin"));
-    b->FieldExit(TPhoneBook::City);
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
-    b->edtCity->setText(QStringLiteral("Boston")); // the text shown when the entry was shown
-    b->FieldExit(TPhoneBook::City);
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    Desk d;
+    QVERIFY(d.ready());
+    auto retype = [&](const QString &text) {
+        person::click(d.b->edtCity);
+        person::press(Qt::Key_A, Qt::ControlModifier);
+        person::type(text);
+        person::press(Qt::Key_Tab);
+    };
+    retype(QStringLiteral("Austin"));
+    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
+    retype(QStringLiteral("Boston")); // the text shown when the entry was shown
+    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
     // Changed and changed back before leaving: nothing to write.
-    const qint64 changes = f.main->Db.totalChanges();
-    b->edtCity->setText(QStringLiteral("X"));
-    b->edtCity->setText(QStringLiteral("Boston"));
-    b->FieldExit(TPhoneBook::City);
-    QCOMPARE(f.main->Db.totalChanges(), changes);
+    const qint64 changes = d.main->Db.totalChanges();
+    person::click(d.b->edtCity);
+    QVERIFY(person::type(QStringLiteral("X")));
+    QVERIFY(person::press(Qt::Key_Backspace));
+    QVERIFY(person::press(Qt::Key_Tab));
+    QCOMPARE(d.main->Db.totalChanges(), changes);
 }
 
 void TestPhoneBook::addAfterTypingKeepsText()
 {
-    AppFixture f;
-    fillABC(f);
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    b->edtCompany->setText(QStringLiteral("Typed Inc"));
-    f.main->btnAddClick();
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("Company")), QStringLiteral("Typed Inc"));
-    QCOMPARE(b->edtCompany->text(), QString());
-    QCOMPARE(b->CurrentEntryID, 4);
+    Desk d;
+    QVERIFY(d.ready());
+    person::click(d.b->edtCompany);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Typed Inc")));
+    QVERIFY(person::press(Qt::Key_Insert, Qt::ShiftModifier)); // Add
+    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("Company")), QStringLiteral("Typed Inc"));
+    QCOMPARE(d.b->edtCompany->text(), QString());
+    QCOMPARE(d.b->CurrentEntryID, 4);
+    QCOMPARE(person::focus(), d.b->edtLastName);
     // A new entry shows untagged even when the one before was tagged.
-    QCOMPARE(f.main->btnChecked->text(), QStringLiteral("Tag"));
+    QCOMPARE(d.main->btnChecked->text(), QStringLiteral("Tag"));
 }
 
 void TestPhoneBook::addGivesNextIdAndReusesFreedOne()
@@ -356,13 +387,14 @@ void TestPhoneBook::deleteWithoutTags()
 
 void TestPhoneBook::deleteDiscardsPendingBox()
 {
-    AppFixture f;
-    fillABC(f);
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    b->MoveToNext(); // Baker
-    b->edtCity->setText(QStringLiteral("Typed"));
-    f.main->btnDeleteClick();
+    Desk d;
+    QVERIFY(d.ready());
+    AppFixture &f = d;
+    TPhoneBook *b = d.b;
+    QVERIFY(person::press(Qt::Key_N, Qt::ControlModifier)); // Baker
+    person::click(b->edtCity);
+    QVERIFY(person::type(QStringLiteral("Typed")));
+    QVERIFY(person::press(Qt::Key_Delete, Qt::ShiftModifier)); // Delete..., answered Yes
     QCOMPARE(shownLast(b), QStringLiteral("Clark"));
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home"), QStringLiteral("City = 'Typed'")), 0);
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2);
@@ -387,10 +419,13 @@ void TestPhoneBook::undoRestoresFieldsAndNumbers()
     fillABC(f);
     f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("1111111111"), QString(), 1, QStringLiteral("one"));
     f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("2222222222"), QString(), 2, QStringLiteral("two"));
-    f.start();
+    f.start().show();
+    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
     TPhoneBook *b = f.open(QStringLiteral("Home"));
-    b->edtCity->setText(QStringLiteral("Austin"));
-    b->FieldExit(TPhoneBook::City);
+    person::click(b->edtCity);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Tab));
     TAddPhoneDlg *dlg = f.main->AddPhoneDlg;
     dlg->setHost(b);
     dlg->AddMode = true;
@@ -407,7 +442,8 @@ void TestPhoneBook::undoRestoresFieldsAndNumbers()
     b->btnRemoveNumberClick();
     QCOMPARE(b->PhoneChanges.size(), size_t(3));
 
-    f.main->Undo1Click();
+    person::click(b->edtFirstName);
+    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier)); // Undo, not the box's own undo
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
     QCOMPARE(b->edtCity->text(), QStringLiteral("Boston"));
     const auto numbers = [&] {
@@ -423,6 +459,7 @@ void TestPhoneBook::undoRestoresFieldsAndNumbers()
     f.main->Undo1Click();
     QCOMPARE(numbers(), (QStringList{"1111111111:one", "2222222222:two"}));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("LastName")), QStringLiteral("Adams"));
+    f.main->close();
 }
 
 void TestPhoneBook::search_data()
@@ -482,11 +519,12 @@ void TestPhoneBook::searchOrderChangeAndCancel()
 
 void TestPhoneBook::closeWritesPendingBoxAndReturnsName()
 {
-    AppFixture f;
-    fillABC(f);
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    b->edtCity->setText(QStringLiteral("Typed"));
+    Desk d;
+    QVERIFY(d.ready());
+    AppFixture &f = d;
+    person::click(d.b->edtCity);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Typed")));
     f.main->Close1Click();
     QCoreApplication::processEvents();
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Typed"));
@@ -499,31 +537,6 @@ void TestPhoneBook::closeWritesPendingBoxAndReturnsName()
 
 
 namespace {
-// The main window shown and active, Home open on Adams, the focus where opening leaves it.
-struct Desk : AppFixture {
-    TPhoneBook *b = nullptr;
-    Desk() { fillABC(*this); }
-    bool ready()
-    {
-        start().show();
-        if (!QTest::qWaitForWindowActive(main.get()))
-            return false;
-        b = open(QStringLiteral("Home"));
-        QCoreApplication::processEvents();
-        return b != nullptr;
-    }
-    ~Desk()
-    {
-        if (main) {
-            // Nothing may keep the program open at the end of a test: an incomplete ZIP is abandoned.
-            for (TPhoneBook *book : main->bookWindows())
-                if (book->edtZipCode->revertible())
-                    book->edtZipCode->revert();
-            main->close();
-        }
-    }
-};
-
 // Puts the focus into the ZIP box the way a row names.
 bool reachZip(TPhoneBook *b, const QString &way)
 {
@@ -650,7 +663,8 @@ void TestPhoneBook::commandKeysWinOverBoxes()
     if (effect == QLatin1String("search"))
         whenModal([&](QWidget *w) {
             searched = qobject_cast<TPhoneSearch *>(w) != nullptr;
-            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY(person::activate(w));
+            QVERIFY(person::press(Qt::Key_Escape));
         });
     QVERIFY(person::press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
     QCoreApplication::processEvents();
@@ -691,7 +705,10 @@ void TestPhoneBook::openGivesLastNameTheFocus()
     fillABC(f);
     f.start().show();
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
-    whenModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }); // OK on the first name offered
+    whenModal([](QWidget *w) { // OK on the first name offered
+        QVERIFY(person::activate(w));
+        QVERIFY(person::press(Qt::Key_Return));
+    });
     QVERIFY(person::press(Qt::Key_O, Qt::ControlModifier));
     QTRY_VERIFY(f.main->ActivePhoneBook());
     TPhoneBook *b = f.main->ActivePhoneBook();
@@ -804,8 +821,9 @@ void TestPhoneBook::stepAfterAddGoesFromShownEntry()
         d.main->btnLastClick();
     } else if (command == QLatin1String("search")) {
         whenModal([](QWidget *w) {
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ba"));
-            QTest::keyClick(w, Qt::Key_Return);
+            QVERIFY(person::activate(w));
+            QVERIFY(person::type(QStringLiteral("Ba")));
+            QVERIFY(person::press(Qt::Key_Return));
         });
         d.main->btnSearchClick();
     }
