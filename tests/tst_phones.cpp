@@ -32,6 +32,7 @@ private slots:
     void numberBoxTyping_data();
     void numberBoxTyping();
     void escapeAbandonsTheBoxBeforeTheDialog();
+    void maskedBoxCopyAndCut();
     void recordOperationFailuresShowTheirMessage_data();
     void recordOperationFailuresShowTheirMessage();
     void cleanup();
@@ -449,6 +450,26 @@ void TestPhones::escapeAbandonsTheBoxBeforeTheDialog()
     QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT Notes FROM \"PhoneNumbers_Home\" WHERE PhoneNumber = '6175551234' AND Extension = '12'")).toString(),
              QStringLiteral("desk and more"));
     w->main->close();
+}
+
+void TestPhones::maskedBoxCopyAndCut()
+{
+    QWidget holder;
+    auto *box = new PhoneNumberEdit(&holder);
+    box->setValue(QStringLiteral("6175551234"));
+    holder.show();
+    QVERIFY(person::activate(&holder));
+    person::click(box);
+    QVERIFY(person::press(Qt::Key_C, Qt::ControlModifier)); // nothing selected: the whole box
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("(617) 555-1234"));
+    QVERIFY(person::press(Qt::Key_Home));
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(person::press(Qt::Key_Right, Qt::ShiftModifier));
+    QVERIFY(person::press(Qt::Key_X, Qt::ControlModifier));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("(617)"));
+    QCOMPARE(box->value(), QStringLiteral("5551234"));
+    QVERIFY(person::press(Qt::Key_V, Qt::ControlModifier)); // the cut area code back in its places
+    QCOMPARE(box->value(), QStringLiteral("6175551234"));
 }
 
 void TestPhones::recordOperationFailuresShowTheirMessage_data()
