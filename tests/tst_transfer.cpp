@@ -73,6 +73,7 @@ private slots:
     void copyCurrentRecordWithTags();
     void moveAllTaggedIncludingShown();
     void moveCurrentKeepsItsTag();
+    void scopeChoiceStartsOnCurrentRecord();
     void onlyOneBook_data();
     void onlyOneBook();
     void cancelChangesNothing_data();
@@ -224,6 +225,34 @@ void TestTransfer::moveCurrentKeepsItsTag()
     QCOMPARE(b->TaggedEntries, QStringList{"1"});
     QCOMPARE(b->edtLastName->text(), QStringLiteral("Baker"));
     QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"2:Baker", "3:Clark"}));
+}
+
+void TestTransfer::scopeChoiceStartsOnCurrentRecord()
+{
+    AppFixture f;
+    fillAB(f);
+    f.start().show();
+    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    tagInTurn(*f.main, b, 2); // Adams and Baker tagged, Clark shown
+    // First time: the arrow key moves to All Tagged Records, then Esc abandons the command.
+    whenModal([](QWidget *w) {
+        QVERIFY(person::activate(w));
+        QVERIFY(person::press(Qt::Key_Down));
+        QVERIFY(qobject_cast<TTaggedRecChanges *>(w)->rbAllTagged->isChecked());
+        QVERIFY(person::press(Qt::Key_Escape));
+    });
+    f.main->btnDeleteClick();
+    QCOMPARE(names(f, QStringLiteral("A")).size(), 3);
+    // Next time it opens on Current Record again: Enter deletes only the entry shown.
+    whenModal([](QWidget *w) {
+        QVERIFY(person::activate(w));
+        QVERIFY(qobject_cast<TTaggedRecChanges *>(w)->rbCurrent->isChecked());
+        QVERIFY(person::press(Qt::Key_Return));
+    });
+    f.main->btnDeleteClick();
+    QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"1:Adams", "2:Baker"}));
+    f.main->close();
 }
 
 void TestTransfer::onlyOneBook_data()
