@@ -26,9 +26,26 @@ TAboutPB::TAboutPB(QWidget *parent) : QDialog(parent)
     auto *version = new QLabel(QStringLiteral("Version 1.1"), panel);
     version->setFont(bold);
     version->move(88, 40);
+    lblDatabase = new QLabel(panel);
+    lblDatabase->setObjectName(QStringLiteral("lblDatabase"));
+    lblDatabase->setGeometry(88, 62, 185, 46);
+    lblDatabase->setWordWrap(true);
+    lblDatabase->setTextFormat(Qt::PlainText);
+    lblDatabase->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QFont small = lblDatabase->font();
+    small.setPixelSize(10);
+    lblDatabase->setFont(small);
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setGeometry(111, 138, 77, 27);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutPB::setDatabasePath(const QString &path)
+{
+    lblDatabase->setText(QStringLiteral("Database: ") + path);
+    lblDatabase->setToolTip(path);
+    lblDatabase->setAccessibleName(QStringLiteral("Database in use"));
+    lblDatabase->setAccessibleDescription(path);
 }

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
@@ -22,8 +23,9 @@
 
 using store::DbError;
 
-TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent)
-    : QMainWindow(parent), AppDir(appDir), Printer(QPrinter::HighResolution), m_messages(messages)
+TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, const QString &databaseName)
+    : QMainWindow(parent), AppDir(appDir), DatabaseName(databaseName), Printer(QPrinter::HighResolution),
+      m_messages(messages)
 {
     if (!m_messages) {
         m_ownMessages = std::make_unique<BoxMessages>(this);
@@ -76,7 +78,7 @@ TMain::~TMain()
 
 void TMain::FormCreate()
 {
-    const QString path = AppDir + store::kDatabaseFile;
+    const QString path = databasePath();
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         // A file that is not our database is reported and left exactly as it is.
         if (!reportErrors(*m_messages, [&] { store::OpenPhoneDatabase(Db, path); }))
@@ -356,6 +358,7 @@ void TMain::mergeViewMenu(TPhoneBook *window)
 
 void TMain::closeEvent(QCloseEvent *event)
 {
+    saveSettings(); // the places of the windows as they stand, before they close
     // Each window writes a box still being edited before it goes; one that cannot (an incomplete
     // ZIP) stays open, and so does the program.
     for (QMdiSubWindow *sub : mdiArea->subWindowList())
@@ -406,7 +409,7 @@ void TMain::maintain(bool repair)
     const QString word = repair ? QStringLiteral("REPAIR") : QStringLiteral("PACK");
     if (!m_messages->yesNo(QStringLiteral("Are you sure you wish to %1 the database now?").arg(word)))
         return;
-    if (!QFile::exists(AppDir + store::kDatabaseFile)) {
+    if (!QFile::exists(databasePath())) {
         m_messages->information(QStringLiteral("ERROR - Phone Book database cannot be found."));
         return;
     }
@@ -454,7 +457,46 @@ void TMain::Print1Click()
 void TMain::PrintSetup1Click()
 {
     QPageSetupDialog dialog(&Printer, this);
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted && m_settings) {
+        m_settings->setValue(QStringLiteral("printer/pageSize"), Printer.pageLayout().pageSize().id());
+        m_settings->setValue(QStringLiteral("printer/orientation"), int(Printer.pageLayout().orientation()));
+    }
+}
+
+// ---- Settings kept between runs ------------------------------------------------------------
+
+void TMain::restoreSettings()
+{
+    // The platform's place for a user's settings (~/.config/Ondrevo/Ondrevo.conf); a file that
+    // cannot be read is as good as none, and nothing in it is trusted beyond its type.
+    m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ondrevo"),
+                                             QStringLiteral("Ondrevo"));
+    if (m_settings->status() != QSettings::NoError)
+        return;
+    const QByteArray geometry = m_settings->value(QStringLiteral("main/geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray state = m_settings->value(QStringLiteral("main/state")).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state);
+    bool sizeOk = false, orientationOk = false;
+    const int size = m_settings->value(QStringLiteral("printer/pageSize")).toInt(&sizeOk);
+    const int orientation = m_settings->value(QStringLiteral("printer/orientation")).toInt(&orientationOk);
+    if (sizeOk && size >= 0 && size <= QPageSize::LastPageSize)
+        Printer.setPageSize(QPageSize(QPageSize::PageSizeId(size)));
+    if (orientationOk && (orientation == QPageLayout::Portrait || orientation == QPageLayout::Landscape))
+        Printer.setPageOrientation(QPageLayout::Orientation(orientation));
+}
+
+void TMain::saveSettings()
+{
+    if (!m_settings)
+        return;
+    m_settings->setValue(QStringLiteral("main/geometry"), saveGeometry());
+    m_settings->setValue(QStringLiteral("main/state"), saveState());
+    for (TPhoneBook *book : bookWindows())
+        book->saveSettings();
+    m_settings->sync();
 }
 
 void TMain::Exit1Click() { close(); }
@@ -538,4 +580,8 @@ void TMain::CloseAll1Click()
         sub->close();
 }
 
-void TMain::About1Click() { AboutPB->exec(); }
+void TMain::About1Click()
+{
+    AboutPB->setDatabasePath(QDir::toNativeSeparators(databasePath()));
+    AboutPB->exec();
+}

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QPrinter>
+#include <QSettings>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -25,9 +26,11 @@
 class TMain : public QMainWindow, public BookHost {
     Q_OBJECT
 public:
-    // appDir: the directory that holds PhoneBook.mdb, with its trailing separator.
-    // messages: where the program's messages go (message boxes when none is given).
-    explicit TMain(const QString &appDir, store::Messages *messages = nullptr, QWidget *parent = nullptr);
+    // appDir: the directory that holds the database, with its trailing separator; databaseName:
+    // the database's file name there. messages: where the program's messages go (message boxes
+    // when none is given).
+    explicit TMain(const QString &appDir, store::Messages *messages = nullptr, QWidget *parent = nullptr,
+                   const QString &databaseName = store::kDatabaseFile);
     ~TMain() override;
 
     // False when start-up could not open or create the database; the program then ends.
@@ -35,6 +38,8 @@ public:
 
     // Globals of the frame
     QString AppDir;
+    QString DatabaseName;
+    QString databasePath() const { return AppDir + DatabaseName; }
     store::Database Db;
     store::Catalogue Catalogue;
     store::PhoneTypeList PhoneTypes;
@@ -117,6 +122,11 @@ public:
 
     QList<TPhoneBook *> bookWindows() const;
 
+    // Window places, sort orders and the printer's paper are kept between runs once this was
+    // called (the program does; tests choose). Restores the frame's place and the paper.
+    void restoreSettings();
+    QSettings *settings() const override { return m_settings.get(); }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -130,6 +140,9 @@ private:
     void onActive(const std::function<void(TPhoneBook &)> &command);
     void maintain(bool repair);
 
+    void saveSettings();
+
+    std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<store::Messages> m_ownMessages;
     store::Messages *m_messages;
     bool m_started = false;

@@ -1,22 +1,47 @@
 #include "app/Main.h"
+#include "app/Startup.h"
 #include "store/FieldValues.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+namespace {
+void nameTheProgram()
+{
+    // No organisation name: the data folder is then ~/.local/share/Ondrevo itself.
+    QCoreApplication::setApplicationName(QStringLiteral("Ondrevo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.1"));
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    startup::Options options;
+    {
+        // The command line is read before any window system is needed: --help and --version
+        // answer without a display.
+        QCoreApplication core(argc, argv);
+        nameTheProgram();
+        options = startup::parse(QCoreApplication::arguments(),
+                                 store::ExtractPathPart(QCoreApplication::applicationFilePath(), true));
+    }
+    if (options.done)
+        return options.exitCode;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "Ondrevo needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY "
                              "are not set). Start it from a desktop session, or under Xvfb.\n");
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ondrevo"));
-    TMain main(store::ExtractPathPart(QCoreApplication::applicationFilePath(), true));
+    nameTheProgram();
+    const QFileInfo database(options.database);
+    TMain main(database.absolutePath() + QLatin1Char('/'), nullptr, nullptr, database.fileName());
     if (!main.started())
         return 1;
+    main.restoreSettings();
     main.show();
     return app.exec();
 }

@@ -9,6 +9,7 @@ class TPhoneBook;
 class TAddPhoneDlg;
 class QWidget;
 class QKeySequence;
+class QSettings;
 
 class BookHost {
 public:
@@ -28,4 +29,6 @@ public:
     // True for a key that is a command's shortcut and must reach the command even while an
     // edit box, which has a standard meaning for it (Shift+Insert, Shift+Delete, Ctrl+Z), has the focus.
     virtual bool isCommandKey(const QKeySequence &key) const = 0;
+    // Where window places and sort orders are kept between runs; none in tests that do not ask.
+    virtual QSettings *settings() const = 0;
 };

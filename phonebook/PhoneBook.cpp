@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QSettings>
 #include <QTimer>
 #include <QValidator>
+#include <algorithm>
 #include <map>
 
 using store::DbError;
@@ -178,6 +180,7 @@ TPhoneBook *TPhoneBook::Open(BookHost &host, const QString &name)
         window->EntryRecords->setIndex(QStringLiteral("LastName"));
         window->PhoneRecords = std::make_unique<store::RecordSet>(host.PhoneDb(), store::numberTable(name));
         window->PhoneRecords->setIndex(QStringLiteral("EntryID"));
+        window->restoreSettings(); // the place and the order this book had when it was last closed
         window->MoveToFirst();
         if (!window->EntryRecords->hasCurrentRow())
             throw DbError(QStringLiteral("No entry could be shown."));
@@ -224,10 +227,52 @@ void TPhoneBook::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+QString TPhoneBook::settingsKey(const char *what) const
+{
+    // A name may hold any character, '/' and '\\' among them: the key carries it hex-encoded.
+    return QStringLiteral("books/") + QString::fromLatin1(BookName.toUtf8().toHex()) + QLatin1Char('/')
+        + QLatin1String(what);
+}
+
+void TPhoneBook::saveSettings() const
+{
+    QSettings *settings = m_host.settings();
+    if (!settings || BookName.isEmpty() || !EntryRecords)
+        return;
+    const QWidget *frame = parentWidget() ? parentWidget() : this;
+    settings->setValue(settingsKey("pos"), frame->pos());
+    settings->setValue(settingsKey("order"), IndexName);
+}
+
+void TPhoneBook::restoreSettings()
+{
+    QSettings *settings = m_host.settings();
+    if (!settings)
+        return;
+    const QVariant pos = settings->value(settingsKey("pos"));
+    if (pos.canConvert<QPoint>() && parentWidget()) {
+        // Kept inside the frame's area, which may be smaller than when the place was saved.
+        const QWidget *area = parentWidget()->parentWidget();
+        QPoint at = pos.toPoint();
+        if (area) {
+            at.setX(std::clamp(at.x(), 0, std::max(0, area->width() - parentWidget()->width())));
+            at.setY(std::clamp(at.y(), 0, std::max(0, area->height() - parentWidget()->height())));
+        }
+        parentWidget()->move(at);
+    }
+    const QString order = settings->value(settingsKey("order")).toString();
+    if (order == QLatin1String("FirstName"))
+        setOrder(order, FirstNameIndex);
+    else if (order == QLatin1String("Company"))
+        setOrder(order, CompanyIndex);
+}
+
 void TPhoneBook::release()
 {
     if (m_released)
         return;
+    if (!BookName.isEmpty() && EntryRecords)
+        saveSettings();
     m_released = true;
     const bool wasOpened = !BookName.isEmpty();
     if (lbPhoneNumbers)

@@ -106,6 +106,9 @@ public:
     QListWidget *phoneList() const override { return lbPhoneNumbers; }
     void logPhoneChange(const TPhoneChange &change) override { PhoneChanges.push_back(change); }
 
+    // The window's place and sort order, kept between runs under the book's name.
+    void saveSettings() const;
+
     // Steps 4 to 10 of opening: a new window on the named phone book, or none when its tables fail.
     static TPhoneBook *Open(BookHost &host, const QString &name);
 
@@ -114,6 +117,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QString settingsKey(const char *what) const;
+    void restoreSettings();
     bool zipIncomplete() const;
     void refuseZip();
     void setOrder(const QString &indexName, QAction *checked);

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libsqlite3-dev sqlite3 fonts-liberation fontconfig
-          libbenchmark-dev poppler-utils xvfb xauth openbox)
+          libbenchmark-dev poppler-utils xvfb xauth openbox desktop-file-utils appstream dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,4 +18,5 @@ fi
 
 build_type=${BUILD_TYPE:-RelWithDebInfo}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${CMAKE_EXTRA:-}
-cmake --build build
+# ONDREVO_TARGET=ondrevo builds the program alone (the run command needs nothing else).
+cmake --build build ${ONDREVO_TARGET:+--target "$ONDREVO_TARGET"}

@@ -1,11 +1,15 @@
 // Start-up, the main window, the toolbar rule, and the catalogue commands: new, delete,
 // rename, pack and repair.
 #include "AppFixture.h"
+#include "app/Startup.h"
 #include "store/Maintenance.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace store;
@@ -35,6 +39,12 @@ private slots:
     void repairDamagedIndex();
     void repairDamagedDataPage();
     void utilitiesGreyedWhileBookOpen();
+    void databaseBesideProgramOrInDataFolder_data();
+    void databaseBesideProgramOrInDataFolder();
+    void otherDatabaseFileByName();
+    void settingsKeepPlacesOrderAndPaper();
+    void brokenSettingsFileIsIgnored();
+    void aboutShowsDatabaseInUse();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -517,6 +527,130 @@ void TestApp::utilitiesGreyedWhileBookOpen()
     m.PackDatabase1Click(); // reached anyway: does nothing
     QVERIFY(f.messages.said.isEmpty());
     QVERIFY(!QFile::exists(f.t.appDir() + kOldFile));
+}
+
+
+void TestApp::databaseBesideProgramOrInDataFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // where the program lies
+    QTest::addColumn<bool>("beside");    // its database beside it, else in the data folder
+    QTest::newRow("a folder it may write") << "writable" << true;
+    QTest::newRow("a folder that already holds one") << "holds one" << true;
+    QTest::newRow("a folder that cannot be written") << "missing" << false;
+    QTest::newRow("a folder installed programs share") << "/usr/bin/" << false;
+}
+
+void TestApp::databaseBesideProgramOrInDataFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, beside);
+    QStandardPaths::setTestModeEnabled(true); // the data folder under ~/.qttest, never the user's own
+    TestDir t;
+    QString dir = t.appDir();
+    if (folder == QLatin1String("holds one"))
+        QFile(dir + kDatabaseFile).open(QIODevice::WriteOnly);
+    else if (folder == QLatin1String("missing"))
+        dir = t.regularFile(QStringLiteral("file")) + QStringLiteral("/below/"); // no folder can be there
+    else if (folder.startsWith(QLatin1Char('/')))
+        dir = folder;
+    const QString chosen = startup::defaultDatabase(dir);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCOMPARE(chosen, beside ? dir + kDatabaseFile : QDir(data).filePath(kDatabaseFile));
+    if (!beside)
+        QVERIFY(QFileInfo(data).isDir()); // made when missing
+}
+
+void TestApp::otherDatabaseFileByName()
+{
+    TestDir t;
+    const QString file = t.appDir() + QStringLiteral("contacts.db");
+    ScriptedMessages messages;
+    {
+        TMain m(t.appDir(), &messages, nullptr, QStringLiteral("contacts.db"));
+        QVERIFY(m.started());
+        QCOMPARE(m.databasePath(), file);
+    }
+    QVERIFY(QFile::exists(file));
+    QVERIFY(!QFile::exists(t.database()));
+    // The command line names it; relative names are taken from the current folder.
+    const startup::Options o = startup::parse({QStringLiteral("ondrevo"), QStringLiteral("--database"), file}, t.appDir());
+    QVERIFY(!o.done);
+    QCOMPARE(o.database, file);
+    const startup::Options bad = startup::parse({QStringLiteral("ondrevo"), QStringLiteral("--no-such-option")}, t.appDir());
+    QVERIFY(bad.done);
+    QCOMPARE(bad.exitCode, 2);
+}
+
+void TestApp::settingsKeepPlacesOrderAndPaper()
+{
+    TestDir settingsDir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.dir.path());
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addBook(QStringLiteral("a/b\\c")); // a name with the settings' own separators
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QString(), QStringLiteral("Zeta"));
+    f.t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Baker"), QString(), QStringLiteral("Alpha"));
+    QRect geometry;
+    {
+        TMain &m = f.start();
+        m.restoreSettings();
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        m.resize(900, 640);
+        QCoreApplication::processEvents();
+        geometry = m.geometry();
+        TPhoneBook *b = f.open(QStringLiteral("Home"));
+        b->CompanyIndex->trigger();
+        b->parentWidget()->move(40, 30);
+        QVERIFY(f.open(QStringLiteral("a/b\\c")));
+        m.Printer.setPageSize(QPageSize(QPageSize::A5));
+        m.Printer.setPageOrientation(QPageLayout::Landscape);
+        m.settings()->setValue(QStringLiteral("printer/pageSize"), int(QPageSize::A5));
+        m.settings()->setValue(QStringLiteral("printer/orientation"), int(QPageLayout::Landscape));
+        m.close();
+    }
+    f.main.reset();
+    TMain &again = f.start();
+    again.restoreSettings();
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.size(), geometry.size());
+    QCOMPARE(again.Printer.pageLayout().pageSize().id(), QPageSize::A5);
+    QCOMPARE(again.Printer.pageLayout().orientation(), QPageLayout::Landscape);
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b->CompanyIndex->isChecked());
+    QCOMPARE(b->edtLastName->text(), QStringLiteral("Baker")); // Alpha comes first by company
+    QCOMPARE(b->parentWidget()->pos(), QPoint(40, 30));
+    again.close();
+}
+
+void TestApp::brokenSettingsFileIsIgnored()
+{
+    TestDir settingsDir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.dir.path());
+    QDir().mkpath(settingsDir.dir.path() + QStringLiteral("/Ondrevo"));
+    QFile broken(settingsDir.dir.path() + QStringLiteral("/Ondrevo/Ondrevo.ini"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("\x01\x02[main\ngeometry=@ByteArray(\\xff\\xfe)\nprinter/pageSize=9999\nprinter/orientation=banana\n"
+                 "[books]\n6b=@Point(zz)\n");
+    broken.close();
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    m.restoreSettings();
+    QVERIFY(m.started());
+    QVERIFY(f.open(QStringLiteral("Home")));
+    QCOMPARE(m.Printer.pageLayout().orientation(), QPageLayout::Portrait);
+    m.close();
+}
+
+void TestApp::aboutShowsDatabaseInUse()
+{
+    AppFixture f;
+    TMain &m = f.start();
+    whenModal([](QWidget *w) { w->close(); });
+    m.About1Click();
+    QVERIFY(m.AboutPB->lblDatabase->text().contains(f.t.database()));
 }
 
 QTEST_MAIN(TestApp)

@@ -1,0 +1,24 @@
+#pragma once
+// Where the program keeps its database, and what its command line asks for.
+#include <QString>
+#include <QStringList>
+
+namespace startup {
+
+// The database used when the command line names none: PhoneBook.mdb beside the program when
+// that folder already holds one or can be written (a portable copy keeps working) and is not one
+// that installed programs share (/usr/bin and the like), else in the user's data folder
+// (~/.local/share/Ondrevo), which is made when missing. programDir ends with '/'.
+QString defaultDatabase(const QString &programDir);
+
+struct Options {
+    QString database;   // the file to open or create; absolute
+    bool done = false;  // --help or --version answered, or the command line was refused
+    int exitCode = 0;   // when done
+};
+
+// Reads the command line (arguments as the program got them, the program's name first).
+// Help, version and refusals are printed here; the caller then ends with exitCode.
+Options parse(const QStringList &arguments, const QString &programDir);
+
+} // namespace startup
