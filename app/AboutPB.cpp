@@ -1,6 +1,7 @@
 #include "AboutPB.h"
 
 #include "Icons.h"
+#include "phones/Pictures.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -40,6 +41,7 @@ TAboutPB::TAboutPB(QWidget *parent) : QDialog(parent)
     ok->setGeometry(111, 138, 77, 27);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    FitToTexts(this);
 }
 
 void TAboutPB::setDatabasePath(const QString &path)

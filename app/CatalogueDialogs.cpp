@@ -1,5 +1,6 @@
 #include "CatalogueDialogs.h"
 
+#include "phones/Pictures.h"
 #include "store/PhoneBookTables.h"
 
 namespace {
@@ -36,6 +37,8 @@ TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(pa
     edtPBName = new QLineEdit(this);
     edtPBName->setObjectName(QStringLiteral("edtPBName"));
     edtPBName->setGeometry(37, 34, 121, 22);
+    Describe(edtPBName, QStringLiteral("New Phone Book name"),
+             QStringLiteral("At most %1 characters").arg(store::kMaxBookNameLength));
     btnOK = button(this, "btnOK", QStringLiteral("OK"), 11, 71);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 99, 71);
@@ -46,6 +49,7 @@ TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(pa
 void TNewPhoneBookDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    FitToTexts(this);
     FormActivate();
     edtPBName->setFocus();
 }
@@ -120,11 +124,14 @@ TRenameTable::TRenameTable(BookHost &host, QWidget *parent) : QDialog(parent), m
     edtOldName->setObjectName(QStringLiteral("edtOldName"));
     edtOldName->setGeometry(36, 34, 153, 22);
     edtOldName->setReadOnly(true);
+    Describe(edtOldName, QStringLiteral("Old Name"), QStringLiteral("The phone book's name now"));
     auto *label2 = new QLabel(QStringLiteral("New Name:"), this);
     label2->move(36, 69);
     edtNewName = new QLineEdit(this);
     edtNewName->setObjectName(QStringLiteral("edtNewName"));
     edtNewName->setGeometry(36, 84, 149, 22);
+    Describe(edtNewName, QStringLiteral("New Name"),
+             QStringLiteral("At most %1 characters").arg(store::kMaxBookNameLength));
     btnOK = button(this, "btnOK", QStringLiteral("OK"), 19, 134);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 119, 134);
@@ -135,6 +142,7 @@ TRenameTable::TRenameTable(BookHost &host, QWidget *parent) : QDialog(parent), m
 void TRenameTable::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    FitToTexts(this);
     FormShow();
     edtNewName->setFocus();
 }

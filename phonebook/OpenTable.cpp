@@ -1,6 +1,7 @@
 #include "OpenTable.h"
 
 #include "PhoneBook.h"
+#include "phones/Pictures.h"
 
 TOpenTable::TOpenTable(BookHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
@@ -10,6 +11,7 @@ TOpenTable::TOpenTable(BookHost &host, QWidget *parent) : QDialog(parent), m_hos
     lbTables = new QListWidget(this);
     lbTables->setObjectName(QStringLiteral("lbTables"));
     lbTables->setGeometry(25, 24, 192, 129);
+    Describe(lbTables, QStringLiteral("Phone books"), QStringLiteral("Choose a phone book"));
     lbTables->setSortingEnabled(false); // filled in order: the list's own sort puts "Banana" before "apple"
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -26,6 +28,7 @@ TOpenTable::TOpenTable(BookHost &host, QWidget *parent) : QDialog(parent), m_hos
 void TOpenTable::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    FitToTexts(this);
     FormActivate();
 }
 

@@ -2,6 +2,7 @@
 
 #include "phones/BusyCursor.h"
 #include "phones/PhoneList.h"
+#include "phones/Pictures.h"
 #include "phones/PhoneRecords.h"
 #include "store/FieldValues.h"
 #include "store/PhoneBookTables.h"
@@ -47,16 +48,17 @@ QLabel *label(QWidget *parent, const QString &text, int x, int y)
     return l;
 }
 
-QToolButton *smallButton(QWidget *parent, const char *name, const QString &hint, QStyle::StandardPixmap icon, int top)
+QToolButton *smallButton(QWidget *parent, const char *name, const QString &hint, const char *picture, int top)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(hint);
-    // Loading a picture costs more than the rest of the window: each is loaded once per run.
-    static std::map<QStyle::StandardPixmap, QIcon> loaded;
-    auto found = loaded.find(icon);
-    if (found == loaded.end())
-        found = loaded.emplace(icon, parent->style()->standardIcon(icon)).first;
+    Describe(b, hint);
+    // Made once per run: the windows share them.
+    static std::map<QString, QIcon> made;
+    auto found = made.find(QString::fromLatin1(picture));
+    if (found == made.end())
+        found = made.emplace(QString::fromLatin1(picture), VectorIcon(QString::fromLatin1(picture))).first;
     b->setIcon(found->second);
     b->setGeometry(65, top, 25, 25);
     return b;
@@ -103,9 +105,9 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent) : QWidget(parent), m_hos
 
     auto *listLabel = new QLabel(QStringLiteral("<u>Phone Numbers</u>"), this);
     listLabel->move(95, 206);
-    cmdAddNumber = smallButton(this, "cmdAddNumber", QStringLiteral("Add Phone Number"), QStyle::SP_FileDialogNewFolder, 246);
-    btnEditNumber = smallButton(this, "btnEditNumber", QStringLiteral("Modify Phone Number"), QStyle::SP_FileDialogDetailedView, 270);
-    btnRemoveNumber = smallButton(this, "btnRemoveNumber", QStringLiteral("Delete Phone Number"), QStyle::SP_TrashIcon, 294);
+    cmdAddNumber = smallButton(this, "cmdAddNumber", QStringLiteral("Add Phone Number"), "Add", 246);
+    btnEditNumber = smallButton(this, "btnEditNumber", QStringLiteral("Modify Phone Number"), "Modify", 270);
+    btnRemoveNumber = smallButton(this, "btnRemoveNumber", QStringLiteral("Delete Phone Number"), "Delete", 294);
     btnEditNumber->setEnabled(false);
     btnRemoveNumber->setEnabled(false);
     lbPhoneNumbers = new QListWidget(this);
@@ -114,6 +116,14 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent) : QWidget(parent), m_hos
     lbPhoneNumbers->setFont(PhoneListFont());
     lbPhoneNumbers->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbPhoneNumbers->setSortingEnabled(false);
+    Describe(lbPhoneNumbers, QStringLiteral("Phone Numbers"), QStringLiteral("The phone numbers of the entry shown"));
+    // What assistive tools read out for each box: the label beside it and what it takes.
+    const char *boxNames[FieldCount] = {"Last Name", "First Name", "Company", "Address line 1", "Address line 2",
+                                        "City", "State", "Zip Code", "Comment", "EMail"};
+    for (int f = 0; f < FieldCount; ++f)
+        Describe(m_boxes[f], QString::fromLatin1(boxNames[f]),
+                 f == Zip ? QStringLiteral("Five digits, then four more if known")
+                          : QStringLiteral("At most %1 characters").arg(kCapacity[f]));
 
     // Tab order: the boxes as on screen, then the number buttons and the list.
     QWidget *order[] = {edtLastName, edtFirstName, edtCompany, edtAddress1, edtAddress2, edtCity,

@@ -1,6 +1,7 @@
 #include "PhoneSearch.h"
 
 #include "PhoneBook.h"
+#include "phones/Pictures.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ TPhoneSearch::TPhoneSearch(BookHost &host, QWidget *parent) : QDialog(parent), m
     row->addWidget(new QLabel(QStringLiteral("Search For:"), this));
     edtSearch = new QLineEdit(this);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    Describe(edtSearch, QStringLiteral("Search For"), QStringLiteral("The first letters of the sort order's first field"));
     row->addWidget(edtSearch);
     layout->addLayout(row);
     rgSort = new QGroupBox(QStringLiteral("Search and Sort Phone Book by:"), this);

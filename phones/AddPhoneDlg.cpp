@@ -2,6 +2,7 @@
 
 #include "PhoneFormat.h"
 #include "PhoneList.h"
+#include "Pictures.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -49,6 +50,10 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
     edtNotes = named(new QLineEdit(this), "edtNotes");
     edtNotes->setGeometry(26, 85, 367, 24);
     edtNotes->setMaxLength(50);
+    Describe(cboPhoneTypes, QStringLiteral("Phone Type"));
+    Describe(edtPhoneNumber, QStringLiteral("Phone Number"), QStringLiteral("Area code, then seven digits"));
+    Describe(edtExtension, QStringLiteral("Extension"), QStringLiteral("At most 5 characters"));
+    Describe(edtNotes, QStringLiteral("Notes"), QStringLiteral("At most 50 characters"));
 
     setTabOrder(btnOK, btnCancel);
     setTabOrder(btnCancel, cboPhoneTypes);
@@ -68,6 +73,7 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
 void TAddPhoneDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    FitToTexts(this);
     FormActivate();
 }
 

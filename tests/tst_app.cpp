@@ -2,9 +2,16 @@
 // rename, pack and repair.
 #include "AppFixture.h"
 #include "app/Startup.h"
+#include "phones/Pictures.h"
 #include "store/Maintenance.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -45,6 +52,9 @@ private slots:
     void settingsKeepPlacesOrderAndPaper();
     void brokenSettingsFileIsIgnored();
     void aboutShowsDatabaseInUse();
+    void everyControlHasAnAccessibleName();
+    void picturesFollowPaletteAndScale();
+    void dialogsShowTheirWholeTexts();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -198,12 +208,31 @@ void TestApp::screenshot()
     QCoreApplication::processEvents();
     const QImage withBook = m.grab().toImage();
     QVERIFY(!empty.isNull() && !withBook.isNull());
-    QCOMPARE(withBook.size(), QSize(745, 516));
+    QCOMPARE(withBook.deviceIndependentSize().toSize(), QSize(745, 516));
     // Kept for a look by eye where a directory is named.
     const QString out = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
     if (!out.isEmpty()) {
         empty.save(out + QStringLiteral("/main-empty.png"));
         withBook.save(out + QStringLiteral("/main-book.png"));
+        // The same on a dark palette, as a dark desktop theme gives it, and the New Phone Book dialog.
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+        dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+        dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+        dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+        dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+        m.grab().toImage().save(out + QStringLiteral("/main-book-dark.png"));
+        QApplication::setPalette(light);
+        whenModal([out](QWidget *w) {
+            QCoreApplication::processEvents();
+            w->grab().toImage().save(out + QStringLiteral("/new-phone-book.png"));
+            w->close();
+        });
+        m.NewPhoneBookDlg->exec();
     }
     m.close();
 }
@@ -651,6 +680,96 @@ void TestApp::aboutShowsDatabaseInUse()
     whenModal([](QWidget *w) { w->close(); });
     m.About1Click();
     QVERIFY(m.AboutPB->lblDatabase->text().contains(f.t.database()));
+}
+
+void TestApp::everyControlHasAnAccessibleName()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(f.open(QStringLiteral("Home")));
+    QStringList unnamed, undescribed;
+    // Every control of the frame, the phone book window and the dialogs (children of the frame).
+    for (QWidget *w : m.findChildren<QWidget *>()) {
+        if (qobject_cast<QScrollBar *>(w) || qobject_cast<QComboBox *>(w->parentWidget())
+            || qobject_cast<QAbstractItemView *>(w->parentWidget()) || (w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget()->parentWidget())))
+            continue; // parts of a control, not controls
+        const bool box = qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractItemView *>(w);
+        if (!box && !qobject_cast<QAbstractButton *>(w) && !qobject_cast<QComboBox *>(w))
+            continue;
+        if (w->objectName() == QLatin1String("btnHelp") || w->objectName().startsWith(QLatin1String("qt_")))
+            continue; // never shown, or a part of Qt's own (the menu bar's overflow button)
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(face);
+        const QString id = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (face->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << id + QLatin1Char('@') + w->window()->objectName();
+        if (box && face->text(QAccessible::Description).trimmed().isEmpty())
+            undescribed << id + QLatin1Char('@') + w->window()->objectName();
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(", "))));
+    QVERIFY2(undescribed.isEmpty(), qPrintable(undescribed.join(QLatin1String(", "))));
+    m.close();
+}
+
+void TestApp::picturesFollowPaletteAndScale()
+{
+    const QPalette before = QApplication::palette();
+    auto inkOf = [](const QImage &image) {
+        int darkest = 255, lightest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 200)
+                    continue;
+                darkest = std::min(darkest, qGray(c.rgb()));
+                lightest = std::max(lightest, qGray(c.rgb()));
+            }
+        return std::pair{darkest, lightest};
+    };
+    for (const char *name : {"Close", "First", "Prev", "Next", "Last", "Search", "Tag"}) {
+        QPalette dark = before;
+        dark.setColor(QPalette::Button, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::ButtonText, QColor(0xf0, 0xf0, 0xf0));
+        QApplication::setPalette(dark);
+        const QIcon icon = VectorIcon(QString::fromLatin1(name));
+        // Drawn anew for a screen of twice the density: twice the pixels, not a blown-up picture.
+        const QPixmap twice = icon.pixmap(QSize(16, 16), 2.0);
+        QCOMPARE(twice.deviceIndependentSize().toSize(), QSize(16, 16));
+        QCOMPARE(twice.size(), QSize(32, 32));
+        QVERIFY2(inkOf(twice.toImage()).first > 180, name); // light ink on the dark toolbar
+        QApplication::setPalette(before);
+        QVERIFY2(inkOf(icon.pixmap(16, 16).toImage()).second < 120, name); // dark ink on a light one
+    }
+}
+
+void TestApp::dialogsShowTheirWholeTexts()
+{
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPointSizeF(large.pointSizeF() * 1.5); // a larger platform font than the sizes were made for
+    QApplication::setFont(large);
+    AppFixture f;
+    TMain &m = f.start();
+    QStringList cut;
+    for (QDialog *d : std::initializer_list<QDialog *>{m.NewPhoneBookDlg, m.OpenTable, m.TaggedRecChanges, m.AddPhoneDlg}) {
+        whenModal([&cut](QWidget *w) {
+            QCoreApplication::processEvents();
+            for (auto *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!(qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child)) || !child->isVisible())
+                    continue;
+                if (child->width() < child->sizeHint().width() || child->geometry().right() >= w->width())
+                    cut << child->objectName() + QLatin1Char('@') + w->objectName();
+            }
+            if (w->width() <= QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()))
+                cut << QStringLiteral("caption@") + w->objectName();
+            w->close();
+        });
+        d->exec();
+    }
+    QApplication::setFont(before);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
 }
 
 QTEST_MAIN(TestApp)

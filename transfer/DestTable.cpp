@@ -1,6 +1,7 @@
 #include "DestTable.h"
 
 #include "phonebook/PhoneBook.h"
+#include "phones/Pictures.h"
 
 TDestTable::TDestTable(BookHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
@@ -11,6 +12,8 @@ TDestTable::TDestTable(BookHost &host, QWidget *parent) : QDialog(parent), m_hos
     lbTables = new QListWidget(this);
     lbTables->setObjectName(QStringLiteral("lbTables"));
     lbTables->setGeometry(25, 24, 192, 129);
+    Describe(lbTables, QStringLiteral("Destination phone books"),
+             QStringLiteral("The phone book that takes the entries"));
     lbTables->setSortingEnabled(false); // filled in order: the list's own sort puts "Banana" before "apple"
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -31,6 +34,7 @@ TDestTable::TDestTable(BookHost &host, QWidget *parent) : QDialog(parent), m_hos
 void TDestTable::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    FitToTexts(this);
     FormActivate();
 }
 

@@ -1,5 +1,7 @@
 #include "TaggedRecChanges.h"
 
+#include "phones/Pictures.h"
+
 #include <QVBoxLayout>
 
 TTaggedRecChanges::TTaggedRecChanges(QWidget *parent) : QDialog(parent)
@@ -34,6 +36,7 @@ void TTaggedRecChanges::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    FitToTexts(this);
 }
 
 void TTaggedRecChanges::FormActivate()

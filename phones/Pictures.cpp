@@ -1,0 +1,223 @@
+#include "Pictures.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QIconEngine>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPixmap>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+class VectorIconEngine : public QIconEngine {
+public:
+    explicit VectorIconEngine(QString name) : m_name(std::move(name)) {}
+
+    QIconEngine *clone() const override { return new VectorIconEngine(m_name); }
+    QString key() const override { return QStringLiteral("OndrevoVector"); }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QPalette palette = QApplication::palette();
+        QColor ink = palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        // Drawn on a 16 x 16 grid, scaled to the rectangle asked for.
+        const qreal side = std::min(rect.width(), rect.height());
+        painter->translate(rect.x() + (rect.width() - side) / 2.0, rect.y() + (rect.height() - side) / 2.0);
+        painter->scale(side / 16.0, side / 16.0);
+        QPen pen(ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        draw(*painter, ink);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // size is in device pixels already; the picture is drawn for them, not scaled up.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter painter(&pixmap);
+            paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        }
+        pixmap.setDevicePixelRatio(scale);
+        return pixmap;
+    }
+
+private:
+    void triangle(QPainter &p, const QColor &ink, qreal tipX, bool pointsLeft)
+    {
+        QPainterPath path;
+        const qreal base = pointsLeft ? tipX + 6 : tipX - 6;
+        path.moveTo(tipX, 8);
+        path.lineTo(base, 3);
+        path.lineTo(base, 13);
+        path.closeSubpath();
+        p.fillPath(path, ink);
+    }
+
+    void sheet(QPainter &p, qreal x, qreal y)
+    {
+        QPainterPath path;
+        path.moveTo(x, y);
+        path.lineTo(x + 6, y);
+        path.lineTo(x + 9, y + 3);
+        path.lineTo(x + 9, y + 11);
+        path.lineTo(x, y + 11);
+        path.closeSubpath();
+        p.drawPath(path);
+    }
+
+    void draw(QPainter &p, const QColor &ink)
+    {
+        const QString &n = m_name;
+        if (n == QLatin1String("Open")) {
+            QPainterPath folder;
+            folder.moveTo(1.5, 13.5);
+            folder.lineTo(1.5, 3);
+            folder.lineTo(6, 3);
+            folder.lineTo(7.5, 5);
+            folder.lineTo(14.5, 5);
+            folder.lineTo(14.5, 13.5);
+            folder.closeSubpath();
+            p.drawPath(folder);
+            p.drawLine(QPointF(1.5, 7.5), QPointF(14.5, 7.5));
+        } else if (n == QLatin1String("Close")) {
+            p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+            p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        } else if (n == QLatin1String("Print")) {
+            p.drawRect(QRectF(1.5, 6, 13, 6));
+            p.drawRect(QRectF(4, 1.5, 8, 4.5));
+            p.drawRect(QRectF(4, 10, 8, 4.5));
+        } else if (n == QLatin1String("Copy")) {
+            sheet(p, 1.5, 1.5);
+            sheet(p, 5.5, 3.5);
+        } else if (n == QLatin1String("Move")) {
+            sheet(p, 1.5, 2.5);
+            p.drawLine(QPointF(7, 9), QPointF(14.5, 9));
+            p.drawLine(QPointF(12, 6.5), QPointF(14.5, 9));
+            p.drawLine(QPointF(12, 11.5), QPointF(14.5, 9));
+        } else if (n == QLatin1String("Add")) {
+            p.drawLine(QPointF(8, 2.5), QPointF(8, 13.5));
+            p.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+        } else if (n == QLatin1String("Delete")) {
+            p.drawLine(QPointF(2, 4), QPointF(14, 4));
+            p.drawLine(QPointF(6, 4), QPointF(6.5, 2));
+            p.drawLine(QPointF(6.5, 2), QPointF(9.5, 2));
+            p.drawLine(QPointF(9.5, 2), QPointF(10, 4));
+            QPainterPath can;
+            can.moveTo(3.5, 4);
+            can.lineTo(4.5, 14.5);
+            can.lineTo(11.5, 14.5);
+            can.lineTo(12.5, 4);
+            p.drawPath(can);
+            p.drawLine(QPointF(6.5, 6.5), QPointF(6.8, 12));
+            p.drawLine(QPointF(9.5, 6.5), QPointF(9.2, 12));
+        } else if (n == QLatin1String("Search")) {
+            p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+            QPen thick = p.pen();
+            thick.setWidthF(2.2);
+            p.setPen(thick);
+            p.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
+        } else if (n == QLatin1String("First")) {
+            p.drawLine(QPointF(3, 3), QPointF(3, 13));
+            triangle(p, ink, 4, true);
+            triangle(p, ink, 9.5, true);
+        } else if (n == QLatin1String("Prev")) {
+            triangle(p, ink, 4.5, true);
+        } else if (n == QLatin1String("Next")) {
+            triangle(p, ink, 11.5, false);
+        } else if (n == QLatin1String("Last")) {
+            p.drawLine(QPointF(13, 3), QPointF(13, 13));
+            triangle(p, ink, 12, false);
+            triangle(p, ink, 6.5, false);
+        } else if (n == QLatin1String("Tag")) {
+            QPen thick = p.pen();
+            thick.setWidthF(2);
+            p.setPen(thick);
+            p.drawLine(QPointF(2.5, 8.5), QPointF(6.5, 12.5));
+            p.drawLine(QPointF(6.5, 12.5), QPointF(13.5, 3.5));
+        } else if (n == QLatin1String("Help")) {
+            QFont font = QApplication::font();
+            font.setBold(true);
+            font.setPixelSize(13);
+            p.setFont(font);
+            p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+        } else if (n == QLatin1String("Modify")) {
+            QPainterPath pencil;
+            pencil.moveTo(3, 13);
+            pencil.lineTo(3.5, 10);
+            pencil.lineTo(11, 2.5);
+            pencil.lineTo(13.5, 5);
+            pencil.lineTo(6, 12.5);
+            pencil.closeSubpath();
+            p.drawPath(pencil);
+        }
+    }
+
+    QString m_name;
+};
+
+} // namespace
+
+QIcon VectorIcon(const QString &name)
+{
+    static const QStringList known = {
+        QStringLiteral("Open"), QStringLiteral("Close"),  QStringLiteral("Print"), QStringLiteral("Copy"),
+        QStringLiteral("Move"), QStringLiteral("Add"),    QStringLiteral("Delete"), QStringLiteral("Search"),
+        QStringLiteral("First"), QStringLiteral("Prev"),  QStringLiteral("Next"),   QStringLiteral("Last"),
+        QStringLiteral("Tag"),  QStringLiteral("Help"),   QStringLiteral("Modify")};
+    if (!known.contains(name))
+        return QIcon();
+    return QIcon(new VectorIconEngine(name));
+}
+
+void FitToTexts(QWidget *window)
+{
+    int right = 0, bottom = 0;
+    const auto children = window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            continue;
+        QRect r = child->geometry();
+        const bool hasText = qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child)
+            || qobject_cast<QGroupBox *>(child);
+        if (hasText && !(qobject_cast<QLabel *>(child) && static_cast<QLabel *>(child)->wordWrap())) {
+            // A label not yet shown has its size only once it is shown: its hint says what it needs.
+            const QSize need = child->sizeHint();
+            if (r.width() < need.width() || !child->testAttribute(Qt::WA_Resized))
+                r.setWidth(std::max(need.width(), child->testAttribute(Qt::WA_Resized) ? r.width() : 0));
+            if (r.height() < need.height())
+                r.setHeight(need.height());
+            if (r.size() != child->size())
+                child->resize(r.size());
+        }
+        right = std::max(right, r.right() + 1);
+        bottom = std::max(bottom, r.bottom() + 1);
+    }
+    // The title bar shows the caption and the window manager's buttons beside it.
+    const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle()) + 110;
+    const QSize now = window->size();
+    const QSize wanted(std::max({now.width(), right + 10, caption}), std::max(now.height(), bottom + 10));
+    if (wanted != now)
+        window->setFixedSize(wanted);
+}
+
+void Describe(QWidget *control, const QString &name, const QString &description)
+{
+    control->setAccessibleName(name);
+    if (!description.isEmpty())
+        control->setAccessibleDescription(description);
+}
