@@ -57,42 +57,33 @@ public:
     }
 
 private:
-    void triangle(QPainter &p, const QColor &ink, qreal tipX, bool pointsLeft)
+    static QPainterPath path(std::initializer_list<QPointF> points, bool closed = true)
     {
-        QPainterPath path;
-        const qreal base = pointsLeft ? tipX + 6 : tipX - 6;
-        path.moveTo(tipX, 8);
-        path.lineTo(base, 3);
-        path.lineTo(base, 13);
-        path.closeSubpath();
-        p.fillPath(path, ink);
+        QPainterPath result;
+        result.moveTo(*points.begin());
+        for (auto it = points.begin() + 1; it != points.end(); ++it)
+            result.lineTo(*it);
+        if (closed)
+            result.closeSubpath();
+        return result;
     }
 
-    void sheet(QPainter &p, qreal x, qreal y)
+    static void triangle(QPainter &p, const QColor &ink, qreal tipX, bool pointsLeft)
     {
-        QPainterPath path;
-        path.moveTo(x, y);
-        path.lineTo(x + 6, y);
-        path.lineTo(x + 9, y + 3);
-        path.lineTo(x + 9, y + 11);
-        path.lineTo(x, y + 11);
-        path.closeSubpath();
-        p.drawPath(path);
+        const qreal base = pointsLeft ? tipX + 6 : tipX - 6;
+        p.fillPath(path({{tipX, 8}, {base, 3}, {base, 13}}), ink);
+    }
+
+    static void sheet(QPainter &p, qreal x, qreal y)
+    {
+        p.drawPath(path({{x, y}, {x + 6, y}, {x + 9, y + 3}, {x + 9, y + 11}, {x, y + 11}}));
     }
 
     void draw(QPainter &p, const QColor &ink)
     {
         const QString &n = m_name;
         if (n == QLatin1String("Open")) {
-            QPainterPath folder;
-            folder.moveTo(1.5, 13.5);
-            folder.lineTo(1.5, 3);
-            folder.lineTo(6, 3);
-            folder.lineTo(7.5, 5);
-            folder.lineTo(14.5, 5);
-            folder.lineTo(14.5, 13.5);
-            folder.closeSubpath();
-            p.drawPath(folder);
+            p.drawPath(path({{1.5, 13.5}, {1.5, 3}, {6, 3}, {7.5, 5}, {14.5, 5}, {14.5, 13.5}}));
             p.drawLine(QPointF(1.5, 7.5), QPointF(14.5, 7.5));
         } else if (n == QLatin1String("Close")) {
             p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
@@ -117,12 +108,7 @@ private:
             p.drawLine(QPointF(6, 4), QPointF(6.5, 2));
             p.drawLine(QPointF(6.5, 2), QPointF(9.5, 2));
             p.drawLine(QPointF(9.5, 2), QPointF(10, 4));
-            QPainterPath can;
-            can.moveTo(3.5, 4);
-            can.lineTo(4.5, 14.5);
-            can.lineTo(11.5, 14.5);
-            can.lineTo(12.5, 4);
-            p.drawPath(can);
+            p.drawPath(path({{3.5, 4}, {4.5, 14.5}, {11.5, 14.5}, {12.5, 4}}, false));
             p.drawLine(QPointF(6.5, 6.5), QPointF(6.8, 12));
             p.drawLine(QPointF(9.5, 6.5), QPointF(9.2, 12));
         } else if (n == QLatin1String("Search")) {
@@ -156,14 +142,7 @@ private:
             p.setFont(font);
             p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
         } else if (n == QLatin1String("Modify")) {
-            QPainterPath pencil;
-            pencil.moveTo(3, 13);
-            pencil.lineTo(3.5, 10);
-            pencil.lineTo(11, 2.5);
-            pencil.lineTo(13.5, 5);
-            pencil.lineTo(6, 12.5);
-            pencil.closeSubpath();
-            p.drawPath(pencil);
+            p.drawPath(path({{3, 13}, {3.5, 10}, {11, 2.5}, {13.5, 5}, {6, 12.5}}));
         }
     }
 
