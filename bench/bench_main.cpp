@@ -511,7 +511,7 @@ void PrintPreview(benchmark::State &state)
     Program p(FullBook::freshCopy(entries), false);
     p.book = TPhoneBook::Open(*p.main, kBig);
     int pages = 0;
-    p.main->showReport = [&](const report::ReportLayout &layout, QPrinter &printer) {
+    p.main->showReport = [&](report::ReportLayout &layout, QPrinter &printer) {
         report::TReportPreview preview(layout, printer, p.messages, p.main.get());
         preview.show();
         if (lastPage)

@@ -3,6 +3,8 @@
 #include "phones/PhoneFormat.h"
 #include "store/FieldValues.h"
 
+#include <algorithm>
+
 using store::FieldToInt;
 using store::FieldToText;
 
@@ -86,6 +88,12 @@ void TQRPhoneReport::PBRptAfterPrint()
     NumberRecords.reset();
 }
 
+void TQRPhoneReport::MoveToEntry(qint64 rowid)
+{
+    BaseRecords->setBookmark(QVariant(rowid));
+    MoreNumbers = false;
+}
+
 std::vector<ReportLine> TQRPhoneReport::produce(const QString &bookName)
 {
     std::vector<ReportLine> lines;
@@ -99,6 +107,65 @@ std::vector<ReportLine> TQRPhoneReport::produce(const QString &bookName)
         throw;
     }
     PBRptAfterPrint();
+    return lines;
+}
+
+std::vector<ReportLine> ReportLineVector::read(int first, int n)
+{
+    if (first < 0 || n <= 0 || first >= count())
+        return {};
+    const auto from = m_lines.begin() + first;
+    return std::vector<ReportLine>(from, from + std::min(n, count() - first));
+}
+
+namespace {
+constexpr int kEntriesPerMark = 16;
+}
+
+ReportTableLines::ReportTableLines(store::Database &db, const store::PhoneTypeList &types, const QString &bookName)
+    : m_feed(db, types)
+{
+    {
+        // The feed's rule in one pass over the keys: an entry gives a line per number that its
+        // EntryID (0 when it has none) finds, or one line when it finds none.
+        store::Query q = db.query(QStringLiteral(
+            "SELECT b.rowid, (SELECT count(*) FROM ReportNumbers n WHERE n.EntryID = ifnull(b.EntryID, 0)) "
+            "FROM ReportBase b ORDER BY b.rowid"));
+        int entries = 0;
+        while (q.next()) {
+            if (entries++ % kEntriesPerMark == 0)
+                m_marks.push_back({m_count, q.value(0).toLongLong()});
+            m_count += std::max(1, q.value(1).toInt());
+        }
+    }
+    m_feed.PBRptBeforePrint(bookName);
+    m_next = 0;
+}
+
+ReportTableLines::~ReportTableLines() { m_feed.PBRptAfterPrint(); }
+
+std::vector<ReportLine> ReportTableLines::read(int first, int n)
+{
+    std::vector<ReportLine> lines;
+    if (first < 0 || n <= 0 || first >= m_count)
+        return lines;
+    const int wanted = std::min(n, m_count - first);
+    const int at = m_next;
+    m_next = -1; // unknown until this read has ended well
+    if (first != at) {
+        const auto mark = std::prev(std::upper_bound(m_marks.begin(), m_marks.end(), first,
+                                                     [](int line, const Mark &m) { return line < m.line; }));
+        m_feed.MoveToEntry(mark->rowid);
+        ReportLine skipped;
+        for (int line = mark->line; line < first; ++line)
+            if (!m_feed.PBRptNeedData(skipped))
+                return lines;
+    }
+    lines.reserve(size_t(wanted));
+    ReportLine line;
+    while (int(lines.size()) < wanted && m_feed.PBRptNeedData(line))
+        lines.push_back(line);
+    m_next = first + int(lines.size());
     return lines;
 }
 
