@@ -134,10 +134,18 @@ void paintWindow(QWidget &window, QImage &image)
     benchmark::DoNotOptimize(image.constBits());
 }
 
+// One for the whole run, gone before the application object (a widget must not outlive it).
+std::unique_ptr<RawView> &rawViewSlot()
+{
+    static std::unique_ptr<RawView> view;
+    return view;
+}
+
 RawView &rawView()
 {
-    static RawView view;
-    return view;
+    if (!rawViewSlot())
+        rawViewSlot() = std::make_unique<RawView>();
+    return *rawViewSlot();
 }
 
 QString columnText(sqlite3_stmt *s, int c)
@@ -906,5 +914,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    rawViewSlot().reset();
     return 0;
 }
