@@ -26,6 +26,13 @@ namespace report {
 namespace {
 constexpr int kGap = 12; // grey border around the sheet
 constexpr double kMinZoom = 0.1, kMaxZoom = 5.0;
+
+// The whole sheet of paper in 96-dpi pixels.
+QRectF Sheet(const QPageLayout &paper)
+{
+    const QRectF mm = paper.fullRect(QPageLayout::Millimeter);
+    return QRectF(0, 0, mm.width() * 96 / 25.4, mm.height() * 96 / 25.4);
+}
 } // namespace
 
 // The sheet of the current page. Its picture is painted on first show and kept until the
@@ -118,8 +125,7 @@ TReportPreview::TReportPreview(ReportLayout &layout, QPrinter &printer, store::M
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     const QPageLayout paper = printer.pageLayout();
-    m_paper = paper.fullRect(QPageLayout::Millimeter);
-    m_paper = QRectF(0, 0, m_paper.width() * 96 / 25.4, m_paper.height() * 96 / 25.4);
+    m_paper = Sheet(paper);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PreviewBar"));
@@ -275,13 +281,11 @@ bool TReportPreview::eventFilter(QObject *watched, QEvent *event)
 void TReportPreview::layOutForPrinter()
 {
     const QPageLayout paper = m_printer.pageLayout();
-    const QRectF full = paper.fullRect(QPageLayout::Millimeter);
-    const QRectF sheet(0, 0, full.width() * 96 / 25.4, full.height() * 96 / 25.4);
     const QRectF area = PrintableArea(paper);
     const int firstLine = m_page * m_layout.linesPerPage();
     m_layout.setPageArea(area.width(), area.height());
-    m_paper = sheet;
-    m_view->setSheet(sheet, area);
+    m_paper = Sheet(paper);
+    m_view->setSheet(m_paper, area);
     {
         const QSignalBlocker quiet(m_pageNumber);
         m_pageNumber->setRange(1, pageCount());

@@ -247,6 +247,7 @@ void TestReport::tableLinesReadAnyPageAsProduced()
     TestDatabase t;
     t.addBook(QStringLiteral("Home"));
     t.addBook(QStringLiteral("Other"));
+    store::Transaction rows(t.db); // one durable commit for the rows below
     for (int i = 1; i <= 120; ++i) {
         t.addEntry(QStringLiteral("Home"), i, QStringLiteral("Last%1").arg(i % 37), QStringLiteral("First%1").arg(i));
         if (i % 4 == 0)
@@ -258,6 +259,7 @@ void TestReport::tableLinesReadAnyPageAsProduced()
             t.addNumber(QStringLiteral("Home"), i, QStringLiteral("617555%1").arg(i * 10 + n, 4, 10, QLatin1Char('0')), QString(),
                         n % 7 + 1, n == 1 ? QStringLiteral("note %1").arg(i) : QString());
     t.addEntry(QStringLiteral("Other"), 1, QStringLiteral("Elsewhere"));
+    rows.commit();
     produce(t, QStringLiteral("Other")); // the work tables held another book before
     const std::vector<ReportLine> all = produce(t, QStringLiteral("Home"));
     store::PhoneTypeList types;
@@ -551,6 +553,7 @@ void TestReport::printFitsThePaperChosenInTheDialog()
         return head + fill + tail;
     };
     QStringList expected; // one key per report line: entry and number
+    store::Transaction rows(f.t.db);
     for (int id = 1; id <= 150; ++id) {
         f.t.addEntry(QStringLiteral("Home"), id, entryName(id), QStringLiteral("Ann"));
         f.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Address1 = '12 Long Street', City = 'Springfield', "
@@ -563,6 +566,7 @@ void TestReport::printFitsThePaperChosenInTheDialog()
         for (int n = numbers ? 1 : 0; n <= numbers; ++n)
             expected << QStringLiteral("%1-%2").arg(id).arg(n);
     }
+    rows.commit();
     TMain &m = f.start();
     m.show();
     f.open(QStringLiteral("Home"));
@@ -636,8 +640,10 @@ void TestReport::printCancelLeavesNoPartialFile()
     AppFixture f;
     TMain &m = startWithBook(f, 1);
     const int perPage = linesPerPage(m.Printer);
+    store::Transaction rows(f.t.db);
     for (int i = 2; i <= 6 * perPage; ++i) // six pages
         f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
+    rows.commit();
     const QString pdf = f.t.appDir() + QStringLiteral("out.pdf");
     if (fileThere) {
         QFile earlier(pdf);
