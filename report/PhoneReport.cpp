@@ -126,16 +126,22 @@ ReportTableLines::ReportTableLines(store::Database &db, const store::PhoneTypeLi
     : m_feed(db, types)
 {
     {
-        // The feed's rule in one pass over the keys: an entry gives a line per number that its
-        // EntryID (0 when it has none) finds, or one line when it finds none.
-        store::Query q = db.query(QStringLiteral(
-            "SELECT b.rowid, (SELECT count(*) FROM ReportNumbers n WHERE n.EntryID = ifnull(b.EntryID, 0)) "
-            "FROM ReportBase b ORDER BY b.rowid"));
-        int entries = 0;
-        while (q.next()) {
-            if (entries++ % kEntriesPerMark == 0)
-                m_marks.push_back({m_count, q.value(0).toLongLong()});
-            m_count += std::max(1, q.value(1).toInt());
+        // The feed's rule over the tables' keys: an entry gives a line per number that its
+        // EntryID (0 when it has none) finds, or one line when it finds none. The numbers are
+        // counted per EntryID first (in the order of their index), then looked up per entry.
+        std::vector<std::pair<qint64, int>> numbers;
+        store::Query counts = db.query(QStringLiteral(
+            "SELECT EntryID, count(*) FROM ReportNumbers WHERE EntryID IS NOT NULL GROUP BY EntryID ORDER BY EntryID"));
+        while (counts.next())
+            numbers.emplace_back(counts.value(0).toLongLong(), counts.value(1).toInt());
+        store::Query entries = db.query(QStringLiteral("SELECT rowid, ifnull(EntryID, 0) FROM ReportBase ORDER BY rowid"));
+        int n = 0;
+        while (entries.next()) {
+            if (n++ % kEntriesPerMark == 0)
+                m_marks.push_back({m_count, entries.value(0).toLongLong()});
+            const qint64 id = entries.value(1).toLongLong();
+            const auto found = std::lower_bound(numbers.begin(), numbers.end(), std::make_pair(id, 0));
+            m_count += found != numbers.end() && found->first == id ? std::max(1, found->second) : 1;
         }
     }
     m_feed.PBRptBeforePrint(bookName);

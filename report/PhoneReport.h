@@ -60,7 +60,7 @@ private:
     std::vector<ReportLine> m_lines;
 };
 
-// The lines of the work tables, read through the feed when a page needs them. One pass over
+// The lines of the work tables, read through the feed when a page needs them. A pass over
 // the tables' keys counts the lines and notes where every few entries start, so that any page
 // is reached with one bookmark and a few lines skipped; reading on from the last page read
 // needs neither. The tables must not change while it is in use (the print command's preview
