@@ -61,7 +61,7 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
     RenameTable = new TRenameTable(*this, this);
     RenameTableChoices = new TRenameTableChoices(*this, *RenameTable, this);
 
-    showReport = [this](const report::ReportLayout &pages, QPrinter &printer) {
+    showReport = [this](report::ReportLayout &pages, QPrinter &printer) {
         report::TReportPreview preview(pages, printer, *m_messages, this);
         preview.exec();
     };
@@ -444,11 +444,11 @@ void TMain::Print1Click()
             BusyCursor busy;
             book.WritePendingBox(); // the report shows what the window shows
             report::FillReportTables(Db, book.BookName);
-            report::TQRPhoneReport feed(Db, PhoneTypes);
-            std::vector<report::ReportLine> lines = feed.produce(book.BookName);
-            const QRect area = Printer.pageLayout().paintRectPixels(96);
-            layout = std::make_unique<report::ReportLayout>(feed.lblTitle, std::move(lines), area.width(),
-                                                            area.height());
+            // The lines are counted now and read a page at a time while the report is shown.
+            auto lines = std::make_unique<report::ReportTableLines>(Db, PhoneTypes, book.BookName);
+            const QString title = lines->title();
+            const QRectF area = report::PrintableArea(Printer.pageLayout());
+            layout = std::make_unique<report::ReportLayout>(title, std::move(lines), area.width(), area.height());
         }
         showReport(*layout, Printer);
     });

@@ -73,7 +73,7 @@ public:
     TRenameTableChoices *RenameTableChoices;
 
     // Shows the report's pages; a preview dialog unless replaced (tests read the layout).
-    std::function<void(const report::ReportLayout &, QPrinter &)> showReport;
+    std::function<void(report::ReportLayout &, QPrinter &)> showReport;
 
     // BookHost
     store::Database &PhoneDb() override { return Db; }

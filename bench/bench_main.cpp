@@ -15,9 +15,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -53,8 +57,9 @@ struct Raw {
     explicit Raw(const QString &dir)
     {
         sqlite3_open_v2((dir + store::kDatabaseFile).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16384;", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
+                         "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384;",
+                     nullptr, nullptr, nullptr);
     }
     ~Raw()
     {
@@ -90,24 +95,57 @@ const char *kFirstSql = "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDE
 const char *kNumbersSql = "SELECT EntryID, PhoneNumber, Extension, PhoneType, Notes FROM \"PhoneNumbers_Contacts\" "
                           "WHERE EntryID = ?1 ORDER BY EntryID, rowid";
 
-// What showing an entry costs outside the database: the same ten boxes and list the window has.
+// What showing an entry costs outside the database: the same ten boxes, captions and number
+// list as the phone book window, in the same places.
 struct RawView {
     QWidget window;
     QLineEdit *boxes[10];
     QListWidget *list;
     RawView()
     {
-        for (auto &b : boxes)
-            b = new QLineEdit(&window);
+        static const struct {
+            const char *caption;
+            int x, y, width;
+        } kBoxes[10] = {{"Last Name:", 95, 10, 170}, {"First Name:", 365, 10, 140}, {"Company:", 95, 40, 250},
+                        {"Address:", 95, 70, 235},   {nullptr, 340, 70, 235},       {"City:", 95, 100, 200},
+                        {"ST:", 330, 100, 35},       {"Zip Code:", 450, 100, 90},   {"Comment:", 95, 160, 480},
+                        {"EMail:", 95, 130, 250}};
+        window.setFixedSize(600, 345);
+        for (int i = 0; i < 10; ++i) {
+            boxes[i] = new QLineEdit(&window);
+            boxes[i]->setGeometry(kBoxes[i].x, kBoxes[i].y, kBoxes[i].width, 22);
+            if (kBoxes[i].caption)
+                (new QLabel(QString::fromLatin1(kBoxes[i].caption), &window))
+                    ->move(kBoxes[i].x == 95 ? 10 : kBoxes[i].x - 75, kBoxes[i].y + 3);
+        }
+        (new QLabel(QStringLiteral("<u>Phone Numbers</u>"), &window))->move(95, 206);
         list = new QListWidget(&window);
+        list->setGeometry(95, 226, 490, 105);
         list->setFont(PhoneListFont());
     }
 };
 
+// Paints a window as the screen would show it.
+void paintWindow(QWidget &window, QImage &image)
+{
+    if (image.size() != window.size())
+        image = QImage(window.size(), QImage::Format_RGB32);
+    window.render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
+
+// One for the whole run, gone before the application object (a widget must not outlive it).
+std::unique_ptr<RawView> &rawViewSlot()
+{
+    static std::unique_ptr<RawView> view;
+    return view;
+}
+
 RawView &rawView()
 {
-    static RawView view;
-    return view;
+    if (!rawViewSlot())
+        rawViewSlot() = std::make_unique<RawView>();
+    return *rawViewSlot();
 }
 
 QString columnText(sqlite3_stmt *s, int c)
@@ -117,9 +155,8 @@ QString columnText(sqlite3_stmt *s, int c)
 }
 
 // Shows one entry the raw way: the row (rowid, EntryID, ten fields) is current in `row`; its numbers follow.
-void rawShow(sqlite3_stmt *numbers, sqlite3_stmt *row)
+void rawShow(RawView &view, sqlite3_stmt *numbers, sqlite3_stmt *row)
 {
-    RawView &view = rawView();
     for (int i = 0; i < 10; ++i)
         view.boxes[i]->setText(columnText(row, i + 2));
     sqlite3_bind_int(numbers, 1, sqlite3_column_int(row, 1));
@@ -134,12 +171,20 @@ void rawShow(sqlite3_stmt *numbers, sqlite3_stmt *row)
     sqlite3_reset(numbers);
 }
 
-void Open_program(benchmark::State &state)
+
+// Each interactive figure is measured twice: the command alone, and the command with the window
+// it changed painted afterwards ("Shown"), beside a reference that paints the same boxes.
+void openProgram(benchmark::State &state, bool paint)
 {
     Program p(FullBook::templateDir(FullBook::entries()), false);
+    if (paint)
+        p.main->show();
+    QImage image;
     for (auto _ : state) {
         TPhoneBook *book = TPhoneBook::Open(*p.main, kBig);
         benchmark::DoNotOptimize(book);
+        if (paint)
+            paintWindow(*book, image);
         state.PauseTiming();
         p.main->CloseAll1Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -147,32 +192,45 @@ void Open_program(benchmark::State &state)
     }
 }
 
-void Open_raw(benchmark::State &state)
+void openRaw(benchmark::State &state, bool paint)
 {
     Raw raw(FullBook::templateDir(FullBook::entries()));
+    sqlite3_stmt *first = raw.prepare(kFirstSql);
+    sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
+    QImage image;
     for (auto _ : state) {
-        RawView window; // a window of the same boxes, as opening makes one
-        sqlite3_stmt *first = raw.prepare(kFirstSql);
-        sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
+        auto view = std::make_unique<RawView>(); // a window of the same boxes, as opening makes one
+        if (paint)
+            view->window.show();
         sqlite3_step(first);
-        rawShow(numbers, first);
+        rawShow(*view, numbers, first);
         sqlite3_reset(first);
+        if (paint)
+            paintWindow(view->window, image);
         state.PauseTiming();
-        for (auto *s : raw.statements)
-            sqlite3_finalize(s);
-        raw.statements.clear();
+        view.reset();
         state.ResumeTiming();
     }
 }
 
-void Step_program(benchmark::State &state)
+void Open_program(benchmark::State &state) { openProgram(state, false); }
+void Open_raw(benchmark::State &state) { openRaw(state, false); }
+void OpenShown_program(benchmark::State &state) { openProgram(state, true); }
+void OpenShown_raw(benchmark::State &state) { openRaw(state, true); }
+
+void stepProgram(benchmark::State &state, bool paint)
 {
     const bool forward = state.range(0) == 1;
     Program p(FullBook::templateDir(FullBook::entries()));
+    if (paint)
+        p.main->show();
+    QImage image;
     forward ? p.book->MoveToFirst() : p.book->MoveToLast();
     int n = 0;
     for (auto _ : state) {
         forward ? p.book->MoveToNext() : p.book->MoveToPrior();
+        if (paint)
+            paintWindow(*p.book, image);
         if (++n % (FullBook::entries() - 2) == 0) {
             state.PauseTiming();
             forward ? p.book->MoveToFirst() : p.book->MoveToLast();
@@ -181,76 +239,87 @@ void Step_program(benchmark::State &state)
     }
 }
 
-void Step_raw(benchmark::State &state)
+// The raw reader reads on in one open statement in the window's order, as the program's steps do.
+void stepRaw(benchmark::State &state, bool paint)
 {
     const bool forward = state.range(0) == 1;
     Raw raw(FullBook::templateDir(FullBook::entries()));
-    sqlite3_stmt *edge = raw.prepare(forward ? kFirstSql
-                                             : "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastName DESC, "
-                                               "FirstName DESC, Company DESC, rowid DESC LIMIT 1");
-    sqlite3_stmt *step = raw.prepare(
-        forward ? "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" WHERE (LastName, FirstName, Company, rowid) > (?1, ?2, ?3, ?4) "
-                  "ORDER BY LastName, FirstName, Company, rowid LIMIT 1"
-                : "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" WHERE (LastName, FirstName, Company, rowid) < (?1, ?2, ?3, ?4) "
-                  "ORDER BY LastName DESC, FirstName DESC, Company DESC, rowid DESC LIMIT 1");
+    sqlite3_stmt *scan = raw.prepare(
+        forward ? "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastName, FirstName, Company, rowid"
+                : "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastName DESC, FirstName DESC, "
+                  "Company DESC, rowid DESC");
     sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
-    std::string key[3];
-    sqlite3_int64 rowid = 0;
-    auto take = [&](sqlite3_stmt *s) {
-        if (sqlite3_step(s) != SQLITE_ROW)
-            return false;
-        rowid = sqlite3_column_int64(s, 0);
-        for (int i = 0; i < 3; ++i)
-            key[i] = reinterpret_cast<const char *>(sqlite3_column_text(s, i == 0 ? 2 : i == 1 ? 3 : 4));
-        for (int c = 0; c < sqlite3_column_count(s); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(s, c));
-        rawShow(numbers, s);
-        sqlite3_reset(s);
-        return true;
-    };
-    take(edge);
+    RawView &view = rawView();
+    if (paint)
+        view.window.show();
+    QImage image;
+    sqlite3_step(scan); // on the first (or last) entry, where the program starts
     for (auto _ : state) {
-        for (int i = 0; i < 3; ++i)
-            sqlite3_bind_text(step, i + 1, key[i].c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(step, 4, rowid);
-        if (!take(step)) {
-            sqlite3_reset(step);
-            take(edge);
+        if (sqlite3_step(scan) != SQLITE_ROW) {
+            state.PauseTiming();
+            sqlite3_reset(scan);
+            sqlite3_step(scan);
+            state.ResumeTiming();
+            sqlite3_step(scan);
         }
+        rawShow(view, numbers, scan);
+        if (paint)
+            paintWindow(view.window, image);
     }
 }
 
+void Step_program(benchmark::State &state) { stepProgram(state, false); }
+void Step_raw(benchmark::State &state) { stepRaw(state, false); }
+void StepShown_program(benchmark::State &state) { stepProgram(state, true); }
+void StepShown_raw(benchmark::State &state) { stepRaw(state, true); }
+
 const char *kPrefixes[] = {"S", "Sm", "Smi", "J", "Jo", "Joh", "W", "Wi", "Br", "Ga", "M", "Mi", "Da", "Ro", "T", "Ta"};
 
-void Search_program(benchmark::State &state)
+void searchProgram(benchmark::State &state, bool paint)
 {
     Program p(FullBook::templateDir(FullBook::entries()));
+    if (paint)
+        p.main->show();
+    QImage image;
     TPhoneSearch *search = p.main->PhoneSearch;
     search->FormShow();
     size_t i = 0;
     for (auto _ : state) {
         search->edtSearch->setText(QString::fromLatin1(kPrefixes[i++ % std::size(kPrefixes)]));
         search->edtSearchKeyUp();
+        if (paint)
+            paintWindow(*p.book, image);
     }
 }
 
-void Search_raw(benchmark::State &state)
+void searchRaw(benchmark::State &state, bool paint)
 {
     Raw raw(FullBook::templateDir(FullBook::entries()));
     sqlite3_stmt *seek = raw.prepare("SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" WHERE LastName >= ?1 "
                                      "ORDER BY LastName, FirstName, Company, rowid LIMIT 1");
     sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
+    RawView &view = rawView();
+    if (paint)
+        view.window.show();
+    QImage image;
     size_t i = 0;
     for (auto _ : state) {
         sqlite3_bind_text(seek, 1, kPrefixes[i++ % std::size(kPrefixes)], -1, SQLITE_STATIC);
         if (sqlite3_step(seek) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(seek); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(seek, c));
-            rawShow(numbers, seek);
+            rawShow(view, numbers, seek);
         }
         sqlite3_reset(seek);
+        if (paint)
+            paintWindow(view.window, image);
     }
 }
+
+void Search_program(benchmark::State &state) { searchProgram(state, false); }
+void Search_raw(benchmark::State &state) { searchRaw(state, false); }
+void SearchShown_program(benchmark::State &state) { searchProgram(state, true); }
+void SearchShown_raw(benchmark::State &state) { searchRaw(state, true); }
 
 void Add_program(benchmark::State &state)
 {
@@ -504,14 +573,14 @@ void PrintPages(benchmark::State &state)
 
 // The print command up to a page on the preview's screen: work tables, lines, layout, the
 // preview window, and its first or its last page painted.
-void PrintPreview(benchmark::State &state)
+void PrintPreview_program(benchmark::State &state)
 {
     const int entries = printSize(state);
     const bool lastPage = state.range(1) == 1;
     Program p(FullBook::freshCopy(entries), false);
     p.book = TPhoneBook::Open(*p.main, kBig);
     int pages = 0;
-    p.main->showReport = [&](const report::ReportLayout &layout, QPrinter &printer) {
+    p.main->showReport = [&](report::ReportLayout &layout, QPrinter &printer) {
         report::TReportPreview preview(layout, printer, p.messages, p.main.get());
         preview.show();
         if (lastPage)
@@ -522,6 +591,182 @@ void PrintPreview(benchmark::State &state)
     for (auto _ : state)
         p.main->Print1Click();
     state.counters["entries"] = entries;
+    state.counters["pages"] = pages;
+}
+
+// The report's lines the raw way: entries in stored order, each one's numbers by its EntryID.
+struct RawLines {
+    sqlite3_stmt *entries, *numbers;
+    bool onEntry = false, anyNumber = false;
+    report::ReportLine line;
+    QString comment;
+    explicit RawLines(Raw &raw)
+    {
+        entries = raw.prepare("SELECT EntryID, Company, LastName, FirstName, Address1, City, State, Zip, Comment "
+                              "FROM ReportBase ORDER BY rowid");
+        numbers = raw.prepare("SELECT PhoneNumber, PhoneType, Notes FROM ReportNumbers WHERE EntryID = ?1 ORDER BY EntryID, rowid");
+    }
+    void restart()
+    {
+        sqlite3_reset(entries);
+        sqlite3_reset(numbers);
+        onEntry = false;
+    }
+    bool next()
+    {
+        static const char *types[] = {"?:", "B:", "C:", "C:", "F:", "H:", "P:", "O:"};
+        for (;;) {
+            if (!onEntry) {
+                if (sqlite3_step(entries) != SQLITE_ROW)
+                    return false;
+                line.name = report::ReportName(columnText(entries, 1), columnText(entries, 2), columnText(entries, 3));
+                line.address = columnText(entries, 4);
+                line.city = columnText(entries, 5);
+                line.state = columnText(entries, 6);
+                line.zip = columnText(entries, 7);
+                comment = columnText(entries, 8);
+                sqlite3_bind_int(numbers, 1, sqlite3_column_int(entries, 0));
+                onEntry = true;
+                anyNumber = false;
+            }
+            if (sqlite3_step(numbers) == SQLITE_ROW) {
+                anyNumber = true;
+                const int type = sqlite3_column_int(numbers, 1);
+                line.phoneType = QString::fromLatin1(types[type >= 0 && type < 8 ? type : 0]);
+                line.phoneNumber = FormatPhoneNumber(columnText(numbers, 0).left(10));
+                const QString notes = columnText(numbers, 2);
+                line.comment = notes.trimmed().isEmpty() ? comment : notes;
+                return true;
+            }
+            sqlite3_reset(numbers);
+            onEntry = false;
+            if (!anyNumber) {
+                line.phoneType.clear();
+                line.phoneNumber.clear();
+                line.comment = comment;
+                return true;
+            }
+        }
+    }
+};
+
+void rawFill(Raw &raw)
+{
+    raw.exec("BEGIN IMMEDIATE; DELETE FROM ReportBase; DELETE FROM ReportNumbers;"
+             "INSERT INTO ReportBase SELECT * FROM \"PhoneBook_Contacts\" ORDER BY (Company || LastName || FirstName) COLLATE NOCASE, EntryID;"
+             "INSERT INTO ReportNumbers SELECT * FROM \"PhoneNumbers_Contacts\"; COMMIT");
+}
+
+// The report's bands drawn by hand: title, headings, rule and the detail lines of one page.
+struct RawPage {
+    struct Column {
+        int left, width;
+        const char *heading;
+    };
+    static constexpr Column kColumns[] = {{0, 145, "Name"},         {145, 144, "Address"}, {288, 97, "City"},
+                                          {384, 21, "ST"},          {404, 69, "Zip Code"}, {476, 17, nullptr},
+                                          {496, 101, "Phone Number"}, {596, 221, "Comment"}};
+    QFont title = report::ReportFont(report::ReportItem::Title), heading = report::ReportFont(report::ReportItem::Heading),
+          detail = report::ReportFont(report::ReportItem::Detail);
+    double width; // the page in report pixels
+    void header(QPainter &painter)
+    {
+        painter.setPen(Qt::black);
+        painter.setFont(title);
+        painter.drawText(QRectF(0, 8, width, 22), Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("Contacts's Phone Book"));
+        painter.setFont(heading);
+        for (const Column &c : kColumns)
+            if (c.heading)
+                painter.drawText(QRectF(c.left, 43, c.width, 14), Qt::AlignCenter | Qt::TextSingleLine, QString::fromLatin1(c.heading));
+        painter.setPen(QPen(Qt::black, 2));
+        painter.setBrush(Qt::black);
+        painter.drawRect(QRectF(4, 59, 810, 5));
+        painter.setPen(Qt::black);
+        painter.setFont(detail);
+    }
+    void line(QPainter &painter, int row, const report::ReportLine &l)
+    {
+        const QString *texts[] = {&l.name, &l.address, &l.city, &l.state, &l.zip, &l.phoneType, &l.phoneNumber, &l.comment};
+        const double top = 65 + row * 13 - 1;
+        for (size_t c = 0; c < std::size(kColumns); ++c)
+            if (!texts[c]->isEmpty())
+                painter.drawText(QRectF(kColumns[c].left, top, kColumns[c].width, 14), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                                 *texts[c]);
+    }
+};
+
+// The lean reference for the first preview page: the same work tables, then only the first
+// page's lines, painted once.
+void PrintPreview_raw(benchmark::State &state)
+{
+    const int entries = printSize(state);
+    Raw raw(FullBook::freshCopy(entries));
+    RawLines lines(raw);
+    QImage page(816, 1056, QImage::Format_RGB32); // letter at 96 dpi
+    const int perPage = (1056 - 65) / 13;
+    for (auto _ : state) {
+        lines.restart();
+        rawFill(raw);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        RawPage drawn{.width = 816};
+        drawn.header(painter);
+        for (int row = 0; row < perPage && lines.next(); ++row)
+            drawn.line(painter, row, lines.line);
+    }
+    state.counters["entries"] = entries;
+}
+
+// The whole book to a PDF file through the print command: work tables, preview, every page.
+void PrintPdf_program(benchmark::State &state)
+{
+    const QString dir = FullBook::freshCopy(FullBook::entries());
+    Program p(dir, false);
+    p.book = TPhoneBook::Open(*p.main, kBig);
+    p.main->Printer.setOutputFormat(QPrinter::PdfFormat);
+    p.main->Printer.setOutputFileName(dir + QStringLiteral("book.pdf"));
+    int pages = 0;
+    p.main->showReport = [&](report::ReportLayout &layout, QPrinter &printer) {
+        report::TReportPreview preview(layout, printer, p.messages, p.main.get());
+        pages = preview.pageCount();
+        if (!preview.printPages(0, pages - 1))
+            state.SkipWithError("printing failed");
+    };
+    for (auto _ : state)
+        p.main->Print1Click();
+    state.counters["pages"] = pages;
+}
+
+// The same text drawn with QPdfWriter alone, from lines read the raw way, on the same paper.
+void PrintPdf_raw(benchmark::State &state)
+{
+    const QString dir = FullBook::freshCopy(FullBook::entries());
+    Raw raw(dir);
+    RawLines lines(raw);
+    const QPageLayout paper = QPrinter(QPrinter::HighResolution).pageLayout();
+    const QRectF area = report::PrintableArea(paper);
+    const double fit = std::min(1.0, area.width() / 818);
+    const int perPage = int((area.height() / fit - 65) / 13);
+    int pages = 0;
+    for (auto _ : state) {
+        lines.restart();
+        rawFill(raw);
+        QPdfWriter writer(dir + QStringLiteral("raw.pdf"));
+        writer.setPageLayout(paper);
+        writer.setResolution(1200);
+        QPainter painter(&writer);
+        painter.scale(1200 / 96.0 * fit, 1200 / 96.0 * fit);
+        RawPage drawn{.width = area.width() / fit};
+        pages = 0;
+        bool more = lines.next();
+        while (more) {
+            if (pages++)
+                writer.newPage();
+            drawn.header(painter);
+            for (int row = 0; row < perPage && more; ++row, more = lines.next())
+                drawn.line(painter, row, lines.line);
+        }
+    }
     state.counters["pages"] = pages;
 }
 
@@ -582,26 +827,55 @@ long peakKiB()
     return -1;
 }
 
+// The program alone, in a process of its own: it starts, opens the book of `entries` entries
+// and prints it whole to a PDF file; it writes its peak resident memory (KiB) on stdout.
+int peakChild(const QString &dir)
+{
+    Program p(dir);
+    p.main->Printer.setOutputFormat(QPrinter::PdfFormat);
+    p.main->Printer.setOutputFileName(dir + QStringLiteral("peak.pdf"));
+    p.main->show();
+    p.main->showReport = [&](report::ReportLayout &layout, QPrinter &printer) {
+        report::TReportPreview preview(layout, printer, p.messages, p.main.get());
+        preview.show();
+        preview.printPages(0, preview.pageCount() - 1);
+    };
+    p.main->Print1Click();
+    QFile::remove(dir + QStringLiteral("peak.pdf"));
+    printf("%ld\n", peakKiB());
+    return 0;
+}
+
 void PeakMemory(benchmark::State &state)
 {
+    const int entries = printSize(state);
+    const QString dir = FullBook::freshCopy(entries);
+    double mib = 0;
     for (auto _ : state) {
-        Program p(FullBook::templateDir(FullBook::entries()));
-        report::FillReportTables(p.main->Db, kBig);
-        report::TQRPhoneReport feed(p.main->Db, p.main->PhoneTypes);
-        report::ReportLayout layout(feed.lblTitle, feed.produce(kBig), 816, 1056);
-        benchmark::DoNotOptimize(layout.pageCount());
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-child"), dir});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            state.SkipWithError("the measuring process failed");
+        mib = child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
     }
-    state.counters["peak_MiB"] = double(peakKiB()) / 1024.0;
+    state.counters["entries"] = entries;
+    state.counters["peak_MiB"] = mib;
 }
 
 } // namespace
 
 BENCHMARK(Open_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenShown_program)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenShown_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(Step_program)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Step_raw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepShown_program)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepShown_raw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Search_program)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Search_raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchShown_program)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchShown_raw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Add_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(Add_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(Undo_program)->Unit(benchmark::kMillisecond);
@@ -614,12 +888,15 @@ BENCHMARK(PrintFill_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintLines_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintLines_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintPages)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(PrintPreview)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintPreview_program)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintPreview_raw)->Args({0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(PrintPdf_program)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrintPdf_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Pack_program)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Pack_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Startup_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(Startup_raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(PeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
@@ -632,8 +909,11 @@ int main(int argc, char **argv)
             previous(type, context, text);
     });
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--peak-child") == 0)
+        return peakChild(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    rawViewSlot().reset();
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "phones/PhoneFormat.h"
 #include "store/FieldValues.h"
 
+#include <algorithm>
+
 using store::FieldToInt;
 using store::FieldToText;
 
@@ -86,6 +88,12 @@ void TQRPhoneReport::PBRptAfterPrint()
     NumberRecords.reset();
 }
 
+void TQRPhoneReport::MoveToEntry(qint64 rowid)
+{
+    BaseRecords->setBookmark(QVariant(rowid));
+    MoreNumbers = false;
+}
+
 std::vector<ReportLine> TQRPhoneReport::produce(const QString &bookName)
 {
     std::vector<ReportLine> lines;
@@ -99,6 +107,71 @@ std::vector<ReportLine> TQRPhoneReport::produce(const QString &bookName)
         throw;
     }
     PBRptAfterPrint();
+    return lines;
+}
+
+std::vector<ReportLine> ReportLineVector::read(int first, int n)
+{
+    if (first < 0 || n <= 0 || first >= count())
+        return {};
+    const auto from = m_lines.begin() + first;
+    return std::vector<ReportLine>(from, from + std::min(n, count() - first));
+}
+
+namespace {
+constexpr int kEntriesPerMark = 16;
+}
+
+ReportTableLines::ReportTableLines(store::Database &db, const store::PhoneTypeList &types, const QString &bookName)
+    : m_feed(db, types)
+{
+    {
+        // The feed's rule over the tables' keys: an entry gives a line per number that its
+        // EntryID (0 when it has none) finds, or one line when it finds none. The numbers are
+        // counted per EntryID first (in the order of their index), then looked up per entry.
+        std::vector<std::pair<qint64, int>> numbers;
+        store::Query counts = db.query(QStringLiteral(
+            "SELECT EntryID, count(*) FROM ReportNumbers WHERE EntryID IS NOT NULL GROUP BY EntryID ORDER BY EntryID"));
+        while (counts.next())
+            numbers.emplace_back(counts.value(0).toLongLong(), counts.value(1).toInt());
+        store::Query entries = db.query(QStringLiteral("SELECT rowid, ifnull(EntryID, 0) FROM ReportBase ORDER BY rowid"));
+        int n = 0;
+        while (entries.next()) {
+            if (n++ % kEntriesPerMark == 0)
+                m_marks.push_back({m_count, entries.value(0).toLongLong()});
+            const qint64 id = entries.value(1).toLongLong();
+            const auto found = std::lower_bound(numbers.begin(), numbers.end(), std::make_pair(id, 0));
+            m_count += found != numbers.end() && found->first == id ? std::max(1, found->second) : 1;
+        }
+    }
+    m_feed.PBRptBeforePrint(bookName);
+    m_next = 0;
+}
+
+ReportTableLines::~ReportTableLines() { m_feed.PBRptAfterPrint(); }
+
+std::vector<ReportLine> ReportTableLines::read(int first, int n)
+{
+    std::vector<ReportLine> lines;
+    if (first < 0 || n <= 0 || first >= m_count)
+        return lines;
+    const int wanted = std::min(n, m_count - first);
+    const int at = m_next;
+    m_next = -1; // unknown until this read has ended well
+    if (first != at) {
+        const auto mark = std::prev(std::upper_bound(m_marks.begin(), m_marks.end(), first,
+                                                     [](int line, const Mark &m) { return line < m.line; }));
+        m_feed.MoveToEntry(mark->rowid);
+        ReportLine skipped;
+        for (int line = mark->line; line < first; ++line)
+            if (!m_feed.PBRptNeedData(skipped))
+                return lines;
+    }
+    lines.reserve(size_t(wanted));
+    ReportLine line;
+    while (int(lines.size()) < wanted && m_feed.PBRptNeedData(line))
+        lines.push_back(line);
+    m_next = first + int(lines.size());
     return lines;
 }
 

@@ -1,8 +1,12 @@
 #include "ReportLayout.h"
 
+#include <QFileInfo>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <algorithm>
+#include <filesystem>
 
 namespace report {
 
@@ -17,15 +21,28 @@ const Column kColumns[] = {{0, 145, 145, "Name"},     {145, 144, 144, "Address"}
                            {496, 101, 101, "Phone Number"}, {596, 222, 221, "Comment"}};
 } // namespace
 
-ReportLayout::ReportLayout(QString title, std::vector<ReportLine> lines, double pageWidth, double pageHeight)
-    : m_title(std::move(title)), m_lines(std::move(lines)), m_width(pageWidth)
+ReportLayout::ReportLayout(QString title, std::unique_ptr<ReportLines> lines, double pageWidth, double pageHeight)
+    : m_title(std::move(title)), m_lines(std::move(lines))
 {
-    m_linesPerPage = std::max(1, int((pageHeight - kHeaderHeight) / kDetailBand));
+    setPageArea(pageWidth, pageHeight);
+}
+
+ReportLayout::ReportLayout(QString title, std::vector<ReportLine> lines, double pageWidth, double pageHeight)
+    : ReportLayout(std::move(title), std::make_unique<ReportLineVector>(std::move(lines)), pageWidth, pageHeight)
+{
+}
+
+void ReportLayout::setPageArea(double pageWidth, double pageHeight)
+{
+    // One scale for both directions keeps the bands' proportions; the page then holds more lines.
+    m_fit = pageWidth > 0 && pageWidth < kReportWidth ? pageWidth / kReportWidth : 1.0;
+    m_width = pageWidth / m_fit;
+    m_linesPerPage = std::max(1, int((pageHeight / m_fit - kHeaderHeight) / kDetailBand));
 }
 
 int ReportLayout::pageCount() const
 {
-    return std::max(1, int((m_lines.size() + size_t(m_linesPerPage) - 1) / size_t(m_linesPerPage)));
+    return std::max(1, (lineCount() + m_linesPerPage - 1) / m_linesPerPage);
 }
 
 std::vector<ReportItem> ReportLayout::page(int index) const
@@ -37,16 +54,22 @@ std::vector<ReportItem> ReportLayout::page(int index) const
             items.push_back({ReportItem::Heading, QRectF(c.left, kTitleBand + 6, c.headingWidth, 14),
                              QString::fromLatin1(c.heading), Qt::AlignHCenter | Qt::AlignVCenter});
     items.push_back({ReportItem::Rule, QRectF(4, kTitleBand + kHeadingBand + 2, 810, 5), QString()});
-    const size_t first = size_t(index) * size_t(m_linesPerPage);
-    const size_t last = std::min(m_lines.size(), first + size_t(m_linesPerPage));
-    for (size_t i = first; i < last; ++i) {
-        const ReportLine &l = m_lines[i];
-        const double top = kHeaderHeight + double(i - first) * kDetailBand - 1;
+    const std::vector<ReportLine> lines = m_lines->read(index * m_linesPerPage, m_linesPerPage);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ReportLine &l = lines[i];
+        const double top = kHeaderHeight + double(i) * kDetailBand - 1;
         const QString texts[] = {l.name, l.address, l.city, l.state, l.zip, l.phoneType, l.phoneNumber, l.comment};
         for (size_t c = 0; c < std::size(kColumns); ++c)
             items.push_back({ReportItem::Detail, QRectF(kColumns[c].left, top, kColumns[c].detailWidth, 14), texts[c]});
     }
     return items;
+}
+
+QRectF PrintableArea(const QPageLayout &pageLayout)
+{
+    const QRectF mm = pageLayout.paintRect(QPageLayout::Millimeter);
+    const double px = 96 / 25.4;
+    return QRectF(mm.left() * px, mm.top() * px, mm.width() * px, mm.height() * px);
 }
 
 QFont ReportFont(ReportItem::Kind kind)
@@ -72,7 +95,7 @@ QFont ReportFont(ReportItem::Kind kind)
 void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, double scale)
 {
     painter.save();
-    painter.scale(scale, scale);
+    painter.scale(scale * layout.fit(), scale * layout.fit());
     const QFont fonts[] = {ReportFont(ReportItem::Title), ReportFont(ReportItem::Heading),
                            ReportFont(ReportItem::Detail)};
     for (const ReportItem &item : layout.page(page)) {
@@ -91,18 +114,70 @@ void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, do
     painter.restore();
 }
 
-bool PrintReport(QPrinter &printer, const ReportLayout &layout, int first, int last)
+namespace {
+bool PrintPages(QPrinter &printer, const ReportLayout &layout, int first, int last,
+                const std::function<bool(int)> &pagePrinted)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const double scale = printer.resolution() / 96.0;
-    for (int page = first; page <= last; ++page) {
-        if (page > first && !printer.newPage())
-            return false;
-        PaintReportPage(painter, layout, page, scale);
+    bool whole = true;
+    try {
+        for (int page = first; page <= last && whole; ++page) {
+            if (page > first && !printer.newPage())
+                whole = false;
+            else
+                PaintReportPage(painter, layout, page, scale);
+            if (whole && pagePrinted && !pagePrinted(page - first + 1))
+                whole = false;
+        }
+    } catch (...) {
+        printer.abort();
+        painter.end();
+        throw;
     }
-    return painter.end();
+    if (!whole)
+        printer.abort(); // a printer that can still drop the job drops it
+    return painter.end() && whole;
+}
+} // namespace
+
+bool PrintReport(QPrinter &printer, const ReportLayout &layout, int first, int last,
+                 const std::function<bool(int)> &pagePrinted)
+{
+    const QString target = printer.outputFileName();
+    if (target.isEmpty())
+        return PrintPages(printer, layout, first, last, pagePrinted);
+
+    // A unique name beside the target, on the same file system so that the rename is atomic.
+    const QFileInfo info(target);
+    QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX.pdf"));
+    if (!reserve.open())
+        return false;
+    const QString part = reserve.fileName();
+    reserve.close();
+    QFile::remove(part); // the printer makes it again, with the permissions of any new file
+    printer.setOutputFileName(part);
+    bool printed = false;
+    try {
+        printed = PrintPages(printer, layout, first, last, pagePrinted);
+    } catch (...) {
+        printer.setOutputFileName(target);
+        QFile::remove(part);
+        throw;
+    }
+    printer.setOutputFileName(target);
+    std::error_code error;
+    if (printed)
+        std::filesystem::rename(std::filesystem::path(QFile::encodeName(part).toStdString()),
+                                std::filesystem::path(QFile::encodeName(info.absoluteFilePath()).toStdString()), error);
+    if (!printed || error) {
+        QFile::remove(part);
+        return false;
+    }
+    reserve.setAutoRemove(false); // its name now belongs to the printed file
+    return true;
 }
 
 } // namespace report

@@ -1,7 +1,6 @@
 #include "ReportPreview.h"
 
 #include "ReportLayout.h"
-#include "phones/BusyCursor.h"
 #include "store/Messages.h"
 
 #include <QAction>
@@ -11,6 +10,7 @@
 #include <QPaintEvent>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,17 +26,33 @@ namespace report {
 namespace {
 constexpr int kGap = 12; // grey border around the sheet
 constexpr double kMinZoom = 0.1, kMaxZoom = 5.0;
+
+// The whole sheet of paper in 96-dpi pixels.
+QRectF Sheet(const QPageLayout &paper)
+{
+    const QRectF mm = paper.fullRect(QPageLayout::Millimeter);
+    return QRectF(0, 0, mm.width() * 96 / 25.4, mm.height() * 96 / 25.4);
+}
 } // namespace
 
 // The sheet of the current page. Its picture is painted on first show and kept until the
 // page or the zoom changes, so scrolling only copies pixels.
 class PageView : public QWidget {
 public:
-    PageView(const ReportLayout &layout, const QRectF &paper, const QRectF &area, QWidget *parent)
-        : QWidget(parent), m_layout(layout), m_paper(paper), m_area(area)
+    PageView(const ReportLayout &layout, QWidget *parent) : QWidget(parent), m_layout(layout)
     {
         setObjectName(QStringLiteral("PageView"));
     }
+
+    void setSheet(const QRectF &paper, const QRectF &area)
+    {
+        m_paper = paper;
+        m_area = area;
+        m_image = QImage();
+    }
+
+    // Says why a page could not be read, once; the page then stays blank.
+    std::function<void(const QString &)> readFailed;
 
     void set(int page, double zoom)
     {
@@ -62,7 +78,13 @@ public:
             const QRectF area(m_area.topLeft() * m_zoom, m_area.size() * m_zoom);
             painter.setClipRect(area);
             painter.translate(area.topLeft());
-            PaintReportPage(painter, m_layout, m_pageIndex, m_zoom);
+            try {
+                PaintReportPage(painter, m_layout, m_pageIndex, m_zoom);
+            } catch (const std::exception &e) {
+                // Not thrown through the paint event: the message comes once the painting is done.
+                if (readFailed)
+                    readFailed(QString::fromStdString(e.what()));
+            }
             m_imagePage = m_pageIndex;
             m_imageZoom = m_zoom;
         }
@@ -95,15 +117,15 @@ private:
     double m_imageZoom = 0;
 };
 
-TReportPreview::TReportPreview(const ReportLayout &layout, QPrinter &printer, store::Messages &messages, QWidget *parent)
+TReportPreview::TReportPreview(ReportLayout &layout, QPrinter &printer, store::Messages &messages, QWidget *parent)
     : QDialog(parent), m_layout(layout), m_printer(printer), m_messages(messages)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Print Phone Book"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
-    m_paper = printer.pageLayout().fullRectPixels(96);
-    const QRectF area = printer.pageLayout().paintRectPixels(96);
+    const QPageLayout paper = printer.pageLayout();
+    m_paper = Sheet(paper);
 
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("PreviewBar"));
@@ -111,7 +133,14 @@ TReportPreview::TReportPreview(const ReportLayout &layout, QPrinter &printer, st
     m_scroll->setObjectName(QStringLiteral("PreviewArea"));
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setAlignment(Qt::AlignCenter);
-    m_view = new PageView(layout, m_paper, area, m_scroll);
+    m_view = new PageView(layout, m_scroll);
+    m_view->setSheet(m_paper, PrintableArea(paper));
+    m_view->readFailed = [this](const QString &text) {
+        if (m_readFailed)
+            return;
+        m_readFailed = true;
+        QMetaObject::invokeMethod(this, [this, text] { m_messages.error(text); }, Qt::QueuedConnection);
+    };
     m_scroll->setWidget(m_view);
     m_scroll->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
@@ -151,9 +180,9 @@ void TReportPreview::buildToolbar(QToolBar *bar)
     m_pageNumber->setToolTip(QStringLiteral("Page shown"));
     connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int n) { showPage(n - 1); });
     bar->addWidget(m_pageNumber);
-    auto *of = new QLabel(QStringLiteral(" of %1 ").arg(pageCount()), bar);
-    of->setObjectName(QStringLiteral("PageTotal"));
-    bar->addWidget(of);
+    m_pageTotal = new QLabel(QStringLiteral(" of %1 ").arg(pageCount()), bar);
+    m_pageTotal->setObjectName(QStringLiteral("PageTotal"));
+    bar->addWidget(m_pageTotal);
     m_next = add("NextPage", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
     m_last = add("LastPage", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(pageCount() - 1); });
     bar->addSeparator();
@@ -249,6 +278,23 @@ bool TReportPreview::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TReportPreview::layOutForPrinter()
+{
+    const QPageLayout paper = m_printer.pageLayout();
+    const QRectF area = PrintableArea(paper);
+    const int firstLine = m_page * m_layout.linesPerPage();
+    m_layout.setPageArea(area.width(), area.height());
+    m_paper = Sheet(paper);
+    m_view->setSheet(m_paper, area);
+    {
+        const QSignalBlocker quiet(m_pageNumber);
+        m_pageNumber->setRange(1, pageCount());
+    }
+    m_pageTotal->setText(QStringLiteral(" of %1 ").arg(pageCount()));
+    refit();
+    showPage(firstLine / m_layout.linesPerPage());
+}
+
 void TReportPreview::PrintClick()
 {
     QPrintDialog dialog(&m_printer, this);
@@ -257,6 +303,10 @@ void TReportPreview::PrintClick()
                       QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The dialog may have changed the paper or its orientation: page breaks are made for the
+    // paper printed on. A page range then counts the pages of that paper; the current page is
+    // the one that holds the first line shown.
+    layOutForPrinter();
     int first = 0, last = pageCount() - 1;
     if (m_printer.printRange() == QPrinter::PageRange) {
         first = std::clamp(m_printer.fromPage() - 1, 0, last);
@@ -270,13 +320,31 @@ void TReportPreview::PrintClick()
 
 bool TReportPreview::printPages(int first, int last)
 {
+    const int pages = last - first + 1;
+    QProgressDialog progress(QStringLiteral("Printing the phone book..."), QStringLiteral("Cancel"), 0, pages, this);
+    progress.setObjectName(QStringLiteral("PrintProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
     bool printed = false;
-    {
-        BusyCursor busy;
-        printed = PrintReport(m_printer, m_layout, first, last);
+    QString failure = QStringLiteral("The report could not be printed: the printer or its output file cannot be opened.");
+    try {
+        printed = PrintReport(m_printer, m_layout, first, last, [&](int done) {
+            progress.setLabelText(QStringLiteral("Printing page %1 of %2...").arg(done).arg(pages));
+            progress.setValue(done);
+            // The window goes on answering between pages (the progress dialog keeps it from other commands).
+            QCoreApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    } catch (const std::exception &e) {
+        failure = QString::fromStdString(e.what());
     }
-    if (!printed)
-        m_messages.error(QStringLiteral("The report could not be printed: the printer or its output file cannot be opened."));
+    const bool cancelled = progress.wasCanceled();
+    progress.close();
+    if (!printed && !cancelled)
+        m_messages.error(failure);
     return printed;
 }
 

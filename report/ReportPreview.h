@@ -1,7 +1,8 @@
 #pragma once
 // The report's preview window. It shows one produced page at a time and paints a page only
 // when it comes into view, so the first page is there at once however long the report is.
-// Printing from it reads no data again: it paints the same pages on the printer.
+// Printing from it lays the pages out again for the paper chosen in the print dialog and
+// paints them on the printer with progress and Cancel, the window staying responsive.
 #include <QDialog>
 #include <QImage>
 
@@ -26,7 +27,7 @@ class TReportPreview : public QDialog {
 public:
     enum class Fit { None, Width, WholePage };
 
-    TReportPreview(const ReportLayout &layout, QPrinter &printer, store::Messages &messages, QWidget *parent);
+    TReportPreview(ReportLayout &layout, QPrinter &printer, store::Messages &messages, QWidget *parent);
 
     int pageCount() const;
     int currentPage() const { return m_page; } // 0-based
@@ -37,8 +38,11 @@ public:
     QImage renderedPage() const; // the current page as the window paints it
 
     void PrintClick(); // asks which pages, prints them and closes
-    // Prints pages first..last (0-based); says so when the printer cannot take them.
+    // Prints pages first..last (0-based) with a progress dialog; says so when the printer
+    // cannot take them. False when not every page was printed (failed or cancelled).
     bool printPages(int first, int last);
+    // Lays the pages out for the printer's page layout as it is now, keeping the first line shown in view.
+    void layOutForPrinter();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,15 +52,17 @@ private:
     void refit();
     void updateView();
 
-    const ReportLayout &m_layout;
+    ReportLayout &m_layout;
     QPrinter &m_printer;
     store::Messages &m_messages;
     QScrollArea *m_scroll = nullptr;
     PageView *m_view = nullptr;
     QSpinBox *m_pageNumber = nullptr;
+    QLabel *m_pageTotal = nullptr;
     QAction *m_first = nullptr, *m_prior = nullptr, *m_next = nullptr, *m_last = nullptr;
     QAction *m_pageWidth = nullptr, *m_wholePage = nullptr;
     QRectF m_paper; // the sheet in 96-dpi pixels, as the printer had it when the report was laid out
+    bool m_readFailed = false;
     int m_page = 0;
     double m_zoom = 1.0;
     Fit m_fit = Fit::Width;

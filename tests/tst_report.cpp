@@ -5,8 +5,13 @@
 #include "report/ReportPreview.h"
 #include "report/ReportTables.h"
 
+#include <QDir>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QWheelEvent>
@@ -26,13 +31,20 @@ private slots:
     void companyThenNameOrder();
     void secondBookReplacesFirst();
     void printCommandWritesPendingBoxAndShowsTitle();
+    void pagesRepeatHeadersAndLoseNoLine_data();
     void pagesRepeatHeadersAndLoseNoLine();
+    void tableLinesReadAnyPageAsProduced_data();
+    void tableLinesReadAnyPageAsProduced();
     void pdfHoldsEveryLineInColumnOrder();
     void printWithoutBookDoesNothing();
     void previewReachesEveryPage();
     void previewPrintsChosenPages_data();
     void previewPrintsChosenPages();
     void previewSaysWhenPrinterFails();
+    void printFitsThePaperChosenInTheDialog_data();
+    void printFitsThePaperChosenInTheDialog();
+    void printCancelLeavesNoPartialFile_data();
+    void printCancelLeavesNoPartialFile();
 };
 
 void TestReport::nameRule_data()
@@ -144,7 +156,7 @@ void TestReport::printCommandWritesPendingBoxAndShowsTitle()
     std::vector<ReportLine> shown;
     m.showReport = [&](const ReportLayout &layout, QPrinter &) {
         title = layout.title();
-        shown = layout.lines();
+        shown = layout.lines(0, layout.lineCount());
     };
     m.Print1Click();
     QCOMPARE(title, QStringLiteral("Home's Phone Book"));
@@ -153,23 +165,40 @@ void TestReport::printCommandWritesPendingBoxAndShowsTitle()
     QVERIFY(f.messages.said.isEmpty());
 }
 
+void TestReport::pagesRepeatHeadersAndLoseNoLine_data()
+{
+    QTest::addColumn<double>("pageWidth"); // 96-dpi pixels
+    QTest::addColumn<double>("pageHeight");
+    QTest::newRow("wider than the bands") << 900.0 << 1000.0;
+    QTest::newRow("narrower than the bands") << 700.0 << 1000.0;
+    QTest::newRow("landscape") << 1050.0 << 700.0;
+}
+
 void TestReport::pagesRepeatHeadersAndLoseNoLine()
 {
+    QFETCH(double, pageWidth);
+    QFETCH(double, pageHeight);
     std::vector<ReportLine> lines(250);
-    for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t i = 0; i < lines.size(); ++i) {
         lines[i].name = QStringLiteral("Line %1").arg(i);
-    const double pageHeight = 1000; // 96-dpi pixels
-    ReportLayout layout(QStringLiteral("Home's Phone Book"), lines, 800, pageHeight);
-    QCOMPARE(layout.linesPerPage(), int((pageHeight - 65) / 13));
-    QCOMPARE(layout.pageCount(), (250 + layout.linesPerPage() - 1) / layout.linesPerPage());
+        lines[i].comment = QStringLiteral("Comment %1").arg(i);
+    }
+    ReportLayout layout(QStringLiteral("Home's Phone Book"), lines, pageWidth, pageHeight);
+    QVERIFY(layout.fit() > 0 && layout.fit() <= 1);
+    QVERIFY(layout.pageCount() >= 2);
     QStringList seen;
     for (int p = 0; p < layout.pageCount(); ++p) {
         int titles = 0, headings = 0;
+        double lowest = 0;
         for (const ReportItem &item : layout.page(p)) {
-            QVERIFY(item.rect.bottom() <= pageHeight); // no band runs off its page
+            // No band runs off its page, across or down, once the page is drawn to fit.
+            QVERIFY(item.rect.bottom() * layout.fit() <= pageHeight);
+            QVERIFY(item.rect.right() * layout.fit() <= pageWidth + 1e-9);
+            lowest = std::max(lowest, item.rect.bottom());
             if (item.kind == ReportItem::Title) {
                 ++titles;
                 QCOMPARE(item.text, QStringLiteral("Home's Phone Book"));
+                QCOMPARE(item.rect.center().x() * layout.fit(), pageWidth / 2); // centred on the paper
             } else if (item.kind == ReportItem::Heading) {
                 ++headings;
             } else if (item.kind == ReportItem::Detail && item.rect.left() == 0) {
@@ -178,10 +207,79 @@ void TestReport::pagesRepeatHeadersAndLoseNoLine()
         }
         QCOMPARE(titles, 1);
         QCOMPARE(headings, 7);
+        if (p + 1 < layout.pageCount()) // a full page has no room left for one more line
+            QVERIFY((lowest + ReportLayout::kDetailBand) * layout.fit() > pageHeight);
     }
+    // The whole width of the bands is on the paper: the Comment column's end, when narrower.
+    QCOMPARE(layout.fit(), std::min(1.0, pageWidth / ReportLayout::kReportWidth));
     QCOMPARE(seen.size(), 250);
     QCOMPARE(seen.first(), QStringLiteral("Line 0"));
     QCOMPARE(seen.last(), QStringLiteral("Line 249"));
+}
+
+namespace {
+QString lineText(const ReportLine &l)
+{
+    return QStringList{l.name, l.address, l.city, l.state, l.zip, l.phoneType, l.phoneNumber, l.comment}.join(QLatin1Char('|'));
+}
+
+QStringList lineTexts(const std::vector<ReportLine> &lines, size_t first = 0, size_t n = size_t(-1))
+{
+    QStringList texts;
+    for (size_t i = first; i < lines.size() && i - first < n; ++i)
+        texts << lineText(lines[i]);
+    return texts;
+}
+} // namespace
+
+void TestReport::tableLinesReadAnyPageAsProduced_data()
+{
+    QTest::addColumn<int>("perRead");
+    QTest::newRow("one line") << 1;
+    QTest::newRow("a short page") << 7;
+    QTest::newRow("a long page") << 61;
+}
+
+// The report read a page at a time, in any order, gives exactly the lines read all at once.
+void TestReport::tableLinesReadAnyPageAsProduced()
+{
+    QFETCH(int, perRead);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Other"));
+    store::Transaction rows(t.db); // one durable commit for the rows below
+    for (int i = 1; i <= 120; ++i) {
+        t.addEntry(QStringLiteral("Home"), i, QStringLiteral("Last%1").arg(i % 37), QStringLiteral("First%1").arg(i));
+        if (i % 4 == 0)
+            t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Comment = 'comment' WHERE EntryID = ?1"), {i});
+    }
+    // Numbers stored out of entry order, 0 to 5 per entry, some with notes.
+    for (int i = 120; i >= 1; --i)
+        for (int n = 0; n < (i * 7) % 6; ++n)
+            t.addNumber(QStringLiteral("Home"), i, QStringLiteral("617555%1").arg(i * 10 + n, 4, 10, QLatin1Char('0')), QString(),
+                        n % 7 + 1, n == 1 ? QStringLiteral("note %1").arg(i) : QString());
+    t.addEntry(QStringLiteral("Other"), 1, QStringLiteral("Elsewhere"));
+    rows.commit();
+    produce(t, QStringLiteral("Other")); // the work tables held another book before
+    const std::vector<ReportLine> all = produce(t, QStringLiteral("Home"));
+    store::PhoneTypeList types;
+    types.load(t.db);
+    ReportTableLines lines(t.db, types, QStringLiteral("Home"));
+    QCOMPARE(lines.title(), QStringLiteral("Home's Phone Book"));
+    QCOMPARE(lines.count(), int(all.size()));
+    const int reads = (lines.count() + perRead - 1) / perRead;
+    // In order, then backwards, then jumping about, then past the end.
+    std::vector<int> order;
+    for (int r = 0; r < reads; ++r)
+        order.push_back(r);
+    for (int r = reads - 1; r >= 0; --r)
+        order.push_back(r);
+    for (int r : {reads / 2, 0, reads - 1, reads / 3, reads / 3 + 1, reads})
+        order.push_back(r);
+    for (int r : order) {
+        const int first = r * perRead;
+        QCOMPARE(lineTexts(lines.read(first, perRead)), lineTexts(all, size_t(first), size_t(perRead)));
+    }
 }
 
 void TestReport::pdfHoldsEveryLineInColumnOrder()
@@ -240,8 +338,8 @@ QString entryName(int id) { return QStringLiteral("Name%1").arg(id, 3, 10, QLati
 // Detail lines under the title, headings and rule of a page of this printer.
 int linesPerPage(const QPrinter &printer)
 {
-    const QRect area = printer.pageLayout().paintRectPixels(96);
-    return int((area.height() - ReportLayout::kHeaderHeight) / ReportLayout::kDetailBand);
+    const QRectF area = PrintableArea(printer.pageLayout());
+    return ReportLayout(QString(), std::vector<ReportLine>(), area.width(), area.height()).linesPerPage();
 }
 
 // A started main window with book Home of n entries, Name001 upwards, open.
@@ -423,6 +521,177 @@ void TestReport::previewSaysWhenPrinterFails()
     QVERIFY(open);
     QCOMPARE(f.messages.texts(),
              QStringList{QStringLiteral("The report could not be printed: the printer or its output file cannot be opened.")});
+    m.close();
+}
+
+void TestReport::printFitsThePaperChosenInTheDialog_data()
+{
+    QTest::addColumn<int>("paper"); // QPageSize::PageSizeId
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("A4 portrait") << int(QPageSize::A4) << int(QPageLayout::Portrait);
+    QTest::newRow("Letter portrait") << int(QPageSize::Letter) << int(QPageLayout::Portrait);
+    QTest::newRow("A4 landscape") << int(QPageSize::A4) << int(QPageLayout::Landscape);
+}
+
+// The preview is made for A4 portrait; the paper is then changed in the print dialog. Every
+// line of the report is on the printed pages once, to the end of its Comment column.
+void TestReport::printFitsThePaperChosenInTheDialog()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(int, paper);
+    QFETCH(int, orientation);
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    // Comments as wide as their column allows, so that a cut column loses their last word.
+    const QFontMetricsF metrics(ReportFont(ReportItem::Detail));
+    auto comment = [&](int id, int n) {
+        const QString head = QStringLiteral("L%1-%2 ").arg(id).arg(n), tail = QStringLiteral(" END%1-%2").arg(id).arg(n);
+        QString fill;
+        while (metrics.horizontalAdvance(head + fill + QLatin1Char('w') + tail) < 214)
+            fill += QLatin1Char('w');
+        return head + fill + tail;
+    };
+    QStringList expected; // one key per report line: entry and number
+    store::Transaction rows(f.t.db);
+    for (int id = 1; id <= 150; ++id) {
+        f.t.addEntry(QStringLiteral("Home"), id, entryName(id), QStringLiteral("Ann"));
+        f.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Address1 = '12 Long Street', City = 'Springfield', "
+                                      "State = 'MA', Zip = '02138-1234', Comment = ?1 WHERE EntryID = ?2"),
+                       {comment(id, 0), id});
+        const int numbers = id % 3;
+        for (int n = 1; n <= numbers; ++n)
+            f.t.addNumber(QStringLiteral("Home"), id, QStringLiteral("617555%1").arg(id * 10 + n, 4, 10, QLatin1Char('0')),
+                          QString(), 1, comment(id, n));
+        for (int n = numbers ? 1 : 0; n <= numbers; ++n)
+            expected << QStringLiteral("%1-%2").arg(id).arg(n);
+    }
+    rows.commit();
+    TMain &m = f.start();
+    m.show();
+    f.open(QStringLiteral("Home"));
+    const QString pdf = f.t.appDir() + QStringLiteral("book.pdf");
+    m.Printer.setOutputFormat(QPrinter::PdfFormat);
+    m.Printer.setOutputFileName(pdf);
+    m.Printer.setPageSize(QPageSize(QPageSize::A4));
+    m.Printer.setPageOrientation(QPageLayout::Portrait);
+    int pages = 0;
+    bool closed = false;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] {
+            if (preview->isVisible())
+                preview->reject();
+        });
+        whenModal([&](QWidget *dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(dialog);
+            QVERIFY(print);
+            // What the dialog's paper settings do: the printer's page layout changes as it is accepted.
+            connect(print, qOverload<QPrinter *>(&QPrintDialog::accepted), print, [&] {
+                m.Printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+                m.Printer.setPageOrientation(QPageLayout::Orientation(orientation));
+            });
+            QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection);
+        });
+        preview->findChild<QAction *>(QStringLiteral("Print"))->trigger();
+        pages = preview->pageCount();
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(), QStringLiteral(" of %1 ").arg(pages));
+        closed = !preview->isVisible();
+    });
+    m.Print1Click();
+    QVERIFY(closed);
+    QVERIFY(f.messages.said.isEmpty());
+    const QString text = pdfText(pdf);
+    const QStringList sheets = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(sheets.size(), pages);
+    QCOMPARE(text.count(QStringLiteral("Home's Phone Book")), pages);
+    QStringList found;
+    const QRegularExpression line(QStringLiteral("(Name\\d{3}), Ann\\s.*\\bL(\\d+-\\d+) w+ END(\\d+-\\d+)\\s*$"),
+                                  QRegularExpression::MultilineOption);
+    for (auto it = line.globalMatch(text); it.hasNext();) {
+        const auto match = it.next();
+        QCOMPARE(match.captured(2), match.captured(3));
+        QCOMPARE(match.captured(1), entryName(match.captured(2).section(QLatin1Char('-'), 0, 0).toInt()));
+        found << match.captured(2);
+    }
+    QCOMPARE(found, expected); // each line once, in the report's order
+    const QString keep = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
+    if (!keep.isEmpty())
+        QFile::copy(pdf, keep + QStringLiteral("/paper-%1-%2.pdf").arg(paper).arg(orientation));
+    m.close();
+}
+
+void TestReport::printCancelLeavesNoPartialFile_data()
+{
+    QTest::addColumn<int>("cancelAfter"); // pages; 0: never
+    QTest::addColumn<bool>("fileThere");
+    QTest::newRow("cancelled, new file") << 2 << false;
+    QTest::newRow("cancelled, file there") << 3 << true;
+    QTest::newRow("printed, file there") << 0 << true;
+}
+
+// Cancel in the progress dialog while printing to a file: no file, or the earlier one as it
+// was; a finished print replaces the earlier file. Nothing else is left in the folder.
+void TestReport::printCancelLeavesNoPartialFile()
+{
+    QFETCH(int, cancelAfter);
+    QFETCH(bool, fileThere);
+    AppFixture f;
+    TMain &m = startWithBook(f, 1);
+    const int perPage = linesPerPage(m.Printer);
+    store::Transaction rows(f.t.db);
+    for (int i = 2; i <= 6 * perPage; ++i) // six pages
+        f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
+    rows.commit();
+    const QString pdf = f.t.appDir() + QStringLiteral("out.pdf");
+    if (fileThere) {
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    const QStringList before = QDir(f.t.appDir()).entryList(QDir::Files | QDir::Hidden);
+    m.Printer.setOutputFormat(QPrinter::PdfFormat);
+    m.Printer.setOutputFileName(pdf);
+    bool printed = false;
+    int seenPages = 0;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] { preview->reject(); });
+        QCOMPARE(preview->pageCount(), 6);
+        // Runs between the pages, as the window's own events do while it prints.
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, preview, [&] {
+            auto *progress = preview->findChild<QProgressDialog *>(QStringLiteral("PrintProgress"));
+            if (!progress)
+                return;
+            seenPages = std::max(seenPages, progress->value());
+            if (cancelAfter && progress->value() == cancelAfter)
+                progress->findChild<QPushButton *>()->click();
+        });
+        watch.start(0);
+        printed = preview->printPages(0, 5);
+        QVERIFY(preview->isVisible());
+    });
+    m.Print1Click();
+    QVERIFY(f.messages.said.isEmpty()); // a cancel is no failure
+    QVERIFY(seenPages >= (cancelAfter ? cancelAfter : 5)); // the window went on answering while it printed
+    QCOMPARE(printed, cancelAfter == 0);
+    QStringList after = QDir(f.t.appDir()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = before;
+    if (printed && !fileThere)
+        expected << QStringLiteral("out.pdf");
+    expected.sort();
+    after.sort();
+    QCOMPARE(after, expected);
+    QFile out(pdf);
+    if (!printed && fileThere) {
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("earlier"));
+    } else if (printed && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+        QCOMPARE(pdfText(pdf).count(QStringLiteral("Home's Phone Book")), 6);
+    }
     m.close();
 }
 
