@@ -100,6 +100,21 @@ void TMain::FormCreate()
         m_messages->information(QStringLiteral("The Phone Book database cannot be changed: %1 or its folder is read-only. "
                                                "Phone books can be looked at, but no change can be saved.")
                                     .arg(path));
+    // A file received from someone else may hold triggers or views; the connection never runs
+    // them, and the user hears that the file holds more than the program put in it.
+    std::vector<store::ForeignObject> foreign;
+    reportErrors(*m_messages, [&] { foreign = store::foreignObjects(Db); });
+    if (!foreign.empty()) {
+        QStringList names;
+        for (size_t i = 0; i < foreign.size() && i < 10; ++i)
+            names << QStringLiteral("%1 \"%2\"").arg(foreign[i].type, foreign[i].name);
+        if (foreign.size() > 10)
+            names << QStringLiteral("and %1 more").arg(foreign.size() - 10);
+        m_messages->information(QStringLiteral("The Phone Book database %1 holds things that this program did not make: %2. "
+                                               "They may come from another program or from whoever gave you the file. "
+                                               "This program never runs them and leaves them as they are.")
+                                    .arg(path, names.join(QStringLiteral(", "))));
+    }
     MinTrackWidth = width();
     MinTrackHeight = height();
     setMinimumSize(MinTrackWidth, MinTrackHeight);

@@ -144,6 +144,7 @@ void Database::open(const QString &path)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
+    guard();
     try {
         // SQLite opens nearly any file without complaint; the first read of the schema tells.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -169,6 +170,7 @@ void Database::create(const QString &path)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
+    guard();
     try {
         configure();
     } catch (...) {
@@ -177,10 +179,19 @@ void Database::create(const QString &path)
     }
 }
 
-void Database::configure()
+// A file may come from someone else: what it stores may be looked at, never run. Triggers and
+// views are not the program's (it makes none), and functions in the schema are refused.
+void Database::guard()
 {
     int dummy = 0;
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, &dummy);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &dummy);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &dummy);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &dummy);
+}
+
+void Database::configure()
+{
     sqlite3_busy_timeout(m_db, 2000);
     // A rollback journal with full syncs: a box the user has left survives a crash or power cut.
     execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;"));

@@ -102,6 +102,7 @@ public:
     void clearCache();
 
 private:
+    void guard();
     void configure();
     sqlite3_stmt *prepare(const QString &sql);
 

@@ -97,19 +97,75 @@ template <class Work> void guarded(Database &db, const QString &appDir, Work &&w
     }
 }
 
-QStringList schemaSql(Database &db, const QString &type)
+// Every rowid that a walk of the table or of one of its indexes still reaches.
+std::vector<qint64> reachableRowids(Database &source, const QString &table)
 {
-    QStringList sql;
-    Query q = db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ?1 AND sql IS NOT NULL "
-                                      "AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
-    q.bind(1, type);
-    while (q.next())
-        sql << q.value(0).toString();
-    return sql;
+    const QString quoted = quoteIdentifier(table);
+    std::vector<qint64> rowids;
+    auto gather = [&](const QString &sql) {
+        try {
+            Query q = source.query(sql);
+            while (q.next())
+                rowids.push_back(q.value(0).toLongLong());
+        } catch (const DbError &) {
+            // A damaged page ends this walk; the others may reach further.
+        }
+    };
+    gather(QStringLiteral("SELECT rowid FROM %1 NOT INDEXED").arg(quoted));
+    QStringList indexes;
+    try {
+        Query list = source.query(QStringLiteral("SELECT name FROM pragma_index_list(?1)"));
+        list.bind(1, table);
+        while (list.next())
+            indexes << list.value(0).toString();
+    } catch (const DbError &) {
+    }
+    for (const QString &index : std::as_const(indexes))
+        gather(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(quoted, quoteIdentifier(index)));
+    std::sort(rowids.begin(), rowids.end());
+    rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+    return rowids;
 }
 
-// Copies every row that can still be read from the damaged database into a new file:
-// rowids are gathered from the table and from each of its indexes, each row read alone.
+// Copies every row of one table that can still be read, column by column of the program's
+// own definition, each row read alone.
+void copyRows(Database &source, const QString &table, Database &target, const TableDef &def, TableRepair &counts)
+{
+    QStringList names, params;
+    for (const ColumnDef &c : *def.columns) {
+        names << quoteIdentifier(c.name);
+        params << QStringLiteral("?%1").arg(params.size() + 2);
+    }
+    const QString readSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1")
+                                .arg(names.join(QStringLiteral(", ")), quoteIdentifier(table));
+    const QString insertSql = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?1, %3)")
+                                  .arg(quoteIdentifier(def.name), names.join(QStringLiteral(", ")),
+                                       params.join(QStringLiteral(", ")));
+    for (qint64 rowid : reachableRowids(source, table)) {
+        std::vector<QVariant> values;
+        try {
+            Query read = source.query(readSql);
+            read.bind(1, rowid);
+            if (!read.next())
+                continue;
+            for (int i = 0; i < read.columnCount(); ++i)
+                values.push_back(read.value(i));
+        } catch (const DbError &) {
+            ++counts.rowsLost;
+            continue;
+        }
+        try {
+            target.execute(insertSql, values);
+            ++counts.rowsSaved;
+        } catch (const DbError &) {
+            ++counts.rowsLost; // a damaged value the table's checks refuse, or a duplicate key
+        }
+    }
+}
+
+// Copies every row that can still be read from the damaged database into a new file. The new
+// file's tables are made from the program's own definitions, never from the text stored in the
+// damaged one; tables the program did not make are left out.
 RepairReport salvage(Database &source, const QString &destination)
 {
     RepairReport report;
@@ -117,78 +173,42 @@ RepairReport salvage(Database &source, const QString &destination)
     Database target;
     target.create(destination);
     Transaction transaction(target);
-    for (const QString &sql : schemaSql(source, QStringLiteral("table")))
-        target.execute(sql);
-    for (const QString &sql : schemaSql(source, QStringLiteral("index")))
-        target.execute(sql);
-    const QStringList tables = source.tableNames();
-    for (const QString &table : tables) {
-        if (table.startsWith(QLatin1String("sqlite_")))
+    for (const QString &fixed : fixedTableNames())
+        createOwnTable(target, ownTable(fixed));
+    QStringList copied;
+    for (const QString &table : source.tableNames()) {
+        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
-        const QString quoted = quoteIdentifier(table);
-        std::vector<qint64> rowids;
-        auto gather = [&](const QString &sql) {
-            try {
-                Query q = source.query(sql);
-                while (q.next())
-                    rowids.push_back(q.value(0).toLongLong());
-            } catch (const DbError &) {
-                // A damaged page ends this walk; the others may reach further.
-            }
-        };
-        gather(QStringLiteral("SELECT rowid FROM %1 NOT INDEXED").arg(quoted));
-        QStringList indexes;
-        {
-            Query list = source.query(QStringLiteral("SELECT name FROM pragma_index_list(?1)"));
-            list.bind(1, table);
-            while (list.next())
-                indexes << list.value(0).toString();
+        const TableDef def = ownTable(table);
+        if (!def.columns || copied.contains(def.name)) {
+            report.leftOut << table;
+            continue;
         }
-        for (const QString &index : indexes)
-            gather(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(quoted, quoteIdentifier(index)));
-        std::sort(rowids.begin(), rowids.end());
-        rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
-
-        int columns = 0;
-        {
-            Query info = source.query(QStringLiteral("SELECT count(*) FROM pragma_table_info(?1)"));
-            info.bind(1, table);
-            if (info.next())
-                columns = info.value(0).toInt();
-        }
-        QStringList params;
-        for (int i = 0; i < columns + 1; ++i)
-            params << QStringLiteral("?%1").arg(i + 1);
-        QStringList names;
-        {
-            Query info = source.query(QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"));
-            info.bind(1, table);
-            while (info.next())
-                names << quoteIdentifier(info.value(0).toString());
-        }
-        const QString insertSql = QStringLiteral("INSERT OR IGNORE INTO %1 (rowid, %2) VALUES (%3)")
-                                      .arg(quoted, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-        const QString readSql = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?1").arg(quoted);
-        for (qint64 rowid : rowids) {
-            std::vector<QVariant> values;
-            try {
-                Query read = source.query(readSql);
-                read.bind(1, rowid);
-                if (!read.next())
-                    continue;
-                for (int i = 0; i < read.columnCount(); ++i)
-                    values.push_back(read.value(i));
-            } catch (const DbError &) {
-                ++report.rowsLost;
-                continue;
-            }
-            try {
-                target.execute(insertSql, values);
-                ++report.rowsSaved;
-            } catch (const DbError &) {
-                ++report.rowsLost; // a damaged value the table's checks refuse
-            }
-        }
+        if (!fixedTableNames().contains(def.name))
+            createOwnTable(target, def);
+        copied << def.name;
+        TableRepair counts;
+        counts.table = def.name;
+        copyRows(source, table, target, def, counts);
+        report.tables.push_back(counts);
+    }
+    // A number whose entry is lost would join whichever new entry next takes its EntryID.
+    for (TableRepair &counts : report.tables) {
+        if (!counts.table.startsWith(kNumbersPrefix))
+            continue;
+        const QString entries = kBookPrefix + counts.table.mid(kNumbersPrefix.size());
+        if (!copied.contains(entries))
+            continue;
+        const qint64 before = target.totalChanges();
+        target.execute(QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM %2 WHERE %2.EntryID = %1.EntryID)")
+                           .arg(quoteIdentifier(counts.table), quoteIdentifier(entries)));
+        const qint64 dropped = target.totalChanges() - before;
+        counts.rowsSaved -= dropped;
+        counts.rowsLost += dropped;
+    }
+    for (const TableRepair &counts : report.tables) {
+        report.rowsSaved += counts.rowsSaved;
+        report.rowsLost += counts.rowsLost;
     }
     transaction.commit();
     target.close();

@@ -9,10 +9,18 @@ namespace store {
 inline const QString kNewFile = QStringLiteral("NewPB.mdb");
 inline const QString kOldFile = QStringLiteral("OldPB.mdb");
 
+struct TableRepair {
+    QString table;
+    qint64 rowsSaved = 0;
+    qint64 rowsLost = 0; // rows known from the table or an index but not readable or refused
+};
+
 struct RepairReport {
     bool wasDamaged = false;
     qint64 rowsSaved = 0;
-    qint64 rowsLost = 0; // rows known from an index but not readable
+    qint64 rowsLost = 0;
+    std::vector<TableRepair> tables; // each table copied from a damaged file, in file order
+    QStringList leftOut;             // tables of a damaged file that the program did not make
 };
 
 // Throws DbError when the command failed; the database is open again all the same.

@@ -1,6 +1,7 @@
 // Start-up, the main window, the toolbar rule, and the catalogue commands: new, delete,
 // rename, pack and repair.
 #include "AppFixture.h"
+#include "report/ReportTables.h"
 #include "store/Maintenance.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ private slots:
     void repairDamagedIndex();
     void repairDamagedDataPage();
     void utilitiesGreyedWhileBookOpen();
+    void foreignTriggersAndViewsNeverRun();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -501,9 +503,11 @@ void TestApp::repairDamagedDataPage()
     QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED."));
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    // Every row but those of the damaged page is still there, with all numbers.
+    // Every row but those of the damaged page is still there, with its numbers; the numbers of
+    // the lost entries went with them, so that no new entry takes a lost person's numbers.
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000 - onPage);
-    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000 - onPage);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID NOT IN (SELECT EntryID FROM \"PhoneBook_Home\")")), 0);
     QVERIFY(QFile::exists(f.t.appDir() + kOldFile));
 }
 
@@ -517,6 +521,56 @@ void TestApp::utilitiesGreyedWhileBookOpen()
     m.PackDatabase1Click(); // reached anyway: does nothing
     QVERIFY(f.messages.said.isEmpty());
     QVERIFY(!QFile::exists(f.t.appDir() + kOldFile));
+}
+
+// A file from someone else with triggers on editing, adding and printing, and a view: the user
+// hears of them at start, and none of them runs.
+void TestApp::foreignTriggersAndViewsNeverRun()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addBook(QStringLiteral("Work"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    f.t.addEntry(QStringLiteral("Work"), 1, QStringLiteral("Worker"));
+    f.t.db.close();
+    int exitCode = -1;
+    const QString out = sqliteTool(
+        f.t.database(),
+        QStringLiteral("CREATE TRIGGER \"Wipe\" AFTER UPDATE ON \"PhoneBook_Home\" BEGIN DELETE FROM \"PhoneBook_Work\"; END;\n"
+                       "CREATE TRIGGER \"OnAdd\" AFTER INSERT ON \"PhoneBook_Home\" BEGIN DELETE FROM \"PhoneBook_Work\"; END;\n"
+                       "CREATE TRIGGER \"OnPrint\" AFTER INSERT ON \"ReportBase\" "
+                       "BEGIN UPDATE \"PhoneBook_Work\" SET LastName = 'Printed'; END;\n"
+                       "CREATE VIEW \"<b>Look</b>\" AS SELECT * FROM \"PhoneBook_Work\";\n"),
+        &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(out));
+    TMain &m = f.start();
+    QVERIFY(m.started());
+    QCOMPARE(f.messages.said.size(), 1);
+    const QString said = f.messages.last();
+    for (const char *part : {"trigger \"Wipe\"", "trigger \"OnAdd\"", "trigger \"OnPrint\"", "view \"<b>Look</b>\"",
+                             "did not make", "never runs them"})
+        QVERIFY2(said.contains(QLatin1String(part)), qPrintable(said));
+    f.t.db.open(f.t.database());
+
+    m.show();
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    b->edtCity->setFocus();
+    b->edtCity->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Boston"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    m.btnAdd->click();
+    QCOMPARE(f.t.count(entryTable(QStringLiteral("Home"))), 2);
+    report::FillReportTables(m.Db, QStringLiteral("Home"));
+    QCOMPARE(f.t.count(QStringLiteral("ReportBase")), 2);
+    QCOMPARE(f.t.count(entryTable(QStringLiteral("Work"))), 1);
+    QCOMPARE(f.field(QStringLiteral("Work"), 1, QStringLiteral("LastName")), QStringLiteral("Worker"));
+    QCOMPARE(f.messages.said.size(), 1);
+    // The objects stay in the file as they were.
+    QCOMPARE(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')")).toInt(), 4);
+    m.close();
 }
 
 QTEST_MAIN(TestApp)

@@ -90,6 +90,8 @@ private slots:
     void extractPathPart_data();
     void extractPathPart();
     void transactionsAndSavepoints();
+    void repairMakesTablesFromItsOwnDefinitions_data();
+    void repairMakesTablesFromItsOwnDefinitions();
 };
 
 void TestStore::stepsFollowIndexOrder_data()
@@ -690,6 +692,71 @@ void TestStore::transactionsAndSavepoints()
         QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Temp"));
     }
     QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Kept"));
+}
+
+namespace {
+// The stored SQL text of every table and index, by name.
+QMap<QString, QString> storedSchema(Database &db)
+{
+    QMap<QString, QString> schema;
+    Query q = db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
+    while (q.next())
+        schema.insert(q.value(0).toString(), q.value(1).toString());
+    return schema;
+}
+} // namespace
+
+void TestStore::repairMakesTablesFromItsOwnDefinitions_data()
+{
+    QTest::addColumn<QString>("carrier");
+    QTest::addColumn<QString>("tail");
+    // %1 is the folder of the database.
+    QTest::newRow("table attaches a file") << "PhoneBook_Home" << "; ATTACH '%1planted.db' AS p; CREATE TABLE p.t(x)";
+    QTest::newRow("table makes a book") << "PhoneBook_Home" << "; CREATE TABLE \"PhoneBook_Planted\" (x)";
+    QTest::newRow("index attaches a file") << "PhoneNumbers_Home.EntryID" << "; ATTACH '%1planted.db' AS p; CREATE TABLE p.t(x)";
+    QTest::newRow("index makes a book") << "PhoneBook_Home.FirstName" << "; CREATE TABLE \"PhoneBook_Planted\" (x)";
+}
+
+// A damaged file whose stored schema carries more statements: Repair runs none of them, and
+// the repaired file's tables and indexes are exactly those the program makes.
+void TestStore::repairMakesTablesFromItsOwnDefinitions()
+{
+    QFETCH(QString, carrier);
+    QFETCH(QString, tail);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Work"));
+    for (int id = 1; id <= 20; ++id) {
+        t.addEntry(QStringLiteral("Home"), id, QStringLiteral("Last%1").arg(id), QString(), QStringLiteral("Firm"));
+        t.addNumber(QStringLiteral("Home"), id, QStringLiteral("617555%1").arg(1000 + id));
+    }
+    t.addEntry(QStringLiteral("Work"), 1, QStringLiteral("Worker"));
+    const QMap<QString, QString> ownSchema = storedSchema(t.db);
+    t.db.close();
+    const QString crafted = ownSchema.value(carrier) + QString(tail).replace(QStringLiteral("%1"), t.appDir());
+    int exitCode = -1;
+    const QString out = sqliteTool(t.database(),
+                                   QStringLiteral("PRAGMA writable_schema=ON;\n"
+                                                  "UPDATE sqlite_master SET sql = %1 WHERE name = %2;\n"
+                                                  // the damage: an index that no longer matches its rows
+                                                  "UPDATE sqlite_master SET sql = 'CREATE INDEX \"PhoneBook_Home.Company\" "
+                                                  "ON \"PhoneBook_Home\" (\"City\")' WHERE name = 'PhoneBook_Home.Company';\n")
+                                       .arg(sqlText(crafted), sqlText(carrier)),
+                                   &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(out));
+    QVERIFY2(!QFile::exists(t.appDir() + QStringLiteral("planted.db")), "the file alone already ran the text");
+
+    OpenPhoneDatabase(t.db, t.database());
+    QVERIFY(t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"));
+    const RepairReport report = RepairDatabase(t.db, t.appDir());
+    QVERIFY(report.wasDamaged);
+    QVERIFY(!QFile::exists(t.appDir() + QStringLiteral("planted.db")));
+    QCOMPARE(t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(storedSchema(t.db), ownSchema);
+    QCOMPARE(t.count(entryTable(QStringLiteral("Home"))), 20);
+    QCOMPARE(t.count(numberTable(QStringLiteral("Home"))), 20);
+    QCOMPARE(t.count(entryTable(QStringLiteral("Work"))), 1);
+    QCOMPARE(report.rowsLost, 0);
 }
 
 QTEST_MAIN(TestStore)
