@@ -365,7 +365,8 @@ void TestApp::packReplacesFileAndKeepsOld()
     AppFixture f;
     fillMany(f.t, QStringLiteral("Home"), 3000);
     f.t.addBook(QStringLiteral("Work"));
-    f.t.db.execute(QStringLiteral("DELETE FROM \"PhoneBook_Home\" WHERE EntryID > 200; DELETE FROM \"PhoneNumbers_Home\" WHERE EntryID > 200"));
+    f.t.db.execute(QStringLiteral("DELETE FROM \"PhoneBook_Home\" WHERE EntryID > 200"));
+    f.t.db.execute(QStringLiteral("DELETE FROM \"PhoneNumbers_Home\" WHERE EntryID > 200"));
     f.t.db.close();
     const qint64 sizeBefore = QFileInfo(f.t.database()).size();
     TMain &m = f.start();

@@ -91,6 +91,9 @@ private slots:
     void extractPathPart();
     void transactionsAndSavepoints();
     void repairMakesTablesFromItsOwnDefinitions_data();
+    void oneStatementPerCall_data();
+    void oneStatementPerCall();
+    void sameStatementInsideItsOwnLoop();
     void repairMakesTablesFromItsOwnDefinitions();
 };
 
@@ -424,7 +427,8 @@ void TestStore::badFilesAreRefusedAndLeftAlone()
     else if (kind == QLatin1String("other program's database")) {
         Database other;
         other.create(path);
-        other.execute(QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES ('x')"));
+        other.execute(QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)"));
+        other.execute(QStringLiteral("INSERT INTO notes(body) VALUES ('x')"));
         other.close();
     } else if (kind == QLatin1String("fixed table missing")) {
         Database db;
@@ -462,7 +466,8 @@ void TestStore::catalogueReadsBookTablesOnly()
     TestDatabase t;
     t.addBook(QStringLiteral("Home"));
     t.addBook(QStringLiteral("Work"));
-    t.db.execute(QStringLiteral("CREATE TABLE phonebook_x (a); CREATE TABLE PhoneNumbers_Orphan (a)"));
+    t.db.execute(QStringLiteral("CREATE TABLE phonebook_x (a)"));
+    t.db.execute(QStringLiteral("CREATE TABLE PhoneNumbers_Orphan (a)"));
     Catalogue c;
     QVERIFY(c.read(t.db));
     QCOMPARE(c.PhoneBookNames, (QStringList{"Home", "Work"}));
@@ -757,6 +762,65 @@ void TestStore::repairMakesTablesFromItsOwnDefinitions()
     QCOMPARE(t.count(numberTable(QStringLiteral("Home"))), 20);
     QCOMPARE(t.count(entryTable(QStringLiteral("Work"))), 1);
     QCOMPARE(report.rowsLost, 0);
+}
+
+void TestStore::oneStatementPerCall_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("withValues");
+    QTest::addColumn<bool>("accepted");
+    const QString two = QStringLiteral("INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (1); INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (2)");
+    QTest::newRow("two statements") << two << false << false;
+    QTest::newRow("two statements, bound") << two << true << false;
+    QTest::newRow("a comment after") << QStringLiteral("INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (1); -- note") << false << false;
+    QTest::newRow("one, ended") << QStringLiteral("INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (1);  \n") << false << true;
+    QTest::newRow("one, bound") << QStringLiteral("INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (1)") << true << true;
+}
+
+// Both forms of execute run exactly one statement: more is refused before anything runs.
+void TestStore::oneStatementPerCall()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, withValues);
+    QFETCH(bool, accepted);
+    TestDatabase t;
+    t.addBook(QStringLiteral("A"));
+    bool refused = false;
+    try {
+        if (withValues)
+            t.db.execute(sql, {});
+        else
+            t.db.execute(sql);
+    } catch (const DbError &e) {
+        refused = true;
+        QVERIFY2(e.message().contains(QLatin1String("one statement")), qPrintable(e.message()));
+    }
+    QCOMPARE(refused, !accepted);
+    QCOMPARE(t.count(entryTable(QStringLiteral("A"))), accepted ? 1 : 0);
+}
+
+// A loop over a query's rows that runs the same query inside goes on where it was.
+void TestStore::sameStatementInsideItsOwnLoop()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("A"));
+    for (int id = 1; id <= 3; ++id)
+        t.addEntry(QStringLiteral("A"), id, QStringLiteral("N%1").arg(id));
+    const QString sql = QStringLiteral("SELECT EntryID FROM \"PhoneBook_A\" WHERE EntryID >= ?1 ORDER BY EntryID");
+    QList<int> outer, inner;
+    Query q = t.db.query(sql);
+    q.bind(1, 1);
+    while (q.next() && outer.size() < 10) {
+        outer << q.value(0).toInt();
+        Query again = t.db.query(sql);
+        again.bind(1, 3);
+        while (again.next())
+            inner << again.value(0).toInt();
+    }
+    QCOMPARE(outer, (QList<int>{1, 2, 3}));
+    QCOMPARE(inner, (QList<int>{3, 3, 3}));
+    // Once the loop is over, the cached statement serves again.
+    QCOMPARE(t.db.scalar(sql, {2}).toInt(), 2);
 }
 
 QTEST_MAIN(TestStore)
