@@ -77,6 +77,30 @@ TMain::~TMain()
 void TMain::FormCreate()
 {
     const QString path = AppDir + store::kDatabaseFile;
+    // One program owns a database file at a time: a second one would pack a stale copy over the
+    // file, undo the other's edits, or delete a file the other has just made. The lock lies beside
+    // the file itself (behind a link, beside its target); a lock whose process is gone is taken over.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    m_lock = std::make_unique<QLockFile>((real.isEmpty() ? path : real) + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString host, app;
+            const QString who = m_lock->getLockInfo(&pid, &host, &app)
+                ? QStringLiteral(" (%1, process %2 on %3)").arg(app.isEmpty() ? QStringLiteral("unknown program") : app)
+                      .arg(pid).arg(host.isEmpty() ? QStringLiteral("an unknown computer") : host)
+                : QString();
+            m_messages->error(QStringLiteral("The Phone Book database %1 is in use by another running program%2. "
+                                             "Only one program at a time can use it: close the other one first. "
+                                             "This program ends now and leaves the file as it is.")
+                                  .arg(path, who));
+            m_lock.reset();
+            return;
+        }
+        // No lock can be made here (a read-only folder): then no program can change the file through it either.
+        m_lock.reset();
+    }
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         // A file that is not our database is reported and left exactly as it is.
         if (!reportErrors(*m_messages, [&] { store::OpenPhoneDatabase(Db, path); }))

@@ -14,6 +14,7 @@
 #include "transfer/DestTable.h"
 #include "transfer/TaggedRecChanges.h"
 
+#include <QLockFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
@@ -129,6 +130,7 @@ private:
     void onActive(const std::function<void(TPhoneBook &)> &command);
     void maintain(bool repair);
 
+    std::unique_ptr<QLockFile> m_lock; // this program owns the database file while it runs
     std::unique_ptr<store::Messages> m_ownMessages;
     store::Messages *m_messages;
     bool m_started = false;

@@ -7,6 +7,7 @@
 #include "store/Maintenance.h"
 #include "transfer/Transfer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -164,6 +165,7 @@ private slots:
     void hostileNamesThroughTheWindows();
     void readOnlyDatabase();
     void staleJournalOfAnotherDatabase();
+    void secondProgramOnOneFile();
 
 private:
     void operationRows(const QStringList &operations);
@@ -512,6 +514,65 @@ void TestReliability::staleJournalOfAnotherDatabase()
     const QString now = fingerprint(dir);
     // Either it is refused with a message, or what opens is whole and as it was.
     QVERIFY2(now == before || (!m.started() && !messages.said.isEmpty()), qPrintable(now));
+}
+
+namespace {
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Waits until the lock file beside the database names a running process.
+bool waitForLock(const QString &dir)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (QFile::exists(dir + QStringLiteral("/PhoneBook.mdb.lock")))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+} // namespace
+
+// The program itself (a copy beside the database, where it looks for it) holds the file; a second
+// program on the same file says who has it and ends without touching it. Once the first is killed,
+// its lock is taken over.
+void TestReliability::secondProgramOnOneFile()
+{
+    Dirs dirs;
+    const QString dir = dirs.fresh();
+    const QString program = dir + QStringLiteral("/ondrevo");
+    QVERIFY(QFile::copy(QStringLiteral(ONDREVO_PROGRAM), program));
+    QProcess first;
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    first.setProcessEnvironment(env);
+    first.start(program, {});
+    QVERIFY(first.waitForStarted());
+    QVERIFY2(waitForLock(dir), qPrintable(QString::fromUtf8(first.readAll())));
+    QCOMPARE(first.state(), QProcess::Running);
+    const QByteArray before = fileHash(dir + QLatin1Char('/') + kDatabaseFile);
+
+    const ChildRun second = runChild({QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")});
+    QCOMPARE(second.exitCode, 3); // did not start
+    QVERIFY2(second.out.contains(QStringLiteral("is in use by another running program (ondrevo, process %1")
+                                     .arg(first.processId())),
+             qPrintable(second.out));
+    QVERIFY2(second.out.contains(QLatin1String("leaves the file as it is")), qPrintable(second.out));
+    QCOMPARE(fileHash(dir + QLatin1Char('/') + kDatabaseFile), before);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // A program that died holding the file leaves its lock behind: the next one takes it over.
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    QVERIFY(QFile::exists(dir + QStringLiteral("/PhoneBook.mdb.lock")));
+    const ChildRun third = runChild({QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")});
+    QVERIFY2(third.done(), qPrintable(third.out));
+    QVERIFY2(!third.saidSomething(), qPrintable(third.out));
 }
 
 QTEST_MAIN(TestReliability)
