@@ -103,8 +103,21 @@ void TMain::FormCreate()
     }
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         // A file that is not our database is reported and left exactly as it is.
-        if (!reportErrors(*m_messages, [&] { store::OpenPhoneDatabase(Db, path); }))
+        store::JournalGuard guard;
+        if (!reportErrors(*m_messages, [&] { guard = store::OpenGuardingJournal(Db, path); }))
             return;
+        if (guard.restored) {
+            m_messages->error(
+                QStringLiteral("The Phone Book database %1 had a journal beside it, left by a change that was cut off "
+                               "(%2-journal). Playing that journal back into the file damaged it (%3), so the journal "
+                               "may belong to another copy of the file, for example if a backup was put in its place. "
+                               "The file and the journal have been put back as they were, and this program ends now. "
+                               "Copies of both are kept as %4 and %5. If you restored the file from a backup, move "
+                               "the journal away and start the program again.")
+                    .arg(path, path, guard.problem.section(QLatin1Char('\n'), 0, 0), guard.savedDatabase,
+                         guard.savedJournal));
+            return;
+        }
     } else if (!store::CreateDatabase(Db, path)) {
         m_messages->error(QStringLiteral("Cannot create the Phonebook database!"));
         return;
@@ -124,6 +137,11 @@ void TMain::FormCreate()
         m_messages->information(QStringLiteral("The Phone Book database cannot be changed: %1 or its folder is read-only. "
                                                "Phone books can be looked at, but no change can be saved.")
                                     .arg(path));
+    // Printing fills the report's work tables: on a file that cannot be written they live in memory.
+    if (m_readOnly && !reportErrors(*m_messages, [&] { store::createTemporaryReportTables(Db); })) {
+        Db.close();
+        return;
+    }
     // A file received from someone else may hold triggers or views; the connection never runs
     // them, and the user hears that the file holds more than the program put in it.
     std::vector<store::ForeignObject> foreign;

@@ -1,6 +1,8 @@
 #include "Database.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <sqlite3.h>
 
 namespace store {
@@ -257,6 +259,19 @@ void Database::clearCache()
             sqlite3_finalize(stmt);
     }
     m_cache.clear();
+}
+
+void Database::readKeptRunning()
+{
+    if (m_endReadsPending || !QCoreApplication::instance())
+        return;
+    if (!m_idle)
+        m_idle = std::make_unique<QObject>();
+    m_endReadsPending = true;
+    QTimer::singleShot(0, m_idle.get(), [this] {
+        m_endReadsPending = false;
+        stopReads();
+    });
 }
 
 void Database::released(sqlite3_stmt *stmt)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QVariant>
 #include <memory>
@@ -102,6 +103,10 @@ public:
         for (StatementOwner *owner : m_owners)
             owner->stopReading();
     }
+    // An owner keeps a read running across calls (steps that go on reading one statement): it is
+    // ended once the program is back in its event loop, so no lock on the file is held while the
+    // program waits for the user.
+    void readKeptRunning();
     // Drops every cached statement (before a schema change that the cache could pin).
     void clearCache();
     void released(sqlite3_stmt *stmt); // a Query is done with a cached statement
@@ -118,6 +123,8 @@ private:
     QSet<sqlite3_stmt *> m_dropLater; // dropped from the cache while in use
     std::vector<StatementOwner *> m_owners;
     qint64 m_rollbacks = 0;
+    std::unique_ptr<QObject> m_idle; // context of the pending end of reads
+    bool m_endReadsPending = false;
 };
 
 // Double quotes around a name, inner double quotes doubled.

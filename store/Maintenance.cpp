@@ -218,6 +218,51 @@ RepairReport salvage(Database &source, const QString &destination)
 
 void setMaintenanceFault(MaintenanceFault fault) { g_fault = fault; }
 
+JournalGuard OpenGuardingJournal(Database &db, const QString &path)
+{
+    JournalGuard guard;
+    const QString journal = path + QStringLiteral("-journal");
+    std::error_code ec;
+    if (!fs::exists(pathOf(journal), ec) || fs::file_size(pathOf(journal), ec) == 0 || ec) {
+        OpenPhoneDatabase(db, path);
+        return guard;
+    }
+    guard.hadJournal = true;
+    // Named so that SQLite never takes the two copies for a database and its journal.
+    guard.savedDatabase = path + QStringLiteral(".saved");
+    guard.savedJournal = journal + QStringLiteral(".saved");
+    const auto copy = [](const QString &from, const QString &to) {
+        std::error_code error;
+        fs::copy_file(pathOf(from), pathOf(to), fs::copy_options::overwrite_existing, error);
+        if (error)
+            throw DbError(QStringLiteral("Cannot copy %1 to %2 before opening it: %3")
+                              .arg(from, to, QString::fromStdString(error.message())));
+    };
+    copy(path, guard.savedDatabase);
+    copy(journal, guard.savedJournal);
+    try {
+        OpenPhoneDatabase(db, path);
+        QString check;
+        Query q = db.query(QStringLiteral("PRAGMA integrity_check"));
+        while (q.next())
+            check += q.value(0).toString() + QLatin1Char('\n');
+        guard.problem = check.trimmed();
+    } catch (const DbError &e) {
+        guard.problem = e.message();
+    }
+    if (guard.problem == QLatin1String("ok")) {
+        guard.problem.clear();
+        fs::remove(pathOf(guard.savedDatabase), ec);
+        fs::remove(pathOf(guard.savedJournal), ec);
+        return guard;
+    }
+    db.close();
+    copy(guard.savedDatabase, path);
+    copy(guard.savedJournal, journal);
+    guard.restored = true;
+    return guard;
+}
+
 void PackDatabase(Database &db, const QString &appDir)
 {
     guarded(db, appDir, [&] {

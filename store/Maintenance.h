@@ -27,6 +27,21 @@ struct RepairReport {
 void PackDatabase(Database &db, const QString &appDir);
 RepairReport RepairDatabase(Database &db, const QString &appDir);
 
+// Opening the database when a journal of an interrupted change lies beside it. SQLite plays a
+// journal back into whatever file has the database's name, also a backup copy put there since;
+// so the file and the journal are first copied aside, and when the file fails its integrity
+// check after opening, the copies are put back as they were.
+struct JournalGuard {
+    bool hadJournal = false;
+    bool restored = false;  // the file failed its check; database and journal are as they were
+    QString savedDatabase;  // the copies, kept when restored
+    QString savedJournal;
+    QString problem;        // what the check or the opening said
+};
+// Opens the phone book database at path (throws DbError as OpenPhoneDatabase does when no journal
+// lies beside it). When the result says restored, the database is closed.
+JournalGuard OpenGuardingJournal(Database &db, const QString &path);
+
 // The steps between writing NewPB.mdb and reopening, for tests that fail one of them.
 enum class MaintenanceStep { Compact, Check, KeepOld, Replace, Reopen };
 using MaintenanceFault = bool (*)(MaintenanceStep);

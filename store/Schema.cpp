@@ -90,12 +90,14 @@ QString columnSql(const ColumnDef &c)
 }
 } // namespace
 
-void createTable(Database &db, const QString &table, const std::vector<ColumnDef> &columns)
+void createTable(Database &db, const QString &table, const std::vector<ColumnDef> &columns, bool temporary)
 {
     QStringList parts;
     for (const ColumnDef &c : columns)
         parts << columnSql(c);
-    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), parts.join(QStringLiteral(", "))));
+    db.execute(QStringLiteral("CREATE %1TABLE %2 (%3)")
+                   .arg(temporary ? QStringLiteral("TEMP ") : QString(), quoteIdentifier(table),
+                        parts.join(QStringLiteral(", "))));
 }
 
 void createIndex(Database &db, const QString &table, const IndexDef &index)
@@ -143,6 +145,18 @@ void createOwnTable(Database &db, const TableDef &def)
     createTable(db, def.name, *def.columns);
     for (const IndexDef &index : *def.indexes)
         createIndex(db, def.name, index);
+}
+
+void createTemporaryReportTables(Database &db)
+{
+    db.clearCache(); // statements prepared on the file's tables would go on reading them
+    for (const QString &name : {QStringLiteral("ReportBase"), QStringLiteral("ReportNumbers")}) {
+        const TableDef def = ownTable(name);
+        createTable(db, def.name, *def.columns, true);
+        // An index follows its table into the temporary schema.
+        for (const IndexDef &index : *def.indexes)
+            createIndex(db, def.name, index);
+    }
 }
 
 bool CreateDatabase(Database &db, const QString &path)

@@ -166,6 +166,8 @@ private slots:
     void readOnlyDatabase();
     void staleJournalOfAnotherDatabase();
     void secondProgramOnOneFile();
+    void journalOfACrashBesideARestoredBackup();
+    void idleWindowHoldsNoLock();
 
 private:
     void operationRows(const QStringList &operations);
@@ -495,6 +497,15 @@ void TestReliability::readOnlyDatabase()
     QVERIFY2(out.contains(QLatin1String("read-only")), qPrintable(out));
     QVERIFY2(out.contains(QLatin1String("BOXES readonly")), qPrintable(out));
     QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
+    // Printing fills the report's work tables, which then live in memory: the file stays as it was.
+    QProcess print;
+    print.setProcessChannelMode(QProcess::MergedChannels);
+    print.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                          QStringLiteral(RELIABILITY_CHILD), QStringLiteral("print"), dir, QStringLiteral("off"), QStringLiteral("0")});
+    QVERIFY(print.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(print.readAll());
+    QVERIFY2(printed.contains(QLatin1String("PRINTED 4 lines")), qPrintable(printed));
+    QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
 }
 
 // A journal left by some other database must not be played into ours unseen.
@@ -573,6 +584,107 @@ void TestReliability::secondProgramOnOneFile()
     const ChildRun third = runChild({QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")});
     QVERIFY2(third.done(), qPrintable(third.out));
     QVERIFY2(!third.saidSomething(), qPrintable(third.out));
+}
+
+// After a crash the user puts a backup copy in place while the crash's journal is still there.
+// Played back, the journal damages the backup: the program puts both back as they were, says so
+// and where the copies are, and starts no further. The journal of a crash of the file itself is
+// played back as always, and no copy stays behind.
+void TestReliability::journalOfACrashBesideARestoredBackup()
+{
+    Dirs dirs;
+    // A crash while the file itself is being written: the first point at which the file differs
+    // from what it was, with the journal of the change complete beside it.
+    const QByteArray fixtureHash = fileHash(dirs.fresh() + QLatin1Char('/') + kDatabaseFile);
+    QString crashed;
+    for (int event = 1; event < 200 && crashed.isEmpty(); ++event) {
+        const QString dir = dirs.fresh() + QLatin1Char('/');
+        const ChildRun run = runChild({QStringLiteral("box"), dir, QStringLiteral("crash"), QString::number(event)});
+        QCOMPARE(run.exitCode, kCrashExit);
+        if (fileHash(dir + kDatabaseFile) != fixtureHash)
+            crashed = dir;
+    }
+    QVERIFY(!crashed.isEmpty());
+    const QString journal = crashed + QStringLiteral("PhoneBook.mdb-journal");
+    QVERIFY(QFile::exists(journal));
+    const QByteArray journalHash = fileHash(journal);
+
+    // The genuine case first, on a copy: the journal belongs to the file and is played back.
+    const QString genuine = dirs.fresh() + QLatin1Char('/');
+    QFile::remove(genuine + kDatabaseFile);
+    QVERIFY(QFile::copy(crashed + kDatabaseFile, genuine + kDatabaseFile));
+    QVERIFY(QFile::copy(journal, genuine + QStringLiteral("PhoneBook.mdb-journal")));
+    {
+        ScriptedMessages messages;
+        TMain m(genuine, &messages);
+        QVERIFY(m.started());
+        QVERIFY2(messages.said.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(fingerprint(genuine), fingerprint(dirs.fresh() + QLatin1Char('/')));
+    QCOMPARE(QDir(genuine).entryList({QStringLiteral("*.saved")}, QDir::Files), QStringList());
+
+    // The backup: an older state of the same file, with more rows than the crashed one had.
+    const QString backup = dirs.fresh() + QLatin1Char('/');
+    {
+        Database db;
+        OpenPhoneDatabase(db, backup + kDatabaseFile);
+        Transaction t(db);
+        for (int id = 2; id <= 1500; ++id)
+            db.execute(QStringLiteral("INSERT INTO \"PhoneBook_Work\" (EntryID, LastName, City) VALUES (?1, ?2, 'Somewhere')"),
+                       {id, QStringLiteral("Backup person %1").arg(id)});
+        t.commit();
+    }
+    QVERIFY(QFile::remove(crashed + kDatabaseFile));
+    QVERIFY(QFile::copy(backup + kDatabaseFile, crashed + kDatabaseFile));
+    const QByteArray backupHash = fileHash(crashed + kDatabaseFile);
+
+    ScriptedMessages messages;
+    {
+        TMain m(crashed, &messages);
+        QVERIFY(!m.started());
+    }
+    QCOMPARE(messages.said.size(), 1);
+    const QString said = messages.last();
+    for (const QString &part : {QStringLiteral("journal"), QStringLiteral("put back as they were"),
+                                crashed + QStringLiteral("PhoneBook.mdb.saved"),
+                                crashed + QStringLiteral("PhoneBook.mdb-journal.saved")})
+        QVERIFY2(said.contains(part), qPrintable(said));
+    QCOMPARE(fileHash(crashed + kDatabaseFile), backupHash);
+    QCOMPARE(fileHash(journal), journalHash);
+    QCOMPARE(fileHash(crashed + QStringLiteral("PhoneBook.mdb.saved")), backupHash);
+    QCOMPARE(fileHash(crashed + QStringLiteral("PhoneBook.mdb-journal.saved")), journalHash);
+    // With the journal moved away, as the message advises, the backup opens whole.
+    QVERIFY(QFile::rename(journal, crashed + QStringLiteral("old-journal")));
+    QCOMPARE(fingerprint(crashed), fingerprint(backup));
+}
+
+// A phone book window that has stepped and now waits for the user holds no lock on the file:
+// the standard sqlite3 tool writes to it meanwhile, without waiting.
+void TestReliability::idleWindowHoldsNoLock()
+{
+    Dirs dirs;
+    const QString dir = dirs.fresh();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral(RELIABILITY_CHILD), {QStringLiteral("idle"), dir, QStringLiteral("off"), QStringLiteral("5000")});
+    QByteArray out;
+    for (int i = 0; i < 200 && !out.contains("IDLE"); ++i) {
+        child.waitForReadyRead(100);
+        out += child.readAll();
+    }
+    QVERIFY2(out.contains("IDLE"), out.constData());
+    int exitCode = -1;
+    const QString said = sqliteTool(dir + QLatin1Char('/') + kDatabaseFile,
+                                    QStringLiteral("UPDATE \"PhoneBook_Work\" SET City = 'Written meanwhile';\n"), &exitCode);
+    QVERIFY2(exitCode == 0 && said.isEmpty(), qPrintable(said));
+    QCOMPARE(child.state(), QProcess::Running); // the window was still open
+    QVERIFY(child.waitForFinished(20000));
+    out += child.readAll();
+    QVERIFY2(out.contains("DONE"), out.constData());
+    Database db;
+    OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT City FROM \"PhoneBook_Work\" WHERE EntryID = 1")).toString(),
+             QStringLiteral("Written meanwhile"));
 }
 
 QTEST_MAIN(TestReliability)
