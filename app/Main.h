@@ -10,6 +10,7 @@
 #include "report/ReportLayout.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
+#include "store/Maintenance.h"
 #include "store/Schema.h"
 #include "transfer/DestTable.h"
 #include "transfer/TaggedRecChanges.h"
@@ -129,6 +130,7 @@ private:
     // Runs a command on the active phone book through the default error handler.
     void onActive(const std::function<void(TPhoneBook &)> &command);
     void maintain(bool repair);
+    static QString RepairDetails(const store::RepairReport &report);
 
     std::unique_ptr<QLockFile> m_lock; // this program owns the database file while it runs
     std::unique_ptr<store::Messages> m_ownMessages;

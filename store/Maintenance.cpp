@@ -4,8 +4,11 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace store {
@@ -50,28 +53,82 @@ void checkCopy(const QString &path)
         throw DbError(QStringLiteral("The new copy of the database is damaged: %1").arg(result));
 }
 
+QString causeOf(const std::error_code &ec) { return QString::fromStdString(ec.message()); }
+
+void syncFile(const fs::path &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The new copy takes the place of the old file with the old file's permissions and owner: a
+// private file stays private, and a file of another user stays theirs.
+void takeModeAndOwner(const fs::path &copy, const struct stat &old)
+{
+    if (::chmod(copy.c_str(), old.st_mode & 07777) != 0)
+        throw DbError(QStringLiteral("Cannot give the new copy of the database the permissions of the old one: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat now {};
+    if (::stat(copy.c_str(), &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+        && ::chown(copy.c_str(), old.st_uid, old.st_gid) != 0)
+        throw DbError(QStringLiteral("Cannot give the new copy of the database the owner of the old one: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
+
 // Closes the database, keeps the old file as OldPB.mdb and puts the copy in its place.
-// The rename is atomic: PhoneBook.mdb is always either the old file or the new one.
+// The rename is atomic: PhoneBook.mdb is always either the old file or the new one. When
+// PhoneBook.mdb is a symbolic link, the file it points to is replaced and the link stays.
 void replaceAndReopen(Database &db, const QString &appDir)
 {
     const QString database = appDir + kDatabaseFile;
     const QString newFile = appDir + kNewFile;
     const QString oldFile = appDir + kOldFile;
     db.close();
+    fs::path beside; // a copy next to a link's target on another file system
     try {
+        std::error_code ec;
+        fs::path target = pathOf(database);
+        if (fs::is_symlink(target, ec)) {
+            target = fs::canonical(target, ec);
+            if (ec)
+                throw DbError(QStringLiteral("Cannot follow the link %1: %2").arg(database, causeOf(ec)));
+        }
+        struct stat old {};
+        if (::stat(target.c_str(), &old) != 0)
+            throw DbError(QStringLiteral("Cannot read the permissions of %1: %2")
+                              .arg(QString::fromStdString(target.string()), QString::fromLocal8Bit(std::strerror(errno))));
+        takeModeAndOwner(pathOf(newFile), old);
         step(MaintenanceStep::KeepOld);
         removeWithJournal(oldFile);
-        std::error_code ec;
-        fs::create_hard_link(pathOf(database), pathOf(oldFile), ec);
-        if (ec && !fs::copy_file(pathOf(database), pathOf(oldFile), fs::copy_options::overwrite_existing, ec))
-            throw DbError(QStringLiteral("Cannot keep the old database as %1: %2")
-                              .arg(oldFile, QString::fromStdString(ec.message())));
+        fs::create_hard_link(target, pathOf(oldFile), ec);
+        if (ec && !fs::copy_file(target, pathOf(oldFile), fs::copy_options::overwrite_existing, ec))
+            throw DbError(QStringLiteral("Cannot keep the old database as %1: %2").arg(oldFile, causeOf(ec)));
         step(MaintenanceStep::Replace);
-        fs::rename(pathOf(newFile), pathOf(database), ec);
+        fs::rename(pathOf(newFile), target, ec);
+        if (ec == std::errc::cross_device_link) {
+            // A rename cannot cross file systems: the copy goes next to the target first.
+            beside = target;
+            beside += ".new";
+            ec.clear();
+            fs::copy_file(pathOf(newFile), beside, fs::copy_options::overwrite_existing, ec);
+            if (!ec) {
+                takeModeAndOwner(beside, old);
+                syncFile(beside);
+                fs::rename(beside, target, ec);
+            }
+        }
         if (ec)
-            throw DbError(QStringLiteral("Cannot replace the database: %1").arg(QString::fromStdString(ec.message())));
+            throw DbError(QStringLiteral("Cannot replace the database: %1").arg(causeOf(ec)));
+        fs::remove(pathOf(newFile), ec);
         syncDirectory(appDir);
+        syncDirectory(QString::fromStdString(target.parent_path().string()));
     } catch (...) {
+        std::error_code ignored;
+        if (!beside.empty())
+            fs::remove(beside, ignored);
         removeWithJournal(newFile);
         OpenPhoneDatabase(db, database);
         throw;

@@ -5,6 +5,9 @@
 #include "store/Maintenance.h"
 
 #include <QDir>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QMenuBar>
 #include <QtTest>
@@ -37,6 +40,8 @@ private slots:
     void repairDamagedDataPage();
     void utilitiesGreyedWhileBookOpen();
     void foreignTriggersAndViewsNeverRun();
+    void packAndRepairKeepLinkModeAndOwner_data();
+    void packAndRepairKeepLinkModeAndOwner();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -440,8 +445,9 @@ void TestApp::packSurvivesEveryFailedStep()
     setMaintenanceFault(nullptr);
     const bool reopenOnly = step == int(MaintenanceStep::Reopen);
     if (!reopenOnly)
-        QCOMPARE(f.messages.last(), repair ? QStringLiteral("Error while trying to repair Phone Book database.")
-                                           : QStringLiteral("Error while trying to pack Phone Book database."));
+        QCOMPARE(f.messages.last(), (repair ? QStringLiteral("Error while trying to repair Phone Book database.")
+                                            : QStringLiteral("Error while trying to pack Phone Book database."))
+                                        + QStringLiteral("\nThe cause: Injected failure."));
     QVERIFY(!QFile::exists(f.t.appDir() + kNewFile));
     // The program goes on without a restart, on a whole file.
     QVERIFY(m.Db.isOpen());
@@ -480,7 +486,10 @@ void TestApp::repairDamagedIndex()
     TMain &m = f.start();
     QVERIFY(m.started());
     m.RepairDatabase1Click();
-    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED."));
+    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED.\n"
+                                               "The file was damaged; every row that could still be read was copied.\n"
+                                               "\"Home\": 2000 entries recovered, 0 lost; 2000 phone numbers recovered, 0 lost.\n"
+                                               "The file as it was is kept as OldPB.mdb."));
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000);
@@ -501,7 +510,14 @@ void TestApp::repairDamagedDataPage()
     damagePage(f.t.database(), page, pageSize);
     TMain &m = f.start();
     m.RepairDatabase1Click();
-    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED."));
+    const qint64 kept = 2000 - onPage;
+    QCOMPARE(f.messages.last(),
+             QStringLiteral("The Phone Book database has been REPAIRED.\n"
+                            "The file was damaged; every row that could still be read was copied.\n"
+                            "\"Home\": %1 entries recovered, %2 lost; %1 phone numbers recovered, %2 lost.\n"
+                            "The file as it was is kept as OldPB.mdb.")
+                 .arg(kept)
+                 .arg(onPage));
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     // Every row but those of the damaged page is still there, with its numbers; the numbers of
@@ -571,6 +587,53 @@ void TestApp::foreignTriggersAndViewsNeverRun()
     QCOMPARE(f.messages.said.size(), 1);
     // The objects stay in the file as they were.
     QCOMPARE(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')")).toInt(), 4);
+    m.close();
+}
+
+void TestApp::packAndRepairKeepLinkModeAndOwner_data()
+{
+    QTest::addColumn<bool>("repair");
+    QTest::newRow("pack") << false;
+    QTest::newRow("repair") << true;
+}
+
+// PhoneBook.mdb a symbolic link to a private file elsewhere: the link still points there after
+// the command, the file keeps its mode (and, where the test may change it, its owner), and later
+// edits reach it.
+void TestApp::packAndRepairKeepLinkModeAndOwner()
+{
+    QFETCH(bool, repair);
+    AppFixture f;
+    fillMany(f.t, QStringLiteral("Home"), 20);
+    f.t.db.close();
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.path() + QStringLiteral("/private.mdb");
+    QVERIFY(QFile::rename(f.t.database(), real));
+    QVERIFY(QFile::link(real, f.t.database()));
+    QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(real.toLocal8Bit().constData(), 65534, 65534), 0);
+    TMain &m = f.start();
+    QVERIFY(m.started());
+    repair ? m.RepairDatabase1Click() : m.PackDatabase1Click();
+    QCOMPARE(f.messages.last(), repair ? QStringLiteral("The Phone Book database has been REPAIRED.")
+                                       : QStringLiteral("The Phone Book database has been PACKED."));
+    QVERIFY(QFileInfo(f.t.database()).isSymLink());
+    QCOMPARE(QFileInfo(f.t.database()).symLinkTarget(), real);
+    struct stat st {};
+    QCOMPARE(::stat(real.toLocal8Bit().constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    if (root) {
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+    }
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    m.btnAdd->click();
+    Database other;
+    OpenPhoneDatabase(other, real);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneBook_Home\"")).toInt(), 21);
     m.close();
 }
 
