@@ -387,7 +387,8 @@ void TestReliability::fullDisk()
     QVERIFY(f.messages.said.isEmpty());
 }
 
-// Pack with no room for the copy: PhoneBook.mdb stays whole, and no NewPB.mdb blocks the next pack.
+// Pack with no room for the copy: PhoneBook.mdb stays whole, no NewPB.mdb blocks the next pack,
+// and the message says the disk is full.
 void TestReliability::packOnFullDisk()
 {
     Dirs dirs;
@@ -396,6 +397,9 @@ void TestReliability::packOnFullDisk()
         const QString dir = dirs.fresh();
         const ChildRun run = runChild({QStringLiteral("pack"), dir, QStringLiteral("full"), QString::number(event)});
         QVERIFY2(run.exitCode == 0, qPrintable(run.out));
+        // The failure names its cause.
+        QVERIFY2(run.out.contains(QLatin1String("MSG Error while trying to pack Phone Book database.\nThe cause: database or disk is full")),
+                 qPrintable(run.out));
         QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
         QVERIFY(!QFile::exists(dir + QLatin1Char('/') + kNewFile));
         Database db;
