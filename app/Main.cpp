@@ -160,6 +160,9 @@ void TMain::FormCreate()
     MinTrackWidth = width();
     MinTrackHeight = height();
     setMinimumSize(MinTrackWidth, MinTrackHeight);
+    // The frame is never larger than the screen, also when tiling asks for more room.
+    if (QScreen *shown = screen())
+        setMaximumSize(shown->size().expandedTo(minimumSize()));
     m_started = true;
 }
 

@@ -42,6 +42,7 @@ private slots:
     void foreignTriggersAndViewsNeverRun();
     void packAndRepairKeepLinkModeAndOwner_data();
     void packAndRepairKeepLinkModeAndOwner();
+    void tileKeepsFrameOnScreen();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -634,6 +635,25 @@ void TestApp::packAndRepairKeepLinkModeAndOwner()
     Database other;
     OpenPhoneDatabase(other, real);
     QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneBook_Home\"")).toInt(), 21);
+    m.close();
+}
+
+// Window > Tile with many phone book windows: the frame stays within the screen.
+void TestApp::tileKeepsFrameOnScreen()
+{
+    AppFixture f;
+    for (int i = 1; i <= 9; ++i)
+        f.t.addBook(QStringLiteral("Book %1").arg(i));
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    for (int i = 1; i <= 9; ++i)
+        QVERIFY(f.open(QStringLiteral("Book %1").arg(i)));
+    m.Tile1->trigger();
+    QCoreApplication::processEvents();
+    const QSize screen = m.screen()->size();
+    QVERIFY2(m.width() <= screen.width() && m.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2 on a %3x%4 screen").arg(m.width()).arg(m.height()).arg(screen.width()).arg(screen.height())));
     m.close();
 }
 
