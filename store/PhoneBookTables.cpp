@@ -1,5 +1,6 @@
 #include "PhoneBookTables.h"
 
+#include "Catalogue.h"
 #include "Schema.h"
 
 namespace store {
@@ -69,18 +70,35 @@ void deletePhoneBook(Database &db, const QString &name)
 {
     db.clearCache();
     Transaction transaction(db);
-    db.dropTable(numberTable(name));
+    // A book whose numbers table is missing can be deleted all the same.
+    if (db.hasTable(numberTable(name)))
+        db.dropTable(numberTable(name));
     db.dropTable(entryTable(name));
     transaction.commit();
 }
+
+namespace {
+// SQLite takes a name that differs only in the case of A to Z for the same table: a rename that
+// changes only that case goes through a passing name.
+void renameTableTo(Database &db, const QString &from, const QString &to)
+{
+    if (from != to && Catalogue::sameName(from, to)) {
+        const QString passing = to + QStringLiteral(" (renaming)");
+        db.renameTable(from, passing);
+        db.renameTable(passing, to);
+    } else {
+        db.renameTable(from, to);
+    }
+}
+} // namespace
 
 void renamePhoneBook(Database &db, const QString &oldName, const QString &newName)
 {
     checkName(newName);
     db.clearCache();
     Transaction transaction(db);
-    db.renameTable(entryTable(oldName), entryTable(newName));
-    db.renameTable(numberTable(oldName), numberTable(newName));
+    renameTableTo(db, entryTable(oldName), entryTable(newName));
+    renameTableTo(db, numberTable(oldName), numberTable(newName));
     renameIndexes(db, entryTable(newName));
     renameIndexes(db, numberTable(newName));
     transaction.commit();

@@ -1,6 +1,7 @@
 // Start-up, the main window, the toolbar rule, and the catalogue commands: new, delete,
 // rename, pack and repair.
 #include "AppFixture.h"
+#include "app/BoxMessages.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace store;
@@ -43,6 +45,10 @@ private slots:
     void packAndRepairKeepLinkModeAndOwner_data();
     void packAndRepairKeepLinkModeAndOwner();
     void tileKeepsFrameOnScreen();
+    void namesDifferingInNonAsciiCaseAreTwoBooks();
+    void renameChangingOnlyTheCase();
+    void bookWithoutNumbersTableCanBeDeleted();
+    void messageBoxesShowTextAsTyped();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -288,13 +294,14 @@ void TestApp::deletePhoneBook()
     QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneNumbers_Home")));
     QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Work"});
     QCOMPARE(m.Catalogue.ClosedBookNames, QStringList{"Work"});
-    // A failed drop leaves the lists as they are.
-    f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Work\""));
+    // A failed drop leaves the lists as they are (the entries table went behind the program's back).
+    f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneBook_Work\""));
     f.messages.clear();
     d->FormActivate();
     d->btnOKClick();
     QCOMPARE(f.messages.said.last().kind, QStringLiteral("error"));
     QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Work"});
+    QVERIFY(f.t.db.hasTable(QStringLiteral("PhoneNumbers_Work")));
 }
 
 void TestApp::renamePhoneBook()
@@ -655,6 +662,95 @@ void TestApp::tileKeepsFrameOnScreen()
     QVERIFY2(m.width() <= screen.width() && m.height() <= screen.height(),
              qPrintable(QStringLiteral("%1x%2 on a %3x%4 screen").arg(m.width()).arg(m.height()).arg(screen.width()).arg(screen.height())));
     m.close();
+}
+
+// The file tells "müller" and "MÜLLER" apart (only A to Z have a case for it): so do the lists.
+// Opening one leaves the other closed, and deleting the other keeps the open one.
+void TestApp::namesDifferingInNonAsciiCaseAreTwoBooks()
+{
+    AppFixture f;
+    const QString lower = QString::fromUtf8("müller"), upper = QString::fromUtf8("MÜLLER");
+    f.t.addBook(lower);
+    f.t.addEntry(lower, 1, QStringLiteral("Kept"));
+    TMain &m = f.start();
+    m.NewPhoneBookDlg->FormActivate();
+    m.NewPhoneBookDlg->edtPBName->setText(upper);
+    m.NewPhoneBookDlg->btnOKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("A new Phone Book (") + upper + QStringLiteral(") has been added."));
+    QVERIFY(f.open(lower));
+    QCOMPARE(m.Catalogue.OpenBookNames, QStringList{lower});
+    QCOMPARE(m.Catalogue.ClosedBookNames, QStringList{upper});
+    m.DeleteTable->FormActivate();
+    QCOMPARE(m.DeleteTable->lbTables->count(), 1);
+    m.DeleteTable->lbTables->setCurrentRow(0);
+    m.DeleteTable->btnOKClick();
+    QCOMPARE(f.messages.last(), upper + QStringLiteral(" Phone Book has been deleted."));
+    QVERIFY(!f.t.db.hasTable(entryTable(upper)));
+    QCOMPARE(f.t.count(entryTable(lower)), 1);
+    QCOMPARE(m.Catalogue.OpenBookNames, QStringList{lower});
+    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{lower});
+    m.CloseAll1Click();
+}
+
+void TestApp::renameChangingOnlyTheCase()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Office"));
+    f.t.addEntry(QStringLiteral("Office"), 1, QStringLiteral("Adams"));
+    f.t.addNumber(QStringLiteral("Office"), 1, QStringLiteral("6175551234"));
+    TMain &m = f.start();
+    m.RenameTable->OldName = QStringLiteral("Office");
+    m.RenameTable->FormShow();
+    m.RenameTable->edtNewName->setText(QStringLiteral("OFFICE"));
+    m.RenameTable->btnOKClick();
+    QCOMPARE(f.messages.texts(), QStringList{"Phone Book \"Office\" has been renamed to \"OFFICE\"."});
+    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"OFFICE"});
+    Catalogue fresh;
+    fresh.read(f.t.db);
+    QCOMPARE(fresh.PhoneBookNames, QStringList{"OFFICE"});
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_OFFICE")), 1);
+    QVERIFY(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'PhoneBook_OFFICE.LastName'"))
+                .toInt()
+            == 1);
+    TPhoneBook *b = f.open(QStringLiteral("OFFICE"));
+    QVERIFY(b);
+    QCOMPARE(b->edtLastName->text(), QStringLiteral("Adams"));
+    m.CloseAll1Click();
+}
+
+void TestApp::bookWithoutNumbersTableCanBeDeleted()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Half"));
+    f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Half\""));
+    TMain &m = f.start();
+    m.DeleteTable->FormActivate();
+    m.DeleteTable->lbTables->setCurrentRow(0);
+    m.DeleteTable->btnOKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("Half Phone Book has been deleted."));
+    QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneBook_Half")));
+    QVERIFY(m.Catalogue.PhoneBookNames.isEmpty());
+}
+
+// A name in a message is shown as typed: markup in it is never rendered, so it cannot hide the
+// rest of a warning.
+void TestApp::messageBoxesShowTextAsTyped()
+{
+    QWidget parent;
+    BoxMessages boxes(&parent);
+    const QString text = QStringLiteral("You are about to DELETE the <b>x</b><!-- Phone Book.  Press OK if you are certain you wish to do this.");
+    QString shown;
+    Qt::TextFormat format = Qt::RichText;
+    whenModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        shown = box->text();
+        format = box->textFormat();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+    });
+    QVERIFY(!boxes.okCancel(text));
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
 }
 
 QTEST_MAIN(TestApp)

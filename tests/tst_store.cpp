@@ -596,11 +596,16 @@ void TestStore::deleteRemovesBothTables()
     t.addBook(QStringLiteral("Home"));
     deletePhoneBook(t.db, QStringLiteral("Home"));
     QCOMPARE(t.db.tableNames(), (QStringList{"PhoneTypes", "ReportBase", "ReportNumbers"}));
-    // A phone book whose number table is gone is not half-deleted either.
+    // A phone book whose numbers table is gone can be deleted all the same.
     t.addBook(QStringLiteral("Work"));
     t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Work\""));
-    QVERIFY_THROWS_EXCEPTION(DbError, deletePhoneBook(t.db, QStringLiteral("Work")));
-    QVERIFY(t.db.hasTable(QStringLiteral("PhoneBook_Work")));
+    deletePhoneBook(t.db, QStringLiteral("Work"));
+    QCOMPARE(t.db.tableNames(), (QStringList{"PhoneTypes", "ReportBase", "ReportNumbers"}));
+    // One whose entries table is gone is not half-deleted: its numbers table stays.
+    t.addBook(QStringLiteral("Gone"));
+    t.db.execute(QStringLiteral("DROP TABLE \"PhoneBook_Gone\""));
+    QVERIFY_THROWS_EXCEPTION(DbError, deletePhoneBook(t.db, QStringLiteral("Gone")));
+    QVERIFY(t.db.hasTable(QStringLiteral("PhoneNumbers_Gone")));
 }
 
 void TestStore::copyEntryAndItsNumbers()
