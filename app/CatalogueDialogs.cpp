@@ -16,7 +16,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
 // Names are never cut: one that is too long is refused where it is typed.
 bool nameFits(BookHost &host, const QString &name)
 {
-    if (name.size() <= store::kMaxBookNameLength)
+    if (store::visibleLength(name) <= store::kMaxBookNameLength)
         return true;
     host.messages().information(
         QStringLiteral("A Phone Book name may have at most %1 characters.").arg(store::kMaxBookNameLength));

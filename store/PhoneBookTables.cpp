@@ -3,7 +3,18 @@
 #include "Catalogue.h"
 #include "Schema.h"
 
+#include <QTextBoundaryFinder>
+
 namespace store {
+
+int visibleLength(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
 
 QString entryTable(const QString &book) { return kBookPrefix + book; }
 QString numberTable(const QString &book) { return kNumbersPrefix + book; }
@@ -11,7 +22,7 @@ QString numberTable(const QString &book) { return kNumbersPrefix + book; }
 namespace {
 void checkName(const QString &name)
 {
-    if (name.size() > kMaxBookNameLength)
+    if (visibleLength(name) > kMaxBookNameLength)
         throw DbError(QStringLiteral("A Phone Book name may have at most %1 characters.").arg(kMaxBookNameLength));
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control)

@@ -422,6 +422,9 @@ void TestReliability::hostileNamesThroughTheWindows_data()
     QTest::newRow("emoji") << QString::fromUtf8("😀 friends") << true;
     QTest::newRow("longest") << QString(kMaxBookNameLength, QLatin1Char('L')) << true;
     QTest::newRow("one longer") << QString(kMaxBookNameLength + 1, QLatin1Char('L')) << false;
+    QTest::newRow("longest in emoji") << QString::fromUtf8("😀").repeated(kMaxBookNameLength) << true;
+    QTest::newRow("one longer in emoji") << QString::fromUtf8("😀").repeated(kMaxBookNameLength + 1) << false;
+    QTest::newRow("letters with accents") << QString::fromUtf8("e\u0301").repeated(kMaxBookNameLength) << true;
     QTest::newRow("case of an existing one") << "WORK" << false;
 }
 

@@ -529,7 +529,7 @@ void TestStore::hostileNames()
     QVERIFY(copyEntry(t.db, QStringLiteral("Other"), name, 1));
     QCOMPARE(t.count(numberTable(name)), 2);
     const QString renamed = name + QStringLiteral("2");
-    if (renamed.size() <= kMaxBookNameLength) {
+    if (visibleLength(renamed) <= kMaxBookNameLength) {
         renamePhoneBook(t.db, name, renamed);
         QCOMPARE(t.count(entryTable(renamed)), 2);
         deletePhoneBook(t.db, renamed);
