@@ -108,10 +108,17 @@ void renamePhoneBook(Database &db, const QString &oldName, const QString &newNam
     checkName(newName);
     db.clearCache();
     Transaction transaction(db);
+    // A book whose numbers table is missing can be renamed all the same, unless a numbers table
+    // under the new name would join it.
+    const bool hasNumbers = db.hasTable(numberTable(oldName));
+    if (!hasNumbers && db.hasTable(numberTable(newName)))
+        throw DbError(QStringLiteral("There is already a table named %1.").arg(numberTable(newName)));
     renameTableTo(db, entryTable(oldName), entryTable(newName));
-    renameTableTo(db, numberTable(oldName), numberTable(newName));
+    if (hasNumbers)
+        renameTableTo(db, numberTable(oldName), numberTable(newName));
     renameIndexes(db, entryTable(newName));
-    renameIndexes(db, numberTable(newName));
+    if (hasNumbers)
+        renameIndexes(db, numberTable(newName));
     transaction.commit();
 }
 

@@ -601,6 +601,18 @@ void TestStore::deleteRemovesBothTables()
     t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Work\""));
     deletePhoneBook(t.db, QStringLiteral("Work"));
     QCOMPARE(t.db.tableNames(), (QStringList{"PhoneTypes", "ReportBase", "ReportNumbers"}));
+    // Such a book can be renamed too, unless a numbers table of the new name would join it.
+    t.addBook(QStringLiteral("Half"));
+    t.addEntry(QStringLiteral("Half"), 1, QStringLiteral("Adams"));
+    t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Half\""));
+    t.db.execute(QStringLiteral("CREATE TABLE \"PhoneNumbers_Taken\" (x)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, renamePhoneBook(t.db, QStringLiteral("Half"), QStringLiteral("Taken")));
+    QVERIFY(t.db.hasTable(QStringLiteral("PhoneBook_Half")));
+    t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Taken\""));
+    renamePhoneBook(t.db, QStringLiteral("Half"), QStringLiteral("Whole"));
+    QCOMPARE(t.count(QStringLiteral("PhoneBook_Whole")), 1);
+    QVERIFY(!t.db.hasTable(QStringLiteral("PhoneBook_Half")));
+    deletePhoneBook(t.db, QStringLiteral("Whole"));
     // One whose entries table is gone is not half-deleted: its numbers table stays.
     t.addBook(QStringLiteral("Gone"));
     t.db.execute(QStringLiteral("DROP TABLE \"PhoneBook_Gone\""));
