@@ -2,6 +2,8 @@
 
 #include "store/PhoneBookTables.h"
 
+#include <QValidator>
+
 namespace {
 const QString kNoName = QStringLiteral("You did not enter a name for the Phone Book.");
 
@@ -12,6 +14,20 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
     b->setGeometry(x, y, 75, 25);
     return b;
 }
+
+// Control characters (a pasted NUL, a tab, a line break) have no place in a name: the box refuses
+// them as they are typed or pasted.
+class NoControlCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (const QChar c : std::as_const(input))
+            if (c.category() == QChar::Other_Control)
+                return Invalid;
+        return Acceptable;
+    }
+};
 
 // Names are never cut: one that is too long is refused where it is typed.
 bool nameFits(BookHost &host, const QString &name)
@@ -36,6 +52,7 @@ TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(pa
     edtPBName = new QLineEdit(this);
     edtPBName->setObjectName(QStringLiteral("edtPBName"));
     edtPBName->setGeometry(37, 34, 121, 22);
+    edtPBName->setValidator(new NoControlCharacters(edtPBName));
     btnOK = button(this, "btnOK", QStringLiteral("OK"), 11, 71);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 99, 71);
@@ -125,6 +142,7 @@ TRenameTable::TRenameTable(BookHost &host, QWidget *parent) : QDialog(parent), m
     edtNewName = new QLineEdit(this);
     edtNewName->setObjectName(QStringLiteral("edtNewName"));
     edtNewName->setGeometry(36, 84, 149, 22);
+    edtNewName->setValidator(new NoControlCharacters(edtNewName));
     btnOK = button(this, "btnOK", QStringLiteral("OK"), 19, 134);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 119, 134);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include <QClipboard>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QtTest>
@@ -49,6 +50,8 @@ private slots:
     void renameChangingOnlyTheCase();
     void bookWithoutNumbersTableCanBeDeleted();
     void messageBoxesShowTextAsTyped();
+    void nameBoxesRefuseControlCharacters_data();
+    void nameBoxesRefuseControlCharacters();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -751,6 +754,46 @@ void TestApp::messageBoxesShowTextAsTyped()
     QVERIFY(!boxes.okCancel(text));
     QCOMPARE(shown, text);
     QCOMPARE(format, Qt::PlainText);
+}
+
+void TestApp::nameBoxesRefuseControlCharacters_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000b", 3);
+    QTest::newRow("tab") << QStringLiteral("a\tb");
+    QTest::newRow("line break") << QStringLiteral("a\nb");
+    QTest::newRow("escape") << QStringLiteral("a\x1b[31mb");
+}
+
+// Pasted text with a control character in it does not enter the name boxes of New and Rename.
+void TestApp::nameBoxesRefuseControlCharacters()
+{
+    QFETCH(QString, pasted);
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    bool checked = false;
+    whenModal([&](QWidget *w) {
+        QLineEdit *box = w->findChild<QLineEdit *>(QStringLiteral("edtPBName"));
+        QVERIFY(box);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kept"));
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+        QCOMPARE(box->text(), QStringLiteral("Kept"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        checked = true;
+    });
+    m.New1Click();
+    QVERIFY(checked);
+    QCOMPARE(m.Catalogue.PhoneBookNames, (QStringList{"Home", "Kept"}));
+    m.RenameTable->OldName = QStringLiteral("Kept");
+    m.RenameTable->FormShow();
+    m.RenameTable->edtNewName->setFocus();
+    m.RenameTable->edtNewName->paste();
+    QCOMPARE(m.RenameTable->edtNewName->text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("Fine")); // the same way, a name without one goes in
+    m.RenameTable->edtNewName->paste();
+    QCOMPARE(m.RenameTable->edtNewName->text(), QStringLiteral("Fine"));
 }
 
 QTEST_MAIN(TestApp)
