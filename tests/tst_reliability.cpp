@@ -166,6 +166,7 @@ private slots:
     void readOnlyDatabase();
     void staleJournalOfAnotherDatabase();
     void secondProgramOnOneFile();
+    void twoProgramsStartedAtOnceOnANewFolder();
     void journalOfACrashBesideARestoredBackup();
     void idleWindowHoldsNoLock();
 
@@ -692,6 +693,32 @@ void TestReliability::idleWindowHoldsNoLock()
     OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
     QCOMPARE(db.scalar(QStringLiteral("SELECT City FROM \"PhoneBook_Work\" WHERE EntryID = 1")).toString(),
              QStringLiteral("Written meanwhile"));
+}
+
+// Two programs started at the same moment on a folder without a database: one makes the file,
+// the other says the file is in use and ends; the file made is whole.
+void TestReliability::twoProgramsStartedAtOnceOnANewFolder()
+{
+    for (int round = 0; round < 10; ++round) {
+        QTemporaryDir dir;
+        const std::vector<ChildRun> runs = runChildren({{QStringLiteral("box"), dir.path(), QStringLiteral("off"), QStringLiteral("0")},
+                                                        {QStringLiteral("box"), dir.path(), QStringLiteral("off"), QStringLiteral("0")}});
+        int inUse = 0;
+        for (const ChildRun &run : runs) {
+            // The one that started made a new file without phone books (4: "Home" cannot be opened).
+            QVERIFY2(run.exitCode == 4 || run.exitCode == 3, qPrintable(run.out));
+            if (run.exitCode == 3) {
+                QVERIFY2(run.out.contains(QLatin1String("is in use by another running program")), qPrintable(run.out));
+                ++inUse;
+            }
+        }
+        // Both may also have run one after the other; never may one have undone the other's file.
+        QVERIFY(inUse <= 1);
+        Database db;
+        OpenPhoneDatabase(db, dir.path() + QLatin1Char('/') + kDatabaseFile);
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM PhoneTypes")).toInt(), 7);
+    }
 }
 
 QTEST_MAIN(TestReliability)
