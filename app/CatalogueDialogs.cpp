@@ -3,6 +3,8 @@
 #include "phones/Pictures.h"
 #include "store/PhoneBookTables.h"
 
+#include <QValidator>
+
 namespace {
 const QString kNoName = QStringLiteral("You did not enter a name for the Phone Book.");
 
@@ -14,10 +16,24 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, i
     return b;
 }
 
+// Control characters (a pasted NUL, a tab, a line break) have no place in a name: the box refuses
+// them as they are typed or pasted.
+class NoControlCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (const QChar c : std::as_const(input))
+            if (c.category() == QChar::Other_Control)
+                return Invalid;
+        return Acceptable;
+    }
+};
+
 // Names are never cut: one that is too long is refused where it is typed.
 bool nameFits(BookHost &host, const QString &name)
 {
-    if (name.size() <= store::kMaxBookNameLength)
+    if (store::visibleLength(name) <= store::kMaxBookNameLength)
         return true;
     host.messages().information(
         QStringLiteral("A Phone Book name may have at most %1 characters.").arg(store::kMaxBookNameLength));
@@ -39,6 +55,7 @@ TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(pa
     edtPBName->setGeometry(37, 34, 121, 22);
     Describe(edtPBName, QStringLiteral("New Phone Book name"),
              QStringLiteral("At most %1 characters").arg(store::kMaxBookNameLength));
+    edtPBName->setValidator(new NoControlCharacters(edtPBName));
     btnOK = button(this, "btnOK", QStringLiteral("OK"), 11, 71);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 99, 71);
@@ -132,6 +149,7 @@ TRenameTable::TRenameTable(BookHost &host, QWidget *parent) : QDialog(parent), m
     edtNewName->setGeometry(36, 84, 149, 22);
     Describe(edtNewName, QStringLiteral("New Name"),
              QStringLiteral("At most %1 characters").arg(store::kMaxBookNameLength));
+    edtNewName->setValidator(new NoControlCharacters(edtNewName));
     btnOK = button(this, "btnOK", QStringLiteral("OK"), 19, 134);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 119, 134);

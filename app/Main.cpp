@@ -79,10 +79,47 @@ TMain::~TMain()
 void TMain::FormCreate()
 {
     const QString path = databasePath();
+    // One program owns a database file at a time: a second one would pack a stale copy over the
+    // file, undo the other's edits, or delete a file the other has just made. The lock lies beside
+    // the file itself (behind a link, beside its target); a lock whose process is gone is taken over.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    m_lock = std::make_unique<QLockFile>((real.isEmpty() ? path : real) + QStringLiteral(".lock"));
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        if (m_lock->error() == QLockFile::LockFailedError) {
+            qint64 pid = 0;
+            QString host, app;
+            const QString who = m_lock->getLockInfo(&pid, &host, &app)
+                ? QStringLiteral(" (%1, process %2 on %3)").arg(app.isEmpty() ? QStringLiteral("unknown program") : app)
+                      .arg(pid).arg(host.isEmpty() ? QStringLiteral("an unknown computer") : host)
+                : QString();
+            m_messages->error(QStringLiteral("The Phone Book database %1 is in use by another running program%2. "
+                                             "Only one program at a time can use it: close the other one first. "
+                                             "This program ends now and leaves the file as it is.")
+                                  .arg(path, who));
+            m_lock.reset();
+            return;
+        }
+        // No lock can be made here (a read-only folder): then no program can change the file through it either.
+        m_lock.reset();
+    }
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         // A file that is not our database is reported and left exactly as it is.
-        if (!reportErrors(*m_messages, [&] { store::OpenPhoneDatabase(Db, path); }))
+        store::JournalGuard guard;
+        if (!reportErrors(*m_messages, [&] { guard = store::OpenGuardingJournal(Db, path); }))
             return;
+        if (guard.restored) {
+            m_messages->error(
+                QStringLiteral("The Phone Book database %1 had a journal beside it, left by a change that was cut off "
+                               "(%2-journal). Playing that journal back into the file damaged it (%3), so the journal "
+                               "may belong to another copy of the file, for example if a backup was put in its place. "
+                               "The file and the journal have been put back as they were, and this program ends now. "
+                               "Copies of both are kept as %4 and %5. If you restored the file from a backup, move "
+                               "the journal away and start the program again.")
+                    .arg(path, path, guard.problem.section(QLatin1Char('\n'), 0, 0), guard.savedDatabase,
+                         guard.savedJournal));
+            return;
+        }
     } else if (!store::CreateDatabase(Db, path)) {
         m_messages->error(QStringLiteral("Cannot create the Phonebook database!"));
         return;
@@ -102,9 +139,32 @@ void TMain::FormCreate()
         m_messages->information(QStringLiteral("The Phone Book database cannot be changed: %1 or its folder is read-only. "
                                                "Phone books can be looked at, but no change can be saved.")
                                     .arg(path));
+    // Printing fills the report's work tables: on a file that cannot be written they live in memory.
+    if (m_readOnly && !reportErrors(*m_messages, [&] { store::createTemporaryReportTables(Db); })) {
+        Db.close();
+        return;
+    }
+    // A file received from someone else may hold triggers or views; the connection never runs
+    // them, and the user hears that the file holds more than the program put in it.
+    std::vector<store::ForeignObject> foreign;
+    reportErrors(*m_messages, [&] { foreign = store::foreignObjects(Db); });
+    if (!foreign.empty()) {
+        QStringList names;
+        for (size_t i = 0; i < foreign.size() && i < 10; ++i)
+            names << QStringLiteral("%1 \"%2\"").arg(foreign[i].type, foreign[i].name);
+        if (foreign.size() > 10)
+            names << QStringLiteral("and %1 more").arg(foreign.size() - 10);
+        m_messages->information(QStringLiteral("The Phone Book database %1 holds things that this program did not make: %2. "
+                                               "They may come from another program or from whoever gave you the file. "
+                                               "This program never runs them and leaves them as they are.")
+                                    .arg(path, names.join(QStringLiteral(", "))));
+    }
     MinTrackWidth = width();
     MinTrackHeight = height();
     setMinimumSize(MinTrackWidth, MinTrackHeight);
+    // The frame is never larger than the screen, also when tiling asks for more room.
+    if (QScreen *shown = screen())
+        setMaximumSize(shown->size().expandedTo(minimumSize()));
     m_started = true;
 }
 
@@ -413,24 +473,77 @@ void TMain::maintain(bool repair)
         m_messages->information(QStringLiteral("ERROR - Phone Book database cannot be found."));
         return;
     }
-    bool ok = true;
+    QString cause;
+    store::RepairReport report;
     {
         BusyCursor busy;
         try {
             if (repair)
-                store::RepairDatabase(Db, AppDir);
+                report = store::RepairDatabase(Db, AppDir, DatabaseName);
             else
-                store::PackDatabase(Db, AppDir);
-        } catch (const DbError &) {
-            ok = false;
+                store::PackDatabase(Db, AppDir, DatabaseName);
+        } catch (const DbError &e) {
+            cause = e.message().isEmpty() ? QStringLiteral("unknown") : e.message();
         }
     }
-    if (!ok)
-        m_messages->information(repair ? QStringLiteral("Error while trying to repair Phone Book database.")
-                                       : QStringLiteral("Error while trying to pack Phone Book database."));
-    else
-        m_messages->information(repair ? QStringLiteral("The Phone Book database has been REPAIRED.")
-                                       : QStringLiteral("The Phone Book database has been PACKED."));
+    // The failure names its cause (a full disk, a folder that cannot be written).
+    if (!cause.isEmpty()) {
+        m_messages->information((repair ? QStringLiteral("Error while trying to repair Phone Book database.")
+                                        : QStringLiteral("Error while trying to pack Phone Book database."))
+                                + QStringLiteral("\nThe cause: ") + cause);
+        return;
+    }
+    if (!repair) {
+        m_messages->information(QStringLiteral("The Phone Book database has been PACKED."));
+        return;
+    }
+    QString text = QStringLiteral("The Phone Book database has been REPAIRED.");
+    if (report.wasDamaged)
+        text += RepairDetails(report);
+    m_messages->information(text);
+}
+
+// What a repair of a damaged file recovered and lost, phone book by phone book.
+QString TMain::RepairDetails(const store::RepairReport &report)
+{
+    struct Counts {
+        qint64 entriesSaved = -1, entriesLost = 0, numbersSaved = -1, numbersLost = 0;
+    };
+    QStringList order;
+    QHash<QString, Counts> books;
+    qint64 typesLost = 0;
+    for (const store::TableRepair &t : report.tables) {
+        const bool entries = t.table.startsWith(store::kBookPrefix);
+        const bool numbers = t.table.startsWith(store::kNumbersPrefix);
+        if (t.table == QLatin1String("PhoneTypes"))
+            typesLost += t.rowsLost;
+        if (!entries && !numbers)
+            continue;
+        const QString book = t.table.mid(entries ? store::kBookPrefix.size() : store::kNumbersPrefix.size());
+        if (!books.contains(book))
+            order << book;
+        Counts &c = books[book];
+        (entries ? c.entriesSaved : c.numbersSaved) = t.rowsSaved;
+        (entries ? c.entriesLost : c.numbersLost) = t.rowsLost;
+    }
+    QString text = QStringLiteral("\nThe file was damaged; every row that could still be read was copied.");
+    for (const QString &book : std::as_const(order)) {
+        const Counts &c = books[book];
+        text += QStringLiteral("\n\"%1\": ").arg(book);
+        text += c.entriesSaved < 0 ? QStringLiteral("no entries table")
+                                   : QStringLiteral("%1 entries recovered, %2 lost").arg(c.entriesSaved).arg(c.entriesLost);
+        text += QStringLiteral("; ");
+        text += c.numbersSaved < 0
+            ? QStringLiteral("no phone numbers table.")
+            : QStringLiteral("%1 phone numbers recovered, %2 lost.").arg(c.numbersSaved).arg(c.numbersLost);
+    }
+    if (typesLost > 0)
+        text += QStringLiteral("\nPhone types lost: %1.").arg(typesLost);
+    if (!report.leftOut.isEmpty())
+        text += QStringLiteral("\nLeft out, as this program did not make them: %1.")
+                    .arg(report.leftOut.join(QStringLiteral(", ")));
+    text += QStringLiteral("\nThe file as it was is kept as %1.").arg(store::kOldFile);
+    return text;
 }
 
 void TMain::PackDatabase1Click() { maintain(false); }

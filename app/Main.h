@@ -10,10 +10,12 @@
 #include "report/ReportLayout.h"
 #include "store/Catalogue.h"
 #include "store/Database.h"
+#include "store/Maintenance.h"
 #include "store/Schema.h"
 #include "transfer/DestTable.h"
 #include "transfer/TaggedRecChanges.h"
 
+#include <QLockFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
@@ -139,10 +141,12 @@ private:
     // Runs a command on the active phone book through the default error handler.
     void onActive(const std::function<void(TPhoneBook &)> &command);
     void maintain(bool repair);
+    static QString RepairDetails(const store::RepairReport &report);
 
     void saveSettings();
 
     std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<QLockFile> m_lock; // this program owns the database file while it runs
     std::unique_ptr<store::Messages> m_ownMessages;
     store::Messages *m_messages;
     bool m_started = false;

@@ -21,10 +21,25 @@ bool Catalogue::read(Database &db)
     return !tables.isEmpty();
 }
 
+bool Catalogue::sameName(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x == y)
+            continue;
+        const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (fold(x) != fold(y))
+            return false;
+    }
+    return true;
+}
+
 int Catalogue::find(const QStringList &list, const QString &name)
 {
     for (int i = 0; i < list.size(); ++i)
-        if (list.at(i).compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(list.at(i), name))
             return i;
     return -1;
 }

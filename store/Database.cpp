@@ -1,6 +1,8 @@
 #include "Database.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <sqlite3.h>
 
 namespace store {
@@ -21,12 +23,20 @@ QString quoteIdentifier(const QString &name)
 
 // ---- Query ---------------------------------------------------------------
 
-Query::Query(Database &db, sqlite3_stmt *stmt, const QString &sql) : m_db(db), m_stmt(stmt), m_sql(sql) {}
+Query::Query(Database &db, sqlite3_stmt *stmt, const QString &sql, bool finalizeAtEnd)
+    : m_db(db), m_stmt(stmt), m_sql(sql), m_finalizeAtEnd(finalizeAtEnd)
+{
+}
 
 Query::~Query()
 {
+    if (m_finalizeAtEnd) {
+        sqlite3_finalize(m_stmt);
+        return;
+    }
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
+    m_db.released(m_stmt);
 }
 
 Query &Query::bind(int index, const QVariant &value)
@@ -144,6 +154,7 @@ void Database::open(const QString &path)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
+    guard();
     try {
         // SQLite opens nearly any file without complaint; the first read of the schema tells.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -169,6 +180,7 @@ void Database::create(const QString &path)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
+    guard();
     try {
         configure();
     } catch (...) {
@@ -177,29 +189,54 @@ void Database::create(const QString &path)
     }
 }
 
-void Database::configure()
+// A file may come from someone else: what it stores may be looked at, never run. Triggers and
+// views are not the program's (it makes none), and functions in the schema are refused.
+void Database::guard()
 {
     int dummy = 0;
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, &dummy);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &dummy);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &dummy);
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &dummy);
+}
+
+void Database::configure()
+{
     sqlite3_busy_timeout(m_db, 2000);
     // A rollback journal with full syncs: a box the user has left survives a crash or power cut.
-    execute(QStringLiteral("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; PRAGMA temp_store=MEMORY;"));
+    execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    execute(QStringLiteral("PRAGMA synchronous=FULL"));
+    execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    execute(QStringLiteral("PRAGMA temp_store=MEMORY"));
     // A page cache of up to 16 MiB holds a full phone book with its indexes and the report's
     // copy of it, so printing does not read the file again page by page (the default is 2 MiB).
     execute(QStringLiteral("PRAGMA cache_size=-16384;"));
 }
 
-sqlite3_stmt *Database::prepareOwned(const QString &sql)
+// One statement; text after it (but blanks) is refused, so that a call never runs more than the
+// one statement its caller meant.
+sqlite3_stmt *Database::prepareOne(const QString &sql, unsigned flags)
 {
     if (!m_db)
         throw DbError(QStringLiteral("The database is not open."));
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
-        != SQLITE_OK)
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), flags, &stmt, &tail) != SQLITE_OK)
         fail();
+    if (!stmt)
+        throw DbError(QStringLiteral("Empty statement."));
+    const char *end = utf8.constData() + utf8.size();
+    while (tail && tail < end && (*tail == ' ' || *tail == '\t' || *tail == '\n' || *tail == '\r' || *tail == ';'))
+        ++tail;
+    if (tail && tail < end) {
+        sqlite3_finalize(stmt);
+        throw DbError(QStringLiteral("Only one statement can be run at a time; refused: %1").arg(sql));
+    }
     return stmt;
 }
+
+sqlite3_stmt *Database::prepareOwned(const QString &sql) { return prepareOne(sql, SQLITE_PREPARE_PERSISTENT); }
 
 void Database::finalize(sqlite3_stmt *stmt) { sqlite3_finalize(stmt); }
 
@@ -215,9 +252,33 @@ void Database::clearCache()
 {
     for (StatementOwner *owner : m_owners)
         owner->releaseStatements();
-    for (sqlite3_stmt *stmt : std::as_const(m_cache))
-        sqlite3_finalize(stmt);
+    for (sqlite3_stmt *stmt : std::as_const(m_cache)) {
+        if (m_inUse.contains(stmt))
+            m_dropLater.insert(stmt); // its Query still reads it
+        else
+            sqlite3_finalize(stmt);
+    }
     m_cache.clear();
+}
+
+void Database::readKeptRunning()
+{
+    if (m_endReadsPending || !QCoreApplication::instance())
+        return;
+    if (!m_idle)
+        m_idle = std::make_unique<QObject>();
+    m_endReadsPending = true;
+    QTimer::singleShot(0, m_idle.get(), [this] {
+        m_endReadsPending = false;
+        stopReads();
+    });
+}
+
+void Database::released(sqlite3_stmt *stmt)
+{
+    m_inUse.remove(stmt);
+    if (m_dropLater.remove(stmt))
+        sqlite3_finalize(stmt);
 }
 
 void Database::close()
@@ -225,6 +286,7 @@ void Database::close()
     if (!m_db)
         return;
     clearCache();
+    // A statement that a Query still holds is freed when the Query ends; the connection then goes too.
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -236,13 +298,7 @@ sqlite3_stmt *Database::prepare(const QString &sql)
     const auto found = m_cache.constFind(sql);
     if (found != m_cache.constEnd())
         return found.value();
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr)
-        != SQLITE_OK)
-        fail();
-    if (!stmt)
-        throw DbError(QStringLiteral("Empty statement."));
+    sqlite3_stmt *stmt = prepareOne(sql, SQLITE_PREPARE_PERSISTENT);
     m_cache.insert(sql, stmt);
     return stmt;
 }
@@ -250,22 +306,21 @@ sqlite3_stmt *Database::prepare(const QString &sql)
 Query Database::query(const QString &sql)
 {
     sqlite3_stmt *stmt = prepare(sql);
+    // Resetting a statement that a loop is still reading would start that loop again.
+    if (m_inUse.contains(stmt))
+        return Query(*this, prepareOne(sql, 0), sql, true);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    m_inUse.insert(stmt);
     return Query(*this, stmt, sql);
 }
 
 void Database::execute(const QString &sql)
 {
-    if (!m_db)
-        throw DbError(QStringLiteral("The database is not open."));
-    stopReads();
-    char *message = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = message ? QString::fromUtf8(message) : errorText(m_db);
-        sqlite3_free(message);
-        throw DbError(text, sqlite3_errcode(m_db), sqlite3_extended_errcode(m_db));
-    }
+    // Not cached: these are schema changes and one-off statements.
+    Query q(*this, prepareOne(sql, 0), sql, true);
+    stopReads(); // also before COMMIT, which counts as reading only
+    q.run();
 }
 
 void Database::execute(const QString &sql, const std::vector<QVariant> &values)

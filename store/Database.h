@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QHash>
+#include <QObject>
+#include <QSet>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -17,10 +19,11 @@ namespace store {
 
 class Database;
 
-// One step of a prepared statement; owned by the database's cache, reset on destruction.
+// One step of a prepared statement; reset on destruction. A statement of the database's cache
+// is handed to one Query at a time; finalizeAtEnd: the Query owns a statement of its own.
 class Query {
 public:
-    Query(Database &db, sqlite3_stmt *stmt, const QString &sql);
+    Query(Database &db, sqlite3_stmt *stmt, const QString &sql, bool finalizeAtEnd = false);
     ~Query();
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;
@@ -36,6 +39,7 @@ private:
     Database &m_db;
     sqlite3_stmt *m_stmt;
     QString m_sql;
+    bool m_finalizeAtEnd;
 };
 
 // Something that holds statements of its own on a database (a record set's running scan):
@@ -62,10 +66,11 @@ public:
     void close();
     bool isOpen() const { return m_db != nullptr; }
 
-    // Runs one or more statements; any failure raises DbError.
+    // Runs exactly one statement (text after it is refused); any failure raises DbError.
     void execute(const QString &sql);
     void execute(const QString &sql, const std::vector<QVariant> &values);
-    // A cached prepared statement, reset and ready to bind.
+    // A cached prepared statement, reset and ready to bind; while another Query still holds the
+    // same text's statement (a loop over its results), a statement of its own.
     Query query(const QString &sql);
     QVariant scalar(const QString &sql, const std::vector<QVariant> &values = {});
 
@@ -98,17 +103,28 @@ public:
         for (StatementOwner *owner : m_owners)
             owner->stopReading();
     }
+    // An owner keeps a read running across calls (steps that go on reading one statement): it is
+    // ended once the program is back in its event loop, so no lock on the file is held while the
+    // program waits for the user.
+    void readKeptRunning();
     // Drops every cached statement (before a schema change that the cache could pin).
     void clearCache();
+    void released(sqlite3_stmt *stmt); // a Query is done with a cached statement
 
 private:
+    void guard();
     void configure();
     sqlite3_stmt *prepare(const QString &sql);
+    sqlite3_stmt *prepareOne(const QString &sql, unsigned flags);
 
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_cache;
+    QSet<sqlite3_stmt *> m_inUse;     // cached statements a Query holds
+    QSet<sqlite3_stmt *> m_dropLater; // dropped from the cache while in use
     std::vector<StatementOwner *> m_owners;
     qint64 m_rollbacks = 0;
+    std::unique_ptr<QObject> m_idle; // context of the pending end of reads
+    bool m_endReadsPending = false;
 };
 
 // Double quotes around a name, inner double quotes doubled.

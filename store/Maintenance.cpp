@@ -4,8 +4,11 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace store {
@@ -50,28 +53,82 @@ void checkCopy(const QString &path)
         throw DbError(QStringLiteral("The new copy of the database is damaged: %1").arg(result));
 }
 
-// Closes the database, keeps the old file as OldPB.mdb and puts the copy in its place.
-// The rename is atomic: PhoneBook.mdb is always either the old file or the new one.
-void replaceAndReopen(Database &db, const QString &appDir)
+QString causeOf(const std::error_code &ec) { return QString::fromStdString(ec.message()); }
+
+void syncFile(const fs::path &path)
 {
-    const QString database = appDir + kDatabaseFile;
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The new copy takes the place of the old file with the old file's permissions and owner: a
+// private file stays private, and a file of another user stays theirs.
+void takeModeAndOwner(const fs::path &copy, const struct stat &old)
+{
+    if (::chmod(copy.c_str(), old.st_mode & 07777) != 0)
+        throw DbError(QStringLiteral("Cannot give the new copy of the database the permissions of the old one: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat now {};
+    if (::stat(copy.c_str(), &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)
+        && ::chown(copy.c_str(), old.st_uid, old.st_gid) != 0)
+        throw DbError(QStringLiteral("Cannot give the new copy of the database the owner of the old one: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+// Closes the database, keeps the old file as OldPB.mdb and puts the copy in its place.
+// The rename is atomic: PhoneBook.mdb is always either the old file or the new one. When
+// PhoneBook.mdb is a symbolic link, the file it points to is replaced and the link stays.
+void replaceAndReopen(Database &db, const QString &appDir, const QString &name)
+{
+    const QString database = appDir + name;
     const QString newFile = appDir + kNewFile;
     const QString oldFile = appDir + kOldFile;
     db.close();
+    fs::path beside; // a copy next to a link's target on another file system
     try {
+        std::error_code ec;
+        fs::path target = pathOf(database);
+        if (fs::is_symlink(target, ec)) {
+            target = fs::canonical(target, ec);
+            if (ec)
+                throw DbError(QStringLiteral("Cannot follow the link %1: %2").arg(database, causeOf(ec)));
+        }
+        struct stat old {};
+        if (::stat(target.c_str(), &old) != 0)
+            throw DbError(QStringLiteral("Cannot read the permissions of %1: %2")
+                              .arg(QString::fromStdString(target.string()), QString::fromLocal8Bit(std::strerror(errno))));
+        takeModeAndOwner(pathOf(newFile), old);
         step(MaintenanceStep::KeepOld);
         removeWithJournal(oldFile);
-        std::error_code ec;
-        fs::create_hard_link(pathOf(database), pathOf(oldFile), ec);
-        if (ec && !fs::copy_file(pathOf(database), pathOf(oldFile), fs::copy_options::overwrite_existing, ec))
-            throw DbError(QStringLiteral("Cannot keep the old database as %1: %2")
-                              .arg(oldFile, QString::fromStdString(ec.message())));
+        fs::create_hard_link(target, pathOf(oldFile), ec);
+        if (ec && !fs::copy_file(target, pathOf(oldFile), fs::copy_options::overwrite_existing, ec))
+            throw DbError(QStringLiteral("Cannot keep the old database as %1: %2").arg(oldFile, causeOf(ec)));
         step(MaintenanceStep::Replace);
-        fs::rename(pathOf(newFile), pathOf(database), ec);
+        fs::rename(pathOf(newFile), target, ec);
+        if (ec == std::errc::cross_device_link) {
+            // A rename cannot cross file systems: the copy goes next to the target first.
+            beside = target;
+            beside += ".new";
+            ec.clear();
+            fs::copy_file(pathOf(newFile), beside, fs::copy_options::overwrite_existing, ec);
+            if (!ec) {
+                takeModeAndOwner(beside, old);
+                syncFile(beside);
+                fs::rename(beside, target, ec);
+            }
+        }
         if (ec)
-            throw DbError(QStringLiteral("Cannot replace the database: %1").arg(QString::fromStdString(ec.message())));
+            throw DbError(QStringLiteral("Cannot replace the database: %1").arg(causeOf(ec)));
+        fs::remove(pathOf(newFile), ec);
         syncDirectory(appDir);
+        syncDirectory(QString::fromStdString(target.parent_path().string()));
     } catch (...) {
+        std::error_code ignored;
+        if (!beside.empty())
+            fs::remove(beside, ignored);
         removeWithJournal(newFile);
         OpenPhoneDatabase(db, database);
         throw;
@@ -81,7 +138,7 @@ void replaceAndReopen(Database &db, const QString &appDir)
 }
 
 // Runs the command and makes sure the database is open afterwards, whatever happened.
-template <class Work> void guarded(Database &db, const QString &appDir, Work &&work)
+template <class Work> void guarded(Database &db, const QString &appDir, const QString &name, Work &&work)
 {
     try {
         work();
@@ -89,7 +146,7 @@ template <class Work> void guarded(Database &db, const QString &appDir, Work &&w
         removeWithJournal(appDir + kNewFile);
         if (!db.isOpen()) {
             try {
-                OpenPhoneDatabase(db, appDir + kDatabaseFile);
+                OpenPhoneDatabase(db, appDir + name);
             } catch (const DbError &) {
             }
         }
@@ -97,19 +154,75 @@ template <class Work> void guarded(Database &db, const QString &appDir, Work &&w
     }
 }
 
-QStringList schemaSql(Database &db, const QString &type)
+// Every rowid that a walk of the table or of one of its indexes still reaches.
+std::vector<qint64> reachableRowids(Database &source, const QString &table)
 {
-    QStringList sql;
-    Query q = db.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ?1 AND sql IS NOT NULL "
-                                      "AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
-    q.bind(1, type);
-    while (q.next())
-        sql << q.value(0).toString();
-    return sql;
+    const QString quoted = quoteIdentifier(table);
+    std::vector<qint64> rowids;
+    auto gather = [&](const QString &sql) {
+        try {
+            Query q = source.query(sql);
+            while (q.next())
+                rowids.push_back(q.value(0).toLongLong());
+        } catch (const DbError &) {
+            // A damaged page ends this walk; the others may reach further.
+        }
+    };
+    gather(QStringLiteral("SELECT rowid FROM %1 NOT INDEXED").arg(quoted));
+    QStringList indexes;
+    try {
+        Query list = source.query(QStringLiteral("SELECT name FROM pragma_index_list(?1)"));
+        list.bind(1, table);
+        while (list.next())
+            indexes << list.value(0).toString();
+    } catch (const DbError &) {
+    }
+    for (const QString &index : std::as_const(indexes))
+        gather(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(quoted, quoteIdentifier(index)));
+    std::sort(rowids.begin(), rowids.end());
+    rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
+    return rowids;
 }
 
-// Copies every row that can still be read from the damaged database into a new file:
-// rowids are gathered from the table and from each of its indexes, each row read alone.
+// Copies every row of one table that can still be read, column by column of the program's
+// own definition, each row read alone.
+void copyRows(Database &source, const QString &table, Database &target, const TableDef &def, TableRepair &counts)
+{
+    QStringList names, params;
+    for (const ColumnDef &c : *def.columns) {
+        names << quoteIdentifier(c.name);
+        params << QStringLiteral("?%1").arg(params.size() + 2);
+    }
+    const QString readSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1")
+                                .arg(names.join(QStringLiteral(", ")), quoteIdentifier(table));
+    const QString insertSql = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?1, %3)")
+                                  .arg(quoteIdentifier(def.name), names.join(QStringLiteral(", ")),
+                                       params.join(QStringLiteral(", ")));
+    for (qint64 rowid : reachableRowids(source, table)) {
+        std::vector<QVariant> values;
+        try {
+            Query read = source.query(readSql);
+            read.bind(1, rowid);
+            if (!read.next())
+                continue;
+            for (int i = 0; i < read.columnCount(); ++i)
+                values.push_back(read.value(i));
+        } catch (const DbError &) {
+            ++counts.rowsLost;
+            continue;
+        }
+        try {
+            target.execute(insertSql, values);
+            ++counts.rowsSaved;
+        } catch (const DbError &) {
+            ++counts.rowsLost; // a damaged value the table's checks refuse, or a duplicate key
+        }
+    }
+}
+
+// Copies every row that can still be read from the damaged database into a new file. The new
+// file's tables are made from the program's own definitions, never from the text stored in the
+// damaged one; tables the program did not make are left out.
 RepairReport salvage(Database &source, const QString &destination)
 {
     RepairReport report;
@@ -117,78 +230,42 @@ RepairReport salvage(Database &source, const QString &destination)
     Database target;
     target.create(destination);
     Transaction transaction(target);
-    for (const QString &sql : schemaSql(source, QStringLiteral("table")))
-        target.execute(sql);
-    for (const QString &sql : schemaSql(source, QStringLiteral("index")))
-        target.execute(sql);
-    const QStringList tables = source.tableNames();
-    for (const QString &table : tables) {
-        if (table.startsWith(QLatin1String("sqlite_")))
+    for (const QString &fixed : fixedTableNames())
+        createOwnTable(target, ownTable(fixed));
+    QStringList copied;
+    for (const QString &table : source.tableNames()) {
+        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
             continue;
-        const QString quoted = quoteIdentifier(table);
-        std::vector<qint64> rowids;
-        auto gather = [&](const QString &sql) {
-            try {
-                Query q = source.query(sql);
-                while (q.next())
-                    rowids.push_back(q.value(0).toLongLong());
-            } catch (const DbError &) {
-                // A damaged page ends this walk; the others may reach further.
-            }
-        };
-        gather(QStringLiteral("SELECT rowid FROM %1 NOT INDEXED").arg(quoted));
-        QStringList indexes;
-        {
-            Query list = source.query(QStringLiteral("SELECT name FROM pragma_index_list(?1)"));
-            list.bind(1, table);
-            while (list.next())
-                indexes << list.value(0).toString();
+        const TableDef def = ownTable(table);
+        if (!def.columns || copied.contains(def.name)) {
+            report.leftOut << table;
+            continue;
         }
-        for (const QString &index : indexes)
-            gather(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(quoted, quoteIdentifier(index)));
-        std::sort(rowids.begin(), rowids.end());
-        rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
-
-        int columns = 0;
-        {
-            Query info = source.query(QStringLiteral("SELECT count(*) FROM pragma_table_info(?1)"));
-            info.bind(1, table);
-            if (info.next())
-                columns = info.value(0).toInt();
-        }
-        QStringList params;
-        for (int i = 0; i < columns + 1; ++i)
-            params << QStringLiteral("?%1").arg(i + 1);
-        QStringList names;
-        {
-            Query info = source.query(QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid"));
-            info.bind(1, table);
-            while (info.next())
-                names << quoteIdentifier(info.value(0).toString());
-        }
-        const QString insertSql = QStringLiteral("INSERT OR IGNORE INTO %1 (rowid, %2) VALUES (%3)")
-                                      .arg(quoted, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
-        const QString readSql = QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?1").arg(quoted);
-        for (qint64 rowid : rowids) {
-            std::vector<QVariant> values;
-            try {
-                Query read = source.query(readSql);
-                read.bind(1, rowid);
-                if (!read.next())
-                    continue;
-                for (int i = 0; i < read.columnCount(); ++i)
-                    values.push_back(read.value(i));
-            } catch (const DbError &) {
-                ++report.rowsLost;
-                continue;
-            }
-            try {
-                target.execute(insertSql, values);
-                ++report.rowsSaved;
-            } catch (const DbError &) {
-                ++report.rowsLost; // a damaged value the table's checks refuse
-            }
-        }
+        if (!fixedTableNames().contains(def.name))
+            createOwnTable(target, def);
+        copied << def.name;
+        TableRepair counts;
+        counts.table = def.name;
+        copyRows(source, table, target, def, counts);
+        report.tables.push_back(counts);
+    }
+    // A number whose entry is lost would join whichever new entry next takes its EntryID.
+    for (TableRepair &counts : report.tables) {
+        if (!counts.table.startsWith(kNumbersPrefix))
+            continue;
+        const QString entries = kBookPrefix + counts.table.mid(kNumbersPrefix.size());
+        if (!copied.contains(entries))
+            continue;
+        const qint64 before = target.totalChanges();
+        target.execute(QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM %2 WHERE %2.EntryID = %1.EntryID)")
+                           .arg(quoteIdentifier(counts.table), quoteIdentifier(entries)));
+        const qint64 dropped = target.totalChanges() - before;
+        counts.rowsSaved -= dropped;
+        counts.rowsLost += dropped;
+    }
+    for (const TableRepair &counts : report.tables) {
+        report.rowsSaved += counts.rowsSaved;
+        report.rowsLost += counts.rowsLost;
     }
     transaction.commit();
     target.close();
@@ -198,29 +275,74 @@ RepairReport salvage(Database &source, const QString &destination)
 
 void setMaintenanceFault(MaintenanceFault fault) { g_fault = fault; }
 
-void PackDatabase(Database &db, const QString &appDir)
+JournalGuard OpenGuardingJournal(Database &db, const QString &path)
 {
-    guarded(db, appDir, [&] {
-        if (!QFile::exists(appDir + kDatabaseFile))
+    JournalGuard guard;
+    const QString journal = path + QStringLiteral("-journal");
+    std::error_code ec;
+    if (!fs::exists(pathOf(journal), ec) || fs::file_size(pathOf(journal), ec) == 0 || ec) {
+        OpenPhoneDatabase(db, path);
+        return guard;
+    }
+    guard.hadJournal = true;
+    // Named so that SQLite never takes the two copies for a database and its journal.
+    guard.savedDatabase = path + QStringLiteral(".saved");
+    guard.savedJournal = journal + QStringLiteral(".saved");
+    const auto copy = [](const QString &from, const QString &to) {
+        std::error_code error;
+        fs::copy_file(pathOf(from), pathOf(to), fs::copy_options::overwrite_existing, error);
+        if (error)
+            throw DbError(QStringLiteral("Cannot copy %1 to %2 before opening it: %3")
+                              .arg(from, to, QString::fromStdString(error.message())));
+    };
+    copy(path, guard.savedDatabase);
+    copy(journal, guard.savedJournal);
+    try {
+        OpenPhoneDatabase(db, path);
+        QString check;
+        Query q = db.query(QStringLiteral("PRAGMA integrity_check"));
+        while (q.next())
+            check += q.value(0).toString() + QLatin1Char('\n');
+        guard.problem = check.trimmed();
+    } catch (const DbError &e) {
+        guard.problem = e.message();
+    }
+    if (guard.problem == QLatin1String("ok")) {
+        guard.problem.clear();
+        fs::remove(pathOf(guard.savedDatabase), ec);
+        fs::remove(pathOf(guard.savedJournal), ec);
+        return guard;
+    }
+    db.close();
+    copy(guard.savedDatabase, path);
+    copy(guard.savedJournal, journal);
+    guard.restored = true;
+    return guard;
+}
+
+void PackDatabase(Database &db, const QString &appDir, const QString &name)
+{
+    guarded(db, appDir, name, [&] {
+        if (!QFile::exists(appDir + name))
             throw DbError(QStringLiteral("ERROR - Phone Book database cannot be found."));
         if (!db.isOpen())
-            OpenPhoneDatabase(db, appDir + kDatabaseFile);
+            OpenPhoneDatabase(db, appDir + name);
         removeWithJournal(appDir + kNewFile); // a copy left by a failed run would block this one
         step(MaintenanceStep::Compact);
         db.compactInto(appDir + kNewFile);
         checkCopy(appDir + kNewFile);
-        replaceAndReopen(db, appDir);
+        replaceAndReopen(db, appDir, name);
     });
 }
 
-RepairReport RepairDatabase(Database &db, const QString &appDir)
+RepairReport RepairDatabase(Database &db, const QString &appDir, const QString &name)
 {
     RepairReport report;
-    guarded(db, appDir, [&] {
-        if (!QFile::exists(appDir + kDatabaseFile))
+    guarded(db, appDir, name, [&] {
+        if (!QFile::exists(appDir + name))
             throw DbError(QStringLiteral("ERROR - Phone Book database cannot be found."));
         if (!db.isOpen())
-            db.open(appDir + kDatabaseFile); // a damaged file may fail the fixed-table check
+            db.open(appDir + name); // a damaged file may fail the fixed-table check
         removeWithJournal(appDir + kNewFile);
         step(MaintenanceStep::Compact);
         QString check;
@@ -239,7 +361,7 @@ RepairReport RepairDatabase(Database &db, const QString &appDir)
             report = salvage(db, appDir + kNewFile);
         }
         checkCopy(appDir + kNewFile);
-        replaceAndReopen(db, appDir);
+        replaceAndReopen(db, appDir, name);
     });
     return report;
 }

@@ -3,21 +3,46 @@
 // copy, atomically; OldPB.mdb keeps the file as it was. Whatever fails, the database is
 // open again afterwards on a whole PhoneBook.mdb.
 #include "Database.h"
+#include "Schema.h"
 
 namespace store {
 
 inline const QString kNewFile = QStringLiteral("NewPB.mdb");
 inline const QString kOldFile = QStringLiteral("OldPB.mdb");
 
+struct TableRepair {
+    QString table;
+    qint64 rowsSaved = 0;
+    qint64 rowsLost = 0; // rows known from the table or an index but not readable or refused
+};
+
 struct RepairReport {
     bool wasDamaged = false;
     qint64 rowsSaved = 0;
-    qint64 rowsLost = 0; // rows known from an index but not readable
+    qint64 rowsLost = 0;
+    std::vector<TableRepair> tables; // each table copied from a damaged file, in file order
+    QStringList leftOut;             // tables of a damaged file that the program did not make
 };
 
 // Throws DbError when the command failed; the database is open again all the same.
-void PackDatabase(Database &db, const QString &appDir);
-RepairReport RepairDatabase(Database &db, const QString &appDir);
+// name: the database's file name in appDir (PhoneBook.mdb unless the command line named another).
+void PackDatabase(Database &db, const QString &appDir, const QString &name = kDatabaseFile);
+RepairReport RepairDatabase(Database &db, const QString &appDir, const QString &name = kDatabaseFile);
+
+// Opening the database when a journal of an interrupted change lies beside it. SQLite plays a
+// journal back into whatever file has the database's name, also a backup copy put there since;
+// so the file and the journal are first copied aside, and when the file fails its integrity
+// check after opening, the copies are put back as they were.
+struct JournalGuard {
+    bool hadJournal = false;
+    bool restored = false;  // the file failed its check; database and journal are as they were
+    QString savedDatabase;  // the copies, kept when restored
+    QString savedJournal;
+    QString problem;        // what the check or the opening said
+};
+// Opens the phone book database at path (throws DbError as OpenPhoneDatabase does when no journal
+// lies beside it). When the result says restored, the database is closed.
+JournalGuard OpenGuardingJournal(Database &db, const QString &path);
 
 // The steps between writing NewPB.mdb and reopening, for tests that fail one of them.
 enum class MaintenanceStep { Compact, Check, KeepOld, Replace, Reopen };

@@ -1,8 +1,20 @@
 #include "PhoneBookTables.h"
 
+#include "Catalogue.h"
 #include "Schema.h"
 
+#include <QTextBoundaryFinder>
+
 namespace store {
+
+int visibleLength(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
 
 QString entryTable(const QString &book) { return kBookPrefix + book; }
 QString numberTable(const QString &book) { return kNumbersPrefix + book; }
@@ -10,7 +22,7 @@ QString numberTable(const QString &book) { return kNumbersPrefix + book; }
 namespace {
 void checkName(const QString &name)
 {
-    if (name.size() > kMaxBookNameLength)
+    if (visibleLength(name) > kMaxBookNameLength)
         throw DbError(QStringLiteral("A Phone Book name may have at most %1 characters.").arg(kMaxBookNameLength));
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control)
@@ -69,20 +81,44 @@ void deletePhoneBook(Database &db, const QString &name)
 {
     db.clearCache();
     Transaction transaction(db);
-    db.dropTable(numberTable(name));
+    // A book whose numbers table is missing can be deleted all the same.
+    if (db.hasTable(numberTable(name)))
+        db.dropTable(numberTable(name));
     db.dropTable(entryTable(name));
     transaction.commit();
 }
+
+namespace {
+// SQLite takes a name that differs only in the case of A to Z for the same table: a rename that
+// changes only that case goes through a passing name.
+void renameTableTo(Database &db, const QString &from, const QString &to)
+{
+    if (from != to && Catalogue::sameName(from, to)) {
+        const QString passing = to + QStringLiteral(" (renaming)");
+        db.renameTable(from, passing);
+        db.renameTable(passing, to);
+    } else {
+        db.renameTable(from, to);
+    }
+}
+} // namespace
 
 void renamePhoneBook(Database &db, const QString &oldName, const QString &newName)
 {
     checkName(newName);
     db.clearCache();
     Transaction transaction(db);
-    db.renameTable(entryTable(oldName), entryTable(newName));
-    db.renameTable(numberTable(oldName), numberTable(newName));
+    // A book whose numbers table is missing can be renamed all the same, unless a numbers table
+    // under the new name would join it.
+    const bool hasNumbers = db.hasTable(numberTable(oldName));
+    if (!hasNumbers && db.hasTable(numberTable(newName)))
+        throw DbError(QStringLiteral("There is already a table named %1.").arg(numberTable(newName)));
+    renameTableTo(db, entryTable(oldName), entryTable(newName));
+    if (hasNumbers)
+        renameTableTo(db, numberTable(oldName), numberTable(newName));
     renameIndexes(db, entryTable(newName));
-    renameIndexes(db, numberTable(newName));
+    if (hasNumbers)
+        renameIndexes(db, numberTable(newName));
     transaction.commit();
 }
 

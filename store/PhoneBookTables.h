@@ -6,8 +6,11 @@
 
 namespace store {
 
-// The longest phone book name; longer names are refused, never cut.
+// The longest phone book name, in characters as a person sees them; longer names are refused,
+// never cut.
 constexpr int kMaxBookNameLength = 50;
+// Characters as a person sees them: an emoji or a letter with its accents counts once.
+int visibleLength(const QString &text);
 
 QString entryTable(const QString &book);
 QString numberTable(const QString &book);

@@ -69,6 +69,7 @@ bool RecordSet::startScan(bool forward, const QString &sql, const std::vector<st
     takeRow(*m_scan);
     m_scanRowid = m_rowid;
     m_scanGeneration = m_db.generation();
+    m_db.readKeptRunning();
     return true;
 }
 

@@ -90,12 +90,14 @@ QString columnSql(const ColumnDef &c)
 }
 } // namespace
 
-void createTable(Database &db, const QString &table, const std::vector<ColumnDef> &columns)
+void createTable(Database &db, const QString &table, const std::vector<ColumnDef> &columns, bool temporary)
 {
     QStringList parts;
     for (const ColumnDef &c : columns)
         parts << columnSql(c);
-    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), parts.join(QStringLiteral(", "))));
+    db.execute(QStringLiteral("CREATE %1TABLE %2 (%3)")
+                   .arg(temporary ? QStringLiteral("TEMP ") : QString(), quoteIdentifier(table),
+                        parts.join(QStringLiteral(", "))));
 }
 
 void createIndex(Database &db, const QString &table, const IndexDef &index)
@@ -109,22 +111,66 @@ void createIndex(Database &db, const QString &table, const IndexDef &index)
                         cols.join(QStringLiteral(", "))));
 }
 
+const QStringList &fixedTableNames()
+{
+    static const QStringList names = {QStringLiteral("PhoneTypes"), QStringLiteral("ReportBase"),
+                                      QStringLiteral("ReportNumbers")};
+    return names;
+}
+
+TableDef ownTable(const QString &table)
+{
+    static const std::vector<ColumnDef> typeColumns = {{QStringLiteral("Code"), ColumnType::Byte},
+                                                       {QStringLiteral("Description"), ColumnType::Text, 10, false}};
+    static const std::vector<IndexDef> typeIndexes = {{QStringLiteral("PrimaryKey"), {QStringLiteral("Code")}, true}};
+    static const std::vector<IndexDef> noIndexes;
+    static const std::vector<IndexDef> reportNumberIndexes = {{QStringLiteral("EntryID"), {QStringLiteral("EntryID")}}};
+    // SQLite matches table names without regard to the case of ASCII letters; the catalogue
+    // takes only the exact prefixes as phone books.
+    if (table.compare(QLatin1String("PhoneTypes"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("PhoneTypes"), &typeColumns, &typeIndexes};
+    if (table.compare(QLatin1String("ReportBase"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("ReportBase"), &entryColumns(), &noIndexes};
+    if (table.compare(QLatin1String("ReportNumbers"), Qt::CaseInsensitive) == 0)
+        return {QStringLiteral("ReportNumbers"), &numberColumns(), &reportNumberIndexes};
+    if (table.startsWith(kBookPrefix, Qt::CaseSensitive) && table.size() > kBookPrefix.size())
+        return {table, &entryColumns(), &entryIndexes()};
+    if (table.startsWith(kNumbersPrefix, Qt::CaseSensitive) && table.size() > kNumbersPrefix.size())
+        return {table, &numberColumns(), &numberIndexes()};
+    return {};
+}
+
+void createOwnTable(Database &db, const TableDef &def)
+{
+    createTable(db, def.name, *def.columns);
+    for (const IndexDef &index : *def.indexes)
+        createIndex(db, def.name, index);
+}
+
+void createTemporaryReportTables(Database &db)
+{
+    db.clearCache(); // statements prepared on the file's tables would go on reading them
+    for (const QString &name : {QStringLiteral("ReportBase"), QStringLiteral("ReportNumbers")}) {
+        const TableDef def = ownTable(name);
+        createTable(db, def.name, *def.columns, true);
+        // An index follows its table into the temporary schema.
+        for (const IndexDef &index : *def.indexes)
+            createIndex(db, def.name, index);
+    }
+}
+
 bool CreateDatabase(Database &db, const QString &path)
 {
     try {
         db.create(path);
         Transaction transaction(db);
-        createTable(db, QStringLiteral("PhoneTypes"),
-                    {{QStringLiteral("Code"), ColumnType::Byte},
-                     {QStringLiteral("Description"), ColumnType::Text, 10, false}});
-        createIndex(db, QStringLiteral("PhoneTypes"), {QStringLiteral("PrimaryKey"), {QStringLiteral("Code")}, true});
+        createOwnTable(db, ownTable(QStringLiteral("PhoneTypes")));
         const char *types[] = {"Business", "Car", "Cellular", "Fax", "Home", "Pager", "Other"};
         for (int i = 0; i < 7; ++i)
             db.execute(QStringLiteral("INSERT INTO PhoneTypes(Code, Description) VALUES (?1, ?2)"),
                        {QVariant(i + 1), QVariant(QString::fromLatin1(types[i]))});
-        createTable(db, QStringLiteral("ReportBase"), entryColumns());
-        createTable(db, QStringLiteral("ReportNumbers"), numberColumns());
-        createIndex(db, QStringLiteral("ReportNumbers"), {QStringLiteral("EntryID"), {QStringLiteral("EntryID")}});
+        createOwnTable(db, ownTable(QStringLiteral("ReportBase")));
+        createOwnTable(db, ownTable(QStringLiteral("ReportNumbers")));
         transaction.commit();
         return true;
     } catch (const DbError &) {
@@ -137,6 +183,30 @@ bool CreateDatabase(Database &db, const QString &path)
         }
         return false;
     }
+}
+
+std::vector<ForeignObject> foreignObjects(Database &db)
+{
+    std::vector<ForeignObject> found;
+    Query q = db.query(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master ORDER BY rowid"));
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        const QString table = q.value(2).toString();
+        if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            continue; // SQLite's own
+        const TableDef def = ownTable(table);
+        bool own = false;
+        if (type == QLatin1String("table")) {
+            own = def.columns != nullptr;
+        } else if (type == QLatin1String("index") && def.indexes) {
+            for (const IndexDef &index : *def.indexes)
+                own = own || name.compare(storedIndexName(table, index.name), Qt::CaseInsensitive) == 0;
+        }
+        if (!own)
+            found.push_back({type, name});
+    }
+    return found;
 }
 
 void OpenPhoneDatabase(Database &db, const QString &path)

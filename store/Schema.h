@@ -35,12 +35,34 @@ const std::vector<IndexDef> &numberIndexes();
 // Index names are unique per file, so each is stored as "<table>.<name>".
 QString storedIndexName(const QString &table, const QString &index);
 
-void createTable(Database &db, const QString &table, const std::vector<ColumnDef> &columns);
+void createTable(Database &db, const QString &table, const std::vector<ColumnDef> &columns, bool temporary = false);
 void createIndex(Database &db, const QString &table, const IndexDef &index);
+
+// The program's own definition of a table it makes, found by the table's name: the three
+// fixed tables and the two tables of a phone book. Null for any other table.
+struct TableDef {
+    QString name; // as the program spells it
+    const std::vector<ColumnDef> *columns = nullptr;
+    const std::vector<IndexDef> *indexes = nullptr;
+};
+TableDef ownTable(const QString &table);
+const QStringList &fixedTableNames();
+// Makes a table and its indexes from the program's own definition.
+void createOwnTable(Database &db, const TableDef &def);
+// The report's work tables made anew in the connection's temporary schema, where they hide the
+// file's own: a file that cannot be written can still be printed.
+void createTemporaryReportTables(Database &db);
 
 // Creates the file with its fixed tables and the seven phone types, all or nothing:
 // a failure leaves no file behind. Returns false on any failure.
 bool CreateDatabase(Database &db, const QString &path);
+// Something in the file that the program did not make (a trigger, a view, another table or index).
+struct ForeignObject {
+    QString type; // as the file lists it: "table", "index", "view", "trigger"
+    QString name;
+};
+std::vector<ForeignObject> foreignObjects(Database &db);
+
 // Opens an existing file and checks that it holds the fixed tables.
 void OpenPhoneDatabase(Database &db, const QString &path);
 

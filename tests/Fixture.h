@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,6 +58,32 @@ inline void whenModal(std::function<void(QWidget *)> fn, int tries = 300)
         else if (tries > 0)
             whenModal(fn, tries - 1);
     });
+}
+
+// Runs SQL on a file with the standard sqlite3 tool, as someone who made the file elsewhere
+// would (the program's own connection refuses writable_schema). Returns what the tool printed.
+inline QString sqliteTool(const QString &path, const QString &sql, int *exitCode = nullptr)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (tool.isEmpty())
+        return QStringLiteral("no sqlite3 tool");
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(tool, {QStringLiteral("-batch"), path});
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAll());
+}
+
+// SQL text as a quoted SQL string literal.
+inline QString sqlText(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 struct TestDir {

@@ -3,6 +3,8 @@
 #include "AppFixture.h"
 #include "app/Startup.h"
 #include "phones/Pictures.h"
+#include "app/BoxMessages.h"
+#include "report/ReportTables.h"
 #include "store/Maintenance.h"
 
 #include <QAbstractButton>
@@ -17,6 +19,11 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QtTest>
 
 using namespace store;
@@ -55,6 +62,16 @@ private slots:
     void everyControlHasAnAccessibleName();
     void picturesFollowPaletteAndScale();
     void dialogsShowTheirWholeTexts();
+    void foreignTriggersAndViewsNeverRun();
+    void packAndRepairKeepLinkModeAndOwner_data();
+    void packAndRepairKeepLinkModeAndOwner();
+    void tileKeepsFrameOnScreen();
+    void namesDifferingInNonAsciiCaseAreTwoBooks();
+    void renameChangingOnlyTheCase();
+    void bookWithoutNumbersTableCanBeDeleted();
+    void messageBoxesShowTextAsTyped();
+    void nameBoxesRefuseControlCharacters_data();
+    void nameBoxesRefuseControlCharacters();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -319,13 +336,14 @@ void TestApp::deletePhoneBook()
     QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneNumbers_Home")));
     QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Work"});
     QCOMPARE(m.Catalogue.ClosedBookNames, QStringList{"Work"});
-    // A failed drop leaves the lists as they are.
-    f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Work\""));
+    // A failed drop leaves the lists as they are (the entries table went behind the program's back).
+    f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneBook_Work\""));
     f.messages.clear();
     d->FormActivate();
     d->btnOKClick();
     QCOMPARE(f.messages.said.last().kind, QStringLiteral("error"));
     QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Work"});
+    QVERIFY(f.t.db.hasTable(QStringLiteral("PhoneNumbers_Work")));
 }
 
 void TestApp::renamePhoneBook()
@@ -402,7 +420,8 @@ void TestApp::packReplacesFileAndKeepsOld()
     AppFixture f;
     fillMany(f.t, QStringLiteral("Home"), 3000);
     f.t.addBook(QStringLiteral("Work"));
-    f.t.db.execute(QStringLiteral("DELETE FROM \"PhoneBook_Home\" WHERE EntryID > 200; DELETE FROM \"PhoneNumbers_Home\" WHERE EntryID > 200"));
+    f.t.db.execute(QStringLiteral("DELETE FROM \"PhoneBook_Home\" WHERE EntryID > 200"));
+    f.t.db.execute(QStringLiteral("DELETE FROM \"PhoneNumbers_Home\" WHERE EntryID > 200"));
     f.t.db.close();
     const qint64 sizeBefore = QFileInfo(f.t.database()).size();
     TMain &m = f.start();
@@ -476,8 +495,9 @@ void TestApp::packSurvivesEveryFailedStep()
     setMaintenanceFault(nullptr);
     const bool reopenOnly = step == int(MaintenanceStep::Reopen);
     if (!reopenOnly)
-        QCOMPARE(f.messages.last(), repair ? QStringLiteral("Error while trying to repair Phone Book database.")
-                                           : QStringLiteral("Error while trying to pack Phone Book database."));
+        QCOMPARE(f.messages.last(), (repair ? QStringLiteral("Error while trying to repair Phone Book database.")
+                                            : QStringLiteral("Error while trying to pack Phone Book database."))
+                                        + QStringLiteral("\nThe cause: Injected failure."));
     QVERIFY(!QFile::exists(f.t.appDir() + kNewFile));
     // The program goes on without a restart, on a whole file.
     QVERIFY(m.Db.isOpen());
@@ -516,7 +536,10 @@ void TestApp::repairDamagedIndex()
     TMain &m = f.start();
     QVERIFY(m.started());
     m.RepairDatabase1Click();
-    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED."));
+    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED.\n"
+                                               "The file was damaged; every row that could still be read was copied.\n"
+                                               "\"Home\": 2000 entries recovered, 0 lost; 2000 phone numbers recovered, 0 lost.\n"
+                                               "The file as it was is kept as OldPB.mdb."));
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000);
@@ -537,12 +560,21 @@ void TestApp::repairDamagedDataPage()
     damagePage(f.t.database(), page, pageSize);
     TMain &m = f.start();
     m.RepairDatabase1Click();
-    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED."));
+    const qint64 kept = 2000 - onPage;
+    QCOMPARE(f.messages.last(),
+             QStringLiteral("The Phone Book database has been REPAIRED.\n"
+                            "The file was damaged; every row that could still be read was copied.\n"
+                            "\"Home\": %1 entries recovered, %2 lost; %1 phone numbers recovered, %2 lost.\n"
+                            "The file as it was is kept as OldPB.mdb.")
+                 .arg(kept)
+                 .arg(onPage));
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    // Every row but those of the damaged page is still there, with all numbers.
+    // Every row but those of the damaged page is still there, with its numbers; the numbers of
+    // the lost entries went with them, so that no new entry takes a lost person's numbers.
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000 - onPage);
-    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000 - onPage);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID NOT IN (SELECT EntryID FROM \"PhoneBook_Home\")")), 0);
     QVERIFY(QFile::exists(f.t.appDir() + kOldFile));
 }
 
@@ -598,6 +630,11 @@ void TestApp::otherDatabaseFileByName()
         TMain m(t.appDir(), &messages, nullptr, QStringLiteral("contacts.db"));
         QVERIFY(m.started());
         QCOMPARE(m.databasePath(), file);
+        // Pack works on it too, and keeps the old file beside it.
+        m.PackDatabase1Click();
+        QCOMPARE(messages.last(), QStringLiteral("The Phone Book database has been PACKED."));
+        QVERIFY(QFile::exists(t.appDir() + kOldFile));
+        QVERIFY(m.Db.isOpen());
     }
     QVERIFY(QFile::exists(file));
     QVERIFY(!QFile::exists(t.database()));
@@ -770,6 +807,251 @@ void TestApp::dialogsShowTheirWholeTexts()
     }
     QApplication::setFont(before);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
+}
+
+// A file from someone else with triggers on editing, adding and printing, and a view: the user
+// hears of them at start, and none of them runs.
+void TestApp::foreignTriggersAndViewsNeverRun()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addBook(QStringLiteral("Work"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    f.t.addEntry(QStringLiteral("Work"), 1, QStringLiteral("Worker"));
+    f.t.db.close();
+    int exitCode = -1;
+    const QString out = sqliteTool(
+        f.t.database(),
+        QStringLiteral("CREATE TRIGGER \"Wipe\" AFTER UPDATE ON \"PhoneBook_Home\" BEGIN DELETE FROM \"PhoneBook_Work\"; END;\n"
+                       "CREATE TRIGGER \"OnAdd\" AFTER INSERT ON \"PhoneBook_Home\" BEGIN DELETE FROM \"PhoneBook_Work\"; END;\n"
+                       "CREATE TRIGGER \"OnPrint\" AFTER INSERT ON \"ReportBase\" "
+                       "BEGIN UPDATE \"PhoneBook_Work\" SET LastName = 'Printed'; END;\n"
+                       "CREATE VIEW \"<b>Look</b>\" AS SELECT * FROM \"PhoneBook_Work\";\n"),
+        &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(out));
+    TMain &m = f.start();
+    QVERIFY(m.started());
+    QCOMPARE(f.messages.said.size(), 1);
+    const QString said = f.messages.last();
+    for (const char *part : {"trigger \"Wipe\"", "trigger \"OnAdd\"", "trigger \"OnPrint\"", "view \"<b>Look</b>\"",
+                             "did not make", "never runs them"})
+        QVERIFY2(said.contains(QLatin1String(part)), qPrintable(said));
+    f.t.db.open(f.t.database());
+
+    m.show();
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    b->edtCity->setFocus();
+    b->edtCity->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Boston"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    m.btnAdd->click();
+    QCOMPARE(f.t.count(entryTable(QStringLiteral("Home"))), 2);
+    report::FillReportTables(m.Db, QStringLiteral("Home"));
+    QCOMPARE(f.t.count(QStringLiteral("ReportBase")), 2);
+    QCOMPARE(f.t.count(entryTable(QStringLiteral("Work"))), 1);
+    QCOMPARE(f.field(QStringLiteral("Work"), 1, QStringLiteral("LastName")), QStringLiteral("Worker"));
+    QCOMPARE(f.messages.said.size(), 1);
+    // The objects stay in the file as they were.
+    QCOMPARE(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')")).toInt(), 4);
+    m.close();
+}
+
+void TestApp::packAndRepairKeepLinkModeAndOwner_data()
+{
+    QTest::addColumn<bool>("repair");
+    QTest::newRow("pack") << false;
+    QTest::newRow("repair") << true;
+}
+
+// PhoneBook.mdb a symbolic link to a private file elsewhere: the link still points there after
+// the command, the file keeps its mode (and, where the test may change it, its owner), and later
+// edits reach it.
+void TestApp::packAndRepairKeepLinkModeAndOwner()
+{
+    QFETCH(bool, repair);
+    AppFixture f;
+    fillMany(f.t, QStringLiteral("Home"), 20);
+    f.t.db.close();
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.path() + QStringLiteral("/private.mdb");
+    QVERIFY(QFile::rename(f.t.database(), real));
+    QVERIFY(QFile::link(real, f.t.database()));
+    QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(real.toLocal8Bit().constData(), 65534, 65534), 0);
+    TMain &m = f.start();
+    QVERIFY(m.started());
+    repair ? m.RepairDatabase1Click() : m.PackDatabase1Click();
+    QCOMPARE(f.messages.last(), repair ? QStringLiteral("The Phone Book database has been REPAIRED.")
+                                       : QStringLiteral("The Phone Book database has been PACKED."));
+    QVERIFY(QFileInfo(f.t.database()).isSymLink());
+    QCOMPARE(QFileInfo(f.t.database()).symLinkTarget(), real);
+    struct stat st {};
+    QCOMPARE(::stat(real.toLocal8Bit().constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    if (root) {
+        QCOMPARE(st.st_uid, uid_t(65534));
+        QCOMPARE(st.st_gid, gid_t(65534));
+    }
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    m.btnAdd->click();
+    Database other;
+    OpenPhoneDatabase(other, real);
+    QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneBook_Home\"")).toInt(), 21);
+    m.close();
+}
+
+// Window > Tile with many phone book windows: the frame stays within the screen.
+void TestApp::tileKeepsFrameOnScreen()
+{
+    AppFixture f;
+    for (int i = 1; i <= 9; ++i)
+        f.t.addBook(QStringLiteral("Book %1").arg(i));
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    for (int i = 1; i <= 9; ++i)
+        QVERIFY(f.open(QStringLiteral("Book %1").arg(i)));
+    m.Tile1->trigger();
+    QCoreApplication::processEvents();
+    const QSize screen = m.screen()->size();
+    QVERIFY2(m.width() <= screen.width() && m.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2 on a %3x%4 screen").arg(m.width()).arg(m.height()).arg(screen.width()).arg(screen.height())));
+    m.close();
+}
+
+// The file tells "müller" and "MÜLLER" apart (only A to Z have a case for it): so do the lists.
+// Opening one leaves the other closed, and deleting the other keeps the open one.
+void TestApp::namesDifferingInNonAsciiCaseAreTwoBooks()
+{
+    AppFixture f;
+    const QString lower = QString::fromUtf8("müller"), upper = QString::fromUtf8("MÜLLER");
+    f.t.addBook(lower);
+    f.t.addEntry(lower, 1, QStringLiteral("Kept"));
+    TMain &m = f.start();
+    m.NewPhoneBookDlg->FormActivate();
+    m.NewPhoneBookDlg->edtPBName->setText(upper);
+    m.NewPhoneBookDlg->btnOKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("A new Phone Book (") + upper + QStringLiteral(") has been added."));
+    QVERIFY(f.open(lower));
+    QCOMPARE(m.Catalogue.OpenBookNames, QStringList{lower});
+    QCOMPARE(m.Catalogue.ClosedBookNames, QStringList{upper});
+    m.DeleteTable->FormActivate();
+    QCOMPARE(m.DeleteTable->lbTables->count(), 1);
+    m.DeleteTable->lbTables->setCurrentRow(0);
+    m.DeleteTable->btnOKClick();
+    QCOMPARE(f.messages.last(), upper + QStringLiteral(" Phone Book has been deleted."));
+    QVERIFY(!f.t.db.hasTable(entryTable(upper)));
+    QCOMPARE(f.t.count(entryTable(lower)), 1);
+    QCOMPARE(m.Catalogue.OpenBookNames, QStringList{lower});
+    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{lower});
+    m.CloseAll1Click();
+}
+
+void TestApp::renameChangingOnlyTheCase()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Office"));
+    f.t.addEntry(QStringLiteral("Office"), 1, QStringLiteral("Adams"));
+    f.t.addNumber(QStringLiteral("Office"), 1, QStringLiteral("6175551234"));
+    TMain &m = f.start();
+    m.RenameTable->OldName = QStringLiteral("Office");
+    m.RenameTable->FormShow();
+    m.RenameTable->edtNewName->setText(QStringLiteral("OFFICE"));
+    m.RenameTable->btnOKClick();
+    QCOMPARE(f.messages.texts(), QStringList{"Phone Book \"Office\" has been renamed to \"OFFICE\"."});
+    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"OFFICE"});
+    Catalogue fresh;
+    fresh.read(f.t.db);
+    QCOMPARE(fresh.PhoneBookNames, QStringList{"OFFICE"});
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_OFFICE")), 1);
+    QVERIFY(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'PhoneBook_OFFICE.LastName'"))
+                .toInt()
+            == 1);
+    TPhoneBook *b = f.open(QStringLiteral("OFFICE"));
+    QVERIFY(b);
+    QCOMPARE(b->edtLastName->text(), QStringLiteral("Adams"));
+    m.CloseAll1Click();
+}
+
+void TestApp::bookWithoutNumbersTableCanBeDeleted()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Half"));
+    f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Half\""));
+    TMain &m = f.start();
+    m.DeleteTable->FormActivate();
+    m.DeleteTable->lbTables->setCurrentRow(0);
+    m.DeleteTable->btnOKClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("Half Phone Book has been deleted."));
+    QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneBook_Half")));
+    QVERIFY(m.Catalogue.PhoneBookNames.isEmpty());
+}
+
+// A name in a message is shown as typed: markup in it is never rendered, so it cannot hide the
+// rest of a warning.
+void TestApp::messageBoxesShowTextAsTyped()
+{
+    QWidget parent;
+    BoxMessages boxes(&parent);
+    const QString text = QStringLiteral("You are about to DELETE the <b>x</b><!-- Phone Book.  Press OK if you are certain you wish to do this.");
+    QString shown;
+    Qt::TextFormat format = Qt::RichText;
+    whenModal([&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        shown = box->text();
+        format = box->textFormat();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+    });
+    QVERIFY(!boxes.okCancel(text));
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
+}
+
+void TestApp::nameBoxesRefuseControlCharacters_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000b", 3);
+    QTest::newRow("tab") << QStringLiteral("a\tb");
+    QTest::newRow("line break") << QStringLiteral("a\nb");
+    QTest::newRow("escape") << QStringLiteral("a\x1b[31mb");
+}
+
+// Pasted text with a control character in it does not enter the name boxes of New and Rename.
+void TestApp::nameBoxesRefuseControlCharacters()
+{
+    QFETCH(QString, pasted);
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    bool checked = false;
+    whenModal([&](QWidget *w) {
+        QLineEdit *box = w->findChild<QLineEdit *>(QStringLiteral("edtPBName"));
+        QVERIFY(box);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kept"));
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+        QCOMPARE(box->text(), QStringLiteral("Kept"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        checked = true;
+    });
+    m.New1Click();
+    QVERIFY(checked);
+    QCOMPARE(m.Catalogue.PhoneBookNames, (QStringList{"Home", "Kept"}));
+    m.RenameTable->OldName = QStringLiteral("Kept");
+    m.RenameTable->FormShow();
+    m.RenameTable->edtNewName->setFocus();
+    m.RenameTable->edtNewName->paste();
+    QCOMPARE(m.RenameTable->edtNewName->text(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("Fine")); // the same way, a name without one goes in
+    m.RenameTable->edtNewName->paste();
+    QCOMPARE(m.RenameTable->edtNewName->text(), QStringLiteral("Fine"));
 }
 
 QTEST_MAIN(TestApp)

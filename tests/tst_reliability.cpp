@@ -7,6 +7,7 @@
 #include "store/Maintenance.h"
 #include "transfer/Transfer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -164,6 +165,10 @@ private slots:
     void hostileNamesThroughTheWindows();
     void readOnlyDatabase();
     void staleJournalOfAnotherDatabase();
+    void secondProgramOnOneFile();
+    void twoProgramsStartedAtOnceOnANewFolder();
+    void journalOfACrashBesideARestoredBackup();
+    void idleWindowHoldsNoLock();
 
 private:
     void operationRows(const QStringList &operations);
@@ -383,7 +388,8 @@ void TestReliability::fullDisk()
     QVERIFY(f.messages.said.isEmpty());
 }
 
-// Pack with no room for the copy: PhoneBook.mdb stays whole, and no NewPB.mdb blocks the next pack.
+// Pack with no room for the copy: PhoneBook.mdb stays whole, no NewPB.mdb blocks the next pack,
+// and the message says the disk is full.
 void TestReliability::packOnFullDisk()
 {
     Dirs dirs;
@@ -392,6 +398,9 @@ void TestReliability::packOnFullDisk()
         const QString dir = dirs.fresh();
         const ChildRun run = runChild({QStringLiteral("pack"), dir, QStringLiteral("full"), QString::number(event)});
         QVERIFY2(run.exitCode == 0, qPrintable(run.out));
+        // The failure names its cause.
+        QVERIFY2(run.out.contains(QLatin1String("MSG Error while trying to pack Phone Book database.\nThe cause: database or disk is full")),
+                 qPrintable(run.out));
         QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
         QVERIFY(!QFile::exists(dir + QLatin1Char('/') + kNewFile));
         Database db;
@@ -414,6 +423,9 @@ void TestReliability::hostileNamesThroughTheWindows_data()
     QTest::newRow("emoji") << QString::fromUtf8("😀 friends") << true;
     QTest::newRow("longest") << QString(kMaxBookNameLength, QLatin1Char('L')) << true;
     QTest::newRow("one longer") << QString(kMaxBookNameLength + 1, QLatin1Char('L')) << false;
+    QTest::newRow("longest in emoji") << QString::fromUtf8("😀").repeated(kMaxBookNameLength) << true;
+    QTest::newRow("one longer in emoji") << QString::fromUtf8("😀").repeated(kMaxBookNameLength + 1) << false;
+    QTest::newRow("letters with accents") << QString::fromUtf8("e\u0301").repeated(kMaxBookNameLength) << true;
     QTest::newRow("case of an existing one") << "WORK" << false;
 }
 
@@ -493,6 +505,15 @@ void TestReliability::readOnlyDatabase()
     QVERIFY2(out.contains(QLatin1String("read-only")), qPrintable(out));
     QVERIFY2(out.contains(QLatin1String("BOXES readonly")), qPrintable(out));
     QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
+    // Printing fills the report's work tables, which then live in memory: the file stays as it was.
+    QProcess print;
+    print.setProcessChannelMode(QProcess::MergedChannels);
+    print.start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                          QStringLiteral(RELIABILITY_CHILD), QStringLiteral("print"), dir, QStringLiteral("off"), QStringLiteral("0")});
+    QVERIFY(print.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(print.readAll());
+    QVERIFY2(printed.contains(QLatin1String("PRINTED 4 lines")), qPrintable(printed));
+    QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
 }
 
 // A journal left by some other database must not be played into ours unseen.
@@ -512,6 +533,192 @@ void TestReliability::staleJournalOfAnotherDatabase()
     const QString now = fingerprint(dir);
     // Either it is refused with a message, or what opens is whole and as it was.
     QVERIFY2(now == before || (!m.started() && !messages.said.isEmpty()), qPrintable(now));
+}
+
+namespace {
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Waits until the lock file beside the database names a running process.
+bool waitForLock(const QString &dir)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (QFile::exists(dir + QStringLiteral("/PhoneBook.mdb.lock")))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+} // namespace
+
+// The program itself (a copy beside the database, where it looks for it) holds the file; a second
+// program on the same file says who has it and ends without touching it. Once the first is killed,
+// its lock is taken over.
+void TestReliability::secondProgramOnOneFile()
+{
+    Dirs dirs;
+    const QString dir = dirs.fresh();
+    const QString program = dir + QStringLiteral("/ondrevo");
+    QVERIFY(QFile::copy(QStringLiteral(ONDREVO_PROGRAM), program));
+    QProcess first;
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    first.setProcessEnvironment(env);
+    first.start(program, {});
+    QVERIFY(first.waitForStarted());
+    QVERIFY2(waitForLock(dir), qPrintable(QString::fromUtf8(first.readAll())));
+    QCOMPARE(first.state(), QProcess::Running);
+    const QByteArray before = fileHash(dir + QLatin1Char('/') + kDatabaseFile);
+
+    const ChildRun second = runChild({QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")});
+    QCOMPARE(second.exitCode, 3); // did not start
+    QVERIFY2(second.out.contains(QStringLiteral("is in use by another running program (ondrevo, process %1")
+                                     .arg(first.processId())),
+             qPrintable(second.out));
+    QVERIFY2(second.out.contains(QLatin1String("leaves the file as it is")), qPrintable(second.out));
+    QCOMPARE(fileHash(dir + QLatin1Char('/') + kDatabaseFile), before);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    // A program that died holding the file leaves its lock behind: the next one takes it over.
+    first.kill();
+    QVERIFY(first.waitForFinished());
+    QVERIFY(QFile::exists(dir + QStringLiteral("/PhoneBook.mdb.lock")));
+    const ChildRun third = runChild({QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")});
+    QVERIFY2(third.done(), qPrintable(third.out));
+    QVERIFY2(!third.saidSomething(), qPrintable(third.out));
+}
+
+// After a crash the user puts a backup copy in place while the crash's journal is still there.
+// Played back, the journal damages the backup: the program puts both back as they were, says so
+// and where the copies are, and starts no further. The journal of a crash of the file itself is
+// played back as always, and no copy stays behind.
+void TestReliability::journalOfACrashBesideARestoredBackup()
+{
+    Dirs dirs;
+    // A crash while the file itself is being written: the first point at which the file differs
+    // from what it was, with the journal of the change complete beside it.
+    const QByteArray fixtureHash = fileHash(dirs.fresh() + QLatin1Char('/') + kDatabaseFile);
+    QString crashed;
+    for (int event = 1; event < 200 && crashed.isEmpty(); ++event) {
+        const QString dir = dirs.fresh() + QLatin1Char('/');
+        const ChildRun run = runChild({QStringLiteral("box"), dir, QStringLiteral("crash"), QString::number(event)});
+        QCOMPARE(run.exitCode, kCrashExit);
+        if (fileHash(dir + kDatabaseFile) != fixtureHash)
+            crashed = dir;
+    }
+    QVERIFY(!crashed.isEmpty());
+    const QString journal = crashed + QStringLiteral("PhoneBook.mdb-journal");
+    QVERIFY(QFile::exists(journal));
+    const QByteArray journalHash = fileHash(journal);
+
+    // The genuine case first, on a copy: the journal belongs to the file and is played back.
+    const QString genuine = dirs.fresh() + QLatin1Char('/');
+    QFile::remove(genuine + kDatabaseFile);
+    QVERIFY(QFile::copy(crashed + kDatabaseFile, genuine + kDatabaseFile));
+    QVERIFY(QFile::copy(journal, genuine + QStringLiteral("PhoneBook.mdb-journal")));
+    {
+        ScriptedMessages messages;
+        TMain m(genuine, &messages);
+        QVERIFY(m.started());
+        QVERIFY2(messages.said.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(fingerprint(genuine), fingerprint(dirs.fresh() + QLatin1Char('/')));
+    QCOMPARE(QDir(genuine).entryList({QStringLiteral("*.saved")}, QDir::Files), QStringList());
+
+    // The backup: an older state of the same file, with more rows than the crashed one had.
+    const QString backup = dirs.fresh() + QLatin1Char('/');
+    {
+        Database db;
+        OpenPhoneDatabase(db, backup + kDatabaseFile);
+        Transaction t(db);
+        for (int id = 2; id <= 1500; ++id)
+            db.execute(QStringLiteral("INSERT INTO \"PhoneBook_Work\" (EntryID, LastName, City) VALUES (?1, ?2, 'Somewhere')"),
+                       {id, QStringLiteral("Backup person %1").arg(id)});
+        t.commit();
+    }
+    QVERIFY(QFile::remove(crashed + kDatabaseFile));
+    QVERIFY(QFile::copy(backup + kDatabaseFile, crashed + kDatabaseFile));
+    const QByteArray backupHash = fileHash(crashed + kDatabaseFile);
+
+    ScriptedMessages messages;
+    {
+        TMain m(crashed, &messages);
+        QVERIFY(!m.started());
+    }
+    QCOMPARE(messages.said.size(), 1);
+    const QString said = messages.last();
+    for (const QString &part : {QStringLiteral("journal"), QStringLiteral("put back as they were"),
+                                crashed + QStringLiteral("PhoneBook.mdb.saved"),
+                                crashed + QStringLiteral("PhoneBook.mdb-journal.saved")})
+        QVERIFY2(said.contains(part), qPrintable(said));
+    QCOMPARE(fileHash(crashed + kDatabaseFile), backupHash);
+    QCOMPARE(fileHash(journal), journalHash);
+    QCOMPARE(fileHash(crashed + QStringLiteral("PhoneBook.mdb.saved")), backupHash);
+    QCOMPARE(fileHash(crashed + QStringLiteral("PhoneBook.mdb-journal.saved")), journalHash);
+    // With the journal moved away, as the message advises, the backup opens whole.
+    QVERIFY(QFile::rename(journal, crashed + QStringLiteral("old-journal")));
+    QCOMPARE(fingerprint(crashed), fingerprint(backup));
+}
+
+// A phone book window that has stepped and now waits for the user holds no lock on the file:
+// the standard sqlite3 tool writes to it meanwhile, without waiting.
+void TestReliability::idleWindowHoldsNoLock()
+{
+    Dirs dirs;
+    const QString dir = dirs.fresh();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral(RELIABILITY_CHILD), {QStringLiteral("idle"), dir, QStringLiteral("off"), QStringLiteral("5000")});
+    QByteArray out;
+    for (int i = 0; i < 200 && !out.contains("IDLE"); ++i) {
+        child.waitForReadyRead(100);
+        out += child.readAll();
+    }
+    QVERIFY2(out.contains("IDLE"), out.constData());
+    int exitCode = -1;
+    const QString said = sqliteTool(dir + QLatin1Char('/') + kDatabaseFile,
+                                    QStringLiteral("UPDATE \"PhoneBook_Work\" SET City = 'Written meanwhile';\n"), &exitCode);
+    QVERIFY2(exitCode == 0 && said.isEmpty(), qPrintable(said));
+    QCOMPARE(child.state(), QProcess::Running); // the window was still open
+    QVERIFY(child.waitForFinished(20000));
+    out += child.readAll();
+    QVERIFY2(out.contains("DONE"), out.constData());
+    Database db;
+    OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT City FROM \"PhoneBook_Work\" WHERE EntryID = 1")).toString(),
+             QStringLiteral("Written meanwhile"));
+}
+
+// Two programs started at the same moment on a folder without a database: one makes the file,
+// the other says the file is in use and ends; the file made is whole.
+void TestReliability::twoProgramsStartedAtOnceOnANewFolder()
+{
+    for (int round = 0; round < 10; ++round) {
+        QTemporaryDir dir;
+        const std::vector<ChildRun> runs = runChildren({{QStringLiteral("box"), dir.path(), QStringLiteral("off"), QStringLiteral("0")},
+                                                        {QStringLiteral("box"), dir.path(), QStringLiteral("off"), QStringLiteral("0")}});
+        int inUse = 0;
+        for (const ChildRun &run : runs) {
+            // The one that started made a new file without phone books (4: "Home" cannot be opened).
+            QVERIFY2(run.exitCode == 4 || run.exitCode == 3, qPrintable(run.out));
+            if (run.exitCode == 3) {
+                QVERIFY2(run.out.contains(QLatin1String("is in use by another running program")), qPrintable(run.out));
+                ++inUse;
+            }
+        }
+        // Both may also have run one after the other; never may one have undone the other's file.
+        QVERIFY(inUse <= 1);
+        Database db;
+        OpenPhoneDatabase(db, dir.path() + QLatin1Char('/') + kDatabaseFile);
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM PhoneTypes")).toInt(), 7);
+    }
 }
 
 QTEST_MAIN(TestReliability)

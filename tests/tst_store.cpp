@@ -90,6 +90,11 @@ private slots:
     void extractPathPart_data();
     void extractPathPart();
     void transactionsAndSavepoints();
+    void repairMakesTablesFromItsOwnDefinitions_data();
+    void oneStatementPerCall_data();
+    void oneStatementPerCall();
+    void sameStatementInsideItsOwnLoop();
+    void repairMakesTablesFromItsOwnDefinitions();
 };
 
 void TestStore::stepsFollowIndexOrder_data()
@@ -422,7 +427,8 @@ void TestStore::badFilesAreRefusedAndLeftAlone()
     else if (kind == QLatin1String("other program's database")) {
         Database other;
         other.create(path);
-        other.execute(QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES ('x')"));
+        other.execute(QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT)"));
+        other.execute(QStringLiteral("INSERT INTO notes(body) VALUES ('x')"));
         other.close();
     } else if (kind == QLatin1String("fixed table missing")) {
         Database db;
@@ -460,7 +466,8 @@ void TestStore::catalogueReadsBookTablesOnly()
     TestDatabase t;
     t.addBook(QStringLiteral("Home"));
     t.addBook(QStringLiteral("Work"));
-    t.db.execute(QStringLiteral("CREATE TABLE phonebook_x (a); CREATE TABLE PhoneNumbers_Orphan (a)"));
+    t.db.execute(QStringLiteral("CREATE TABLE phonebook_x (a)"));
+    t.db.execute(QStringLiteral("CREATE TABLE PhoneNumbers_Orphan (a)"));
     Catalogue c;
     QVERIFY(c.read(t.db));
     QCOMPARE(c.PhoneBookNames, (QStringList{"Home", "Work"}));
@@ -522,7 +529,7 @@ void TestStore::hostileNames()
     QVERIFY(copyEntry(t.db, QStringLiteral("Other"), name, 1));
     QCOMPARE(t.count(numberTable(name)), 2);
     const QString renamed = name + QStringLiteral("2");
-    if (renamed.size() <= kMaxBookNameLength) {
+    if (visibleLength(renamed) <= kMaxBookNameLength) {
         renamePhoneBook(t.db, name, renamed);
         QCOMPARE(t.count(entryTable(renamed)), 2);
         deletePhoneBook(t.db, renamed);
@@ -589,11 +596,28 @@ void TestStore::deleteRemovesBothTables()
     t.addBook(QStringLiteral("Home"));
     deletePhoneBook(t.db, QStringLiteral("Home"));
     QCOMPARE(t.db.tableNames(), (QStringList{"PhoneTypes", "ReportBase", "ReportNumbers"}));
-    // A phone book whose number table is gone is not half-deleted either.
+    // A phone book whose numbers table is gone can be deleted all the same.
     t.addBook(QStringLiteral("Work"));
     t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Work\""));
-    QVERIFY_THROWS_EXCEPTION(DbError, deletePhoneBook(t.db, QStringLiteral("Work")));
-    QVERIFY(t.db.hasTable(QStringLiteral("PhoneBook_Work")));
+    deletePhoneBook(t.db, QStringLiteral("Work"));
+    QCOMPARE(t.db.tableNames(), (QStringList{"PhoneTypes", "ReportBase", "ReportNumbers"}));
+    // Such a book can be renamed too, unless a numbers table of the new name would join it.
+    t.addBook(QStringLiteral("Half"));
+    t.addEntry(QStringLiteral("Half"), 1, QStringLiteral("Adams"));
+    t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Half\""));
+    t.db.execute(QStringLiteral("CREATE TABLE \"PhoneNumbers_Taken\" (x)"));
+    QVERIFY_THROWS_EXCEPTION(DbError, renamePhoneBook(t.db, QStringLiteral("Half"), QStringLiteral("Taken")));
+    QVERIFY(t.db.hasTable(QStringLiteral("PhoneBook_Half")));
+    t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Taken\""));
+    renamePhoneBook(t.db, QStringLiteral("Half"), QStringLiteral("Whole"));
+    QCOMPARE(t.count(QStringLiteral("PhoneBook_Whole")), 1);
+    QVERIFY(!t.db.hasTable(QStringLiteral("PhoneBook_Half")));
+    deletePhoneBook(t.db, QStringLiteral("Whole"));
+    // One whose entries table is gone is not half-deleted: its numbers table stays.
+    t.addBook(QStringLiteral("Gone"));
+    t.db.execute(QStringLiteral("DROP TABLE \"PhoneBook_Gone\""));
+    QVERIFY_THROWS_EXCEPTION(DbError, deletePhoneBook(t.db, QStringLiteral("Gone")));
+    QVERIFY(t.db.hasTable(QStringLiteral("PhoneNumbers_Gone")));
 }
 
 void TestStore::copyEntryAndItsNumbers()
@@ -690,6 +714,130 @@ void TestStore::transactionsAndSavepoints()
         QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Temp"));
     }
     QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Kept"));
+}
+
+namespace {
+// The stored SQL text of every table and index, by name.
+QMap<QString, QString> storedSchema(Database &db)
+{
+    QMap<QString, QString> schema;
+    Query q = db.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL"));
+    while (q.next())
+        schema.insert(q.value(0).toString(), q.value(1).toString());
+    return schema;
+}
+} // namespace
+
+void TestStore::repairMakesTablesFromItsOwnDefinitions_data()
+{
+    QTest::addColumn<QString>("carrier");
+    QTest::addColumn<QString>("tail");
+    // %1 is the folder of the database.
+    QTest::newRow("table attaches a file") << "PhoneBook_Home" << "; ATTACH '%1planted.db' AS p; CREATE TABLE p.t(x)";
+    QTest::newRow("table makes a book") << "PhoneBook_Home" << "; CREATE TABLE \"PhoneBook_Planted\" (x)";
+    QTest::newRow("index attaches a file") << "PhoneNumbers_Home.EntryID" << "; ATTACH '%1planted.db' AS p; CREATE TABLE p.t(x)";
+    QTest::newRow("index makes a book") << "PhoneBook_Home.FirstName" << "; CREATE TABLE \"PhoneBook_Planted\" (x)";
+}
+
+// A damaged file whose stored schema carries more statements: Repair runs none of them, and
+// the repaired file's tables and indexes are exactly those the program makes.
+void TestStore::repairMakesTablesFromItsOwnDefinitions()
+{
+    QFETCH(QString, carrier);
+    QFETCH(QString, tail);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Work"));
+    for (int id = 1; id <= 20; ++id) {
+        t.addEntry(QStringLiteral("Home"), id, QStringLiteral("Last%1").arg(id), QString(), QStringLiteral("Firm"));
+        t.addNumber(QStringLiteral("Home"), id, QStringLiteral("617555%1").arg(1000 + id));
+    }
+    t.addEntry(QStringLiteral("Work"), 1, QStringLiteral("Worker"));
+    const QMap<QString, QString> ownSchema = storedSchema(t.db);
+    t.db.close();
+    const QString crafted = ownSchema.value(carrier) + QString(tail).replace(QStringLiteral("%1"), t.appDir());
+    int exitCode = -1;
+    const QString out = sqliteTool(t.database(),
+                                   QStringLiteral("PRAGMA writable_schema=ON;\n"
+                                                  "UPDATE sqlite_master SET sql = %1 WHERE name = %2;\n"
+                                                  // the damage: an index that no longer matches its rows
+                                                  "UPDATE sqlite_master SET sql = 'CREATE INDEX \"PhoneBook_Home.Company\" "
+                                                  "ON \"PhoneBook_Home\" (\"City\")' WHERE name = 'PhoneBook_Home.Company';\n")
+                                       .arg(sqlText(crafted), sqlText(carrier)),
+                                   &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(out));
+    QVERIFY2(!QFile::exists(t.appDir() + QStringLiteral("planted.db")), "the file alone already ran the text");
+
+    OpenPhoneDatabase(t.db, t.database());
+    QVERIFY(t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"));
+    const RepairReport report = RepairDatabase(t.db, t.appDir());
+    QVERIFY(report.wasDamaged);
+    QVERIFY(!QFile::exists(t.appDir() + QStringLiteral("planted.db")));
+    QCOMPARE(t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(storedSchema(t.db), ownSchema);
+    QCOMPARE(t.count(entryTable(QStringLiteral("Home"))), 20);
+    QCOMPARE(t.count(numberTable(QStringLiteral("Home"))), 20);
+    QCOMPARE(t.count(entryTable(QStringLiteral("Work"))), 1);
+    QCOMPARE(report.rowsLost, 0);
+}
+
+void TestStore::oneStatementPerCall_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("withValues");
+    QTest::addColumn<bool>("accepted");
+    const QString two = QStringLiteral("INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (1); INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (2)");
+    QTest::newRow("two statements") << two << false << false;
+    QTest::newRow("two statements, bound") << two << true << false;
+    QTest::newRow("a comment after") << QStringLiteral("INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (1); -- note") << false << false;
+    QTest::newRow("one, ended") << QStringLiteral("INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (1);  \n") << false << true;
+    QTest::newRow("one, bound") << QStringLiteral("INSERT INTO \"PhoneBook_A\" (EntryID) VALUES (1)") << true << true;
+}
+
+// Both forms of execute run exactly one statement: more is refused before anything runs.
+void TestStore::oneStatementPerCall()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, withValues);
+    QFETCH(bool, accepted);
+    TestDatabase t;
+    t.addBook(QStringLiteral("A"));
+    bool refused = false;
+    try {
+        if (withValues)
+            t.db.execute(sql, {});
+        else
+            t.db.execute(sql);
+    } catch (const DbError &e) {
+        refused = true;
+        QVERIFY2(e.message().contains(QLatin1String("one statement")), qPrintable(e.message()));
+    }
+    QCOMPARE(refused, !accepted);
+    QCOMPARE(t.count(entryTable(QStringLiteral("A"))), accepted ? 1 : 0);
+}
+
+// A loop over a query's rows that runs the same query inside goes on where it was.
+void TestStore::sameStatementInsideItsOwnLoop()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("A"));
+    for (int id = 1; id <= 3; ++id)
+        t.addEntry(QStringLiteral("A"), id, QStringLiteral("N%1").arg(id));
+    const QString sql = QStringLiteral("SELECT EntryID FROM \"PhoneBook_A\" WHERE EntryID >= ?1 ORDER BY EntryID");
+    QList<int> outer, inner;
+    Query q = t.db.query(sql);
+    q.bind(1, 1);
+    while (q.next() && outer.size() < 10) {
+        outer << q.value(0).toInt();
+        Query again = t.db.query(sql);
+        again.bind(1, 3);
+        while (again.next())
+            inner << again.value(0).toInt();
+    }
+    QCOMPARE(outer, (QList<int>{1, 2, 3}));
+    QCOMPARE(inner, (QList<int>{3, 3, 3}));
+    // Once the loop is over, the cached statement serves again.
+    QCOMPARE(t.db.scalar(sql, {2}).toInt(), 2);
 }
 
 QTEST_MAIN(TestStore)

@@ -1,15 +1,19 @@
 // Runs one operation of the program on a database directory, with the fault VFS armed for it:
 //   reliability_child <operation> <dir> <off|crash|crash-step|fail-once|fail-from|full|setup-only> <event> [journal-off]
+// (operation "idle": steps, then waits <event> ms in the event loop, printing "IDLE" once waiting.)
 // Prints "MSG <text>" for each message, "EVENTS <n>" and "DONE" when the operation returned,
 // then, after disarming, "FOLLOWUP ok" when a later change could still be saved.
 #include "FaultVfs.h"
 #include "app/Main.h"
 #include "phonebook/PhoneBook.h"
+#include "report/PhoneReport.h"
+#include "report/ReportTables.h"
 #include "store/Maintenance.h"
 #include "store/PhoneBookTables.h"
 #include "transfer/Transfer.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <sqlite3.h>
 #include <cstdio>
 #include <unistd.h>
@@ -99,6 +103,20 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
     }
+    if (op == QLatin1String("idle")) {
+        // Steps through the book, then waits for the user for <event> ms as the program does.
+        book->MoveToNext();
+        book->MoveToNext();
+        book->MoveToPrior();
+        QTimer::singleShot(0, &app, [] {
+            std::printf("IDLE\n");
+            std::fflush(stdout);
+        });
+        QTimer::singleShot(event, &app, &QCoreApplication::quit);
+        app.exec();
+        std::printf("DONE\n");
+        return 0;
+    }
     if (modeName == QLatin1String("setup-only")) {
         std::printf("DONE\n");
         return 0;
@@ -138,6 +156,12 @@ int main(int argc, char **argv)
         const auto items = main.DeleteTable->lbTables->findItems(QStringLiteral("Work"), Qt::MatchExactly);
         main.DeleteTable->lbTables->setCurrentItem(items.first());
         main.DeleteTable->btnOKClick();
+    } else if (op == QLatin1String("print")) {
+        store::reportErrors(messages, [&] {
+            report::FillReportTables(main.Db, QStringLiteral("Home"));
+            report::TQRPhoneReport feed(main.Db, main.PhoneTypes);
+            std::printf("PRINTED %d lines\n", int(feed.produce(QStringLiteral("Home")).size()));
+        });
     } else if (op == QLatin1String("pack")) {
         main.PackDatabase1Click();
     } else if (op == QLatin1String("repair")) {
