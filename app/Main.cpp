@@ -399,6 +399,9 @@ void TMain::subWindowActivated(QMdiSubWindow *sub)
     auto *book = sub ? qobject_cast<TPhoneBook *>(sub->widget()) : nullptr;
     if (!book)
         return;
+    // What was typed in the window left behind is written now, not only when the user comes back.
+    if (TPhoneBook *left = ActivePhoneBook(); left && left != book)
+        reportErrors(*m_messages, [left] { left->WritePendingBox(false); });
     book->FormActivate();
     mergeViewMenu(book);
 }

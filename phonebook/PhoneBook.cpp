@@ -9,6 +9,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QSettings>
@@ -25,21 +26,45 @@ const std::array<const char *, TPhoneBook::FieldCount> TPhoneBook::kFieldNames =
     "LastName", "FirstName", "Company", "Address1", "Address2", "City", "State", "Zip", "Comment", "EMailAddress"};
 
 namespace {
-// Typed letters of the state box turn to upper case.
-class UpperCaseValidator : public QValidator {
+// What a box takes: at most its column's number of characters, counted as the file counts them
+// (an emoji is one, where the line edit's own limit counts two and cuts one in half), and no
+// control characters (a pasted NUL, tab or line break); the state box turns letters to upper case.
+class BoxValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    BoxValidator(int capacity, bool upperCase, QObject *parent)
+        : QValidator(parent), m_capacity(capacity), m_upperCase(upperCase)
+    {
+    }
     State validate(QString &input, int &) const override
     {
-        input = input.toUpper();
+        for (const QChar c : input)
+            if (c.category() == QChar::Other_Control)
+                return Invalid;
+        if (input.toUcs4().size() > m_capacity)
+            return Invalid;
+        if (m_upperCase)
+            input = input.toUpper();
         return Acceptable;
     }
+
+private:
+    int m_capacity;
+    bool m_upperCase;
 };
 
 const int kCapacity[TPhoneBook::FieldCount] = {20, 15, 30, 30, 30, 30, 2, 10, 60, 30};
 const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName", "edtFirstName", "edtCompany", "edtAddress1",
                                                  "edtAddress2", "edtCity",      "edtState",   "edtZipCode",
                                                  "edtComment",  "edtEMailAddress"};
+
+// The first n characters as the file counts them: a character of two units is never cut in half.
+QString firstCharacters(const QString &text, int n)
+{
+    qsizetype units = 0;
+    for (int chars = 0; chars < n && units < text.size(); ++chars)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(units);
+}
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y)
 {
@@ -74,7 +99,8 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent) : QWidget(parent), m_hos
     auto makeEdit = [this](Field f, int x, int y, int w) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(kBoxNames[f]));
-        e->setMaxLength(kCapacity[f]);
+        e->setMaxLength(2 * kCapacity[f]); // room for characters of two units; the validator counts
+        e->setValidator(new BoxValidator(kCapacity[f], f == State, e));
         e->setGeometry(x, y, w, 22);
         m_boxes[f] = e;
         return e;
@@ -92,7 +118,6 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent) : QWidget(parent), m_hos
     edtCity = makeEdit(City, 95, 100, 200);
     label(this, QStringLiteral("ST:"), 305, 100);
     edtState = makeEdit(State, 330, 100, 35);
-    edtState->setValidator(new UpperCaseValidator(edtState));
     label(this, QStringLiteral("Zip Code:"), 380, 100);
     edtZipCode = new ZipCodeEdit(this);
     edtZipCode->setObjectName(QStringLiteral("edtZipCode"));
@@ -327,7 +352,7 @@ void TPhoneBook::ShowEntryFields()
         setBoxText(Field(f), ShownFromRow[f]);
     }
     for (int f = 0; f < FieldCount; ++f) {
-        SavedEntry[f] = boxText(Field(f)).left(kCapacity[f]);
+        SavedEntry[f] = firstCharacters(boxText(Field(f)), kCapacity[f]);
         LastWritten[f] = SavedEntry[f];
         FieldChanged[f] = false;
     }
@@ -387,14 +412,15 @@ void TPhoneBook::refuseZip()
     edtZipCode->setFocus();
 }
 
-void TPhoneBook::WritePendingBox()
+void TPhoneBook::WritePendingBox(bool refuseIncompleteZip)
 {
-    if (zipIncomplete()) {
+    const bool keepZip = zipIncomplete();
+    if (keepZip && refuseIncompleteZip) {
         refuseZip();
         throw InputRefused(InvalidInputMessage().toStdString());
     }
     for (int f = 0; f < FieldCount; ++f)
-        if (FieldChanged[f])
+        if (FieldChanged[f] && !(f == Zip && keepZip))
             FieldExit(Field(f));
 }
 
@@ -430,10 +456,24 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
                 }
             }
         } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
+            const auto *keyEvent = static_cast<QKeyEvent *>(event);
+            const int key = keyEvent->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 focusNextChild(); // Enter moves on like Tab
                 return true;
+            }
+            if (f != Zip && keyEvent->matches(QKeySequence::Paste)) {
+                // A paste longer than the room left is cut there, between characters; one with a
+                // control character in it is left to the box, which refuses it.
+                auto *box = static_cast<QLineEdit *>(m_boxes[f]);
+                const QString pasted = QApplication::clipboard()->text();
+                const bool control = std::any_of(pasted.begin(), pasted.end(),
+                                                 [](QChar c) { return c.category() == QChar::Other_Control; });
+                if (!control && !box->isReadOnly()) {
+                    const int kept = int(box->text().toUcs4().size() - box->selectedText().toUcs4().size());
+                    box->insert(firstCharacters(pasted, std::max(0, kCapacity[f] - kept)));
+                    return true;
+                }
             }
         }
     }

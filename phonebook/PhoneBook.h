@@ -81,8 +81,9 @@ public:
     int CopyEntryTo(const QString &destination, int entryId);
 
     // Writes every box that was changed and not yet written, as leaving it would. A ZIP left
-    // incomplete is refused (InputRefused) and nothing else is done, so the command stops.
-    void WritePendingBox();
+    // incomplete is refused (InputRefused) and nothing else is done, so the command stops; with
+    // refuseIncompleteZip false (another window is being activated) it stays pending instead.
+    void WritePendingBox(bool refuseIncompleteZip = true);
     // Forgets the changes typed into the boxes (the entry shown is about to be deleted).
     void DiscardPendingBoxes();
 

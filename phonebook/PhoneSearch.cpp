@@ -80,6 +80,7 @@ void TPhoneSearch::FormShow()
         return;
     setSortItem(book->LastNameIndex->isChecked() ? 0 : book->FirstNameIndex->isChecked() ? 1 : 2);
     SearchBookmark = book->EntryRecords->bookmark();
+    m_keyDown = false;
     edtSearch->clear();
     edtSearch->setFocus();
 }
@@ -133,8 +134,11 @@ void TPhoneSearch::keyPressEvent(QKeyEvent *event)
 
 bool TPhoneSearch::eventFilter(QObject *watched, QEvent *event)
 {
-    // The release of the key that closed the dialog (Esc, Enter) searches no more.
-    if (watched == edtSearch && event->type() == QEvent::KeyRelease && isVisible())
+    // Only a key pressed in the box searches: not the release of the key that opened the dialog
+    // (Ctrl+F), nor of the one that closed it (Esc, Enter).
+    if (watched == edtSearch && event->type() == QEvent::KeyPress)
+        m_keyDown = true;
+    if (watched == edtSearch && event->type() == QEvent::KeyRelease && isVisible() && m_keyDown)
         reportErrors(m_host.messages(), [this] { edtSearchKeyUp(); });
     return QDialog::eventFilter(watched, event);
 }

@@ -34,4 +34,5 @@ protected:
 
 private:
     BookHost &m_host;
+    bool m_keyDown = false; // a key was pressed in the search box since the dialog opened
 };

@@ -842,10 +842,10 @@ void TestApp::foreignTriggersAndViewsNeverRun()
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(b);
     QVERIFY(QTest::qWaitForWindowActive(&m));
-    b->edtCity->setFocus();
-    b->edtCity->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Boston"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    person::click(b->edtCity);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Boston")));
+    QVERIFY(person::press(Qt::Key_Tab));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
     m.btnAdd->click();
     QCOMPARE(f.t.count(entryTable(QStringLiteral("Home"))), 2);
@@ -1007,7 +1007,8 @@ void TestApp::messageBoxesShowTextAsTyped()
         QVERIFY(box);
         shown = box->text();
         format = box->textFormat();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+        person::activate(w);
+        QTest::keyClick(person::focus() ? person::focus() : box, Qt::Key_Escape);
     });
     QVERIFY(!boxes.okCancel(text));
     QCOMPARE(shown, text);
@@ -1034,11 +1035,14 @@ void TestApp::nameBoxesRefuseControlCharacters()
     whenModal([&](QWidget *w) {
         QLineEdit *box = w->findChild<QLineEdit *>(QStringLiteral("edtPBName"));
         QVERIFY(box);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Kept"));
+        QVERIFY(person::activate(w));
+        QTRY_COMPARE(person::focus(), box);
+        person::type(QStringLiteral("Kept"));
         QGuiApplication::clipboard()->setText(pasted);
-        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
-        QCOMPARE(box->text(), QStringLiteral("Kept"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        person::press(Qt::Key_V, Qt::ControlModifier);
+        const bool kept = box->text() == QLatin1String("Kept");
+        person::press(Qt::Key_Return);
+        QVERIFY(kept);
         checked = true;
     });
     m.New1Click();

@@ -44,6 +44,10 @@ private slots:
     void stepAfterAddGoesFromShownEntry_data();
     void stepAfterAddGoesFromShownEntry();
     void bookNamesListedRegardlessOfCase();
+    void searchOpensOnTheEntryShown();
+    void typingKeptWhenAnotherBookIsOpened();
+    void boxesTakeCharactersAsTheFileCounts_data();
+    void boxesTakeCharactersAsTheFileCounts();
     void cleanup();
 };
 
@@ -848,6 +852,71 @@ void TestPhoneBook::bookNamesListedRegardlessOfCase()
     QVERIFY(f.open(QStringLiteral("cherry")));
     f.main->DestTable->FormActivate();
     QCOMPARE(listed(f.main->DestTable->lbTables), (QStringList{"apple", "Apple pie", "Banana"}));
+}
+
+void TestPhoneBook::searchOpensOnTheEntryShown()
+{
+    Desk d;
+    QVERIFY(d.ready());
+    d.main->btnNextClick(); // Baker
+    person::click(d.b->edtCity);
+    QString shownWhileOpen;
+    whenModal([&](QWidget *w) {
+        QVERIFY(person::activate(w));
+        // On a desktop the release of Ctrl+F reaches the dialog that the press opened.
+        QTest::keyRelease(person::focus(), Qt::Key_F, Qt::ControlModifier);
+        shownWhileOpen = shownLast(d.b);
+        person::press(Qt::Key_Escape);
+    });
+    QVERIFY(person::press(Qt::Key_F, Qt::ControlModifier));
+    QCOMPARE(shownWhileOpen, QStringLiteral("Baker"));
+    QCOMPARE(shownLast(d.b), QStringLiteral("Baker"));
+}
+
+void TestPhoneBook::typingKeptWhenAnotherBookIsOpened()
+{
+    Desk d;
+    d.t.addBook(QStringLiteral("Work"));
+    QVERIFY(d.ready());
+    person::click(d.b->edtCity);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Oslo")));
+    person::click(d.b->edtZipCode, QPoint(3, 5));
+    QVERIFY(person::type(QStringLiteral("123"))); // incomplete: it stays in its box, unwritten
+    d.messages.clear();
+    QVERIFY(d.open(QStringLiteral("Work")));
+    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Oslo"));
+    QVERIFY(d.t.db.scalar(QStringLiteral("SELECT Zip IS NULL FROM \"PhoneBook_Home\" WHERE EntryID = 1")).toBool());
+    QVERIFY(d.messages.said.isEmpty());
+}
+
+void TestPhoneBook::boxesTakeCharactersAsTheFileCounts_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("stored"); // Last Name (20 characters) afterwards
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("20 emoji fit") << smile.repeated(20) << smile.repeated(20);
+    QTest::newRow("21 emoji are cut to 20, none split") << smile.repeated(21) << smile.repeated(20);
+    QTest::newRow("a letter and 20 emoji: 19 of them") << "A" + smile.repeated(20) << "A" + smile.repeated(19);
+    QTest::newRow("20 accented letters") << QString(20, QChar(0xE9)) << QString(20, QChar(0xE9));
+    QTest::newRow("a NUL is refused") << QStringLiteral("Ada") + QChar(0) + QStringLiteral("ms") << "Adams";
+    QTest::newRow("a tab is refused") << "Ada\tms" << "Adams";
+    QTest::newRow("a line break is refused") << "Ada\nms" << "Adams";
+}
+
+void TestPhoneBook::boxesTakeCharactersAsTheFileCounts()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, stored);
+    Desk d;
+    QVERIFY(d.ready());
+    QApplication::clipboard()->setText(pasted);
+    person::click(d.b->edtLastName);
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::press(Qt::Key_V, Qt::ControlModifier));
+    QVERIFY(person::press(Qt::Key_Tab));
+    QVERIFY(d.messages.said.isEmpty());
+    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("LastName")), stored);
 }
 
 QTEST_MAIN(TestPhoneBook)
