@@ -536,14 +536,6 @@ void TestReliability::staleJournalOfAnotherDatabase()
 }
 
 namespace {
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
 // Waits until the lock file beside the database names a running process.
 bool waitForLock(const QString &dir)
 {

@@ -15,14 +15,6 @@
 using namespace store;
 
 namespace {
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
 // Seven entries with duplicate keys, case variants, an empty and some null keys.
 void fillOrderBook(TestDatabase &t)
 {
