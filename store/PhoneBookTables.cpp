@@ -61,11 +61,28 @@ void renameIndexes(Database &db, const QString &table)
 }
 } // namespace
 
+namespace {
+// An older file may hold another book's index under the name a new table needs ("PhoneBook_x.Company"
+// for book x, when book "x.Company" is made): that book's indexes are made anew under names that
+// cannot meet a table's.
+void makeRoomFor(Database &db, const QString &table)
+{
+    const QString owner = db.scalar(QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND "
+                                                   "name = ?1 COLLATE NOCASE"),
+                                    {table})
+                              .toString();
+    if (!owner.isEmpty())
+        renameIndexes(db, owner);
+}
+} // namespace
+
 void createPhoneBook(Database &db, const QString &name)
 {
     checkName(name);
     db.clearCache();
     Transaction transaction(db);
+    makeRoomFor(db, entryTable(name));
+    makeRoomFor(db, numberTable(name));
     const QString entries = entryTable(name);
     createTable(db, entries, entryColumns());
     for (const IndexDef &index : entryIndexes())
@@ -113,6 +130,8 @@ void renamePhoneBook(Database &db, const QString &oldName, const QString &newNam
     const bool hasNumbers = db.hasTable(numberTable(oldName));
     if (!hasNumbers && db.hasTable(numberTable(newName)))
         throw DbError(QStringLiteral("There is already a table named %1.").arg(numberTable(newName)));
+    makeRoomFor(db, entryTable(newName));
+    makeRoomFor(db, numberTable(newName));
     renameTableTo(db, entryTable(oldName), entryTable(newName));
     if (hasNumbers)
         renameTableTo(db, numberTable(oldName), numberTable(newName));

@@ -61,6 +61,16 @@ const std::vector<IndexDef> &numberIndexes()
 
 QString storedIndexName(const QString &table, const QString &index)
 {
+    // A phone book's index names begin with '~', which no table name does: a book named
+    // "x.Company" then never meets book x's index (once "PhoneBook_x.Company", as older files
+    // still have it, which reads the same since the program's name is the part after the last dot).
+    if (table.startsWith(kBookPrefix) || table.startsWith(kNumbersPrefix))
+        return QLatin1Char('~') + legacyIndexName(table, index);
+    return legacyIndexName(table, index);
+}
+
+QString legacyIndexName(const QString &table, const QString &index)
+{
     return table + QLatin1Char('.') + index;
 }
 
@@ -201,7 +211,8 @@ std::vector<ForeignObject> foreignObjects(Database &db)
             own = def.columns != nullptr;
         } else if (type == QLatin1String("index") && def.indexes) {
             for (const IndexDef &index : *def.indexes)
-                own = own || name.compare(storedIndexName(table, index.name), Qt::CaseInsensitive) == 0;
+                own = own || name.compare(storedIndexName(table, index.name), Qt::CaseInsensitive) == 0
+                    || name.compare(legacyIndexName(table, index.name), Qt::CaseInsensitive) == 0;
         }
         if (!own)
             found.push_back({type, name});

@@ -32,8 +32,10 @@ const std::vector<ColumnDef> &numberColumns(); // PhoneNumbers_<name> and Report
 const std::vector<IndexDef> &entryIndexes();
 const std::vector<IndexDef> &numberIndexes();
 
-// Index names are unique per file, so each is stored as "<table>.<name>".
+// Index names are unique per file, so each is stored as "<table>.<name>" ("~<table>.<name>" for a
+// phone book's tables, so that no book's table name can be another's index name).
 QString storedIndexName(const QString &table, const QString &index);
+QString legacyIndexName(const QString &table, const QString &index); // as files made before '~' have them
 
 void createTable(Database &db, const QString &table, const std::vector<ColumnDef> &columns, bool temporary = false);
 void createIndex(Database &db, const QString &table, const IndexDef &index);

@@ -530,7 +530,7 @@ void TestApp::repairDamagedIndex()
     AppFixture f;
     fillMany(f.t, QStringLiteral("Home"), 2000);
     const int pageSize = f.t.db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
-    const qint64 page = f.t.db.scalar(QStringLiteral("SELECT max(pageno) FROM dbstat WHERE name = 'PhoneBook_Home.LastName' AND pagetype = 'leaf'")).toLongLong();
+    const qint64 page = f.t.db.scalar(QStringLiteral("SELECT max(pageno) FROM dbstat WHERE name = '~PhoneBook_Home.LastName' AND pagetype = 'leaf'")).toLongLong();
     f.t.db.close();
     damagePage(f.t.database(), page, pageSize);
     TMain &m = f.start();

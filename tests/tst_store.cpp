@@ -83,6 +83,8 @@ private slots:
     void extractPathPart();
     void transactionsAndSavepoints();
     void repairMakesTablesFromItsOwnDefinitions_data();
+    void booksNamedLikeAnotherBooksIndex_data();
+    void booksNamedLikeAnotherBooksIndex();
     void oneStatementPerCall_data();
     void oneStatementPerCall();
     void sameStatementInsideItsOwnLoop();
@@ -727,8 +729,8 @@ void TestStore::repairMakesTablesFromItsOwnDefinitions_data()
     // %1 is the folder of the database.
     QTest::newRow("table attaches a file") << "PhoneBook_Home" << "; ATTACH '%1planted.db' AS p; CREATE TABLE p.t(x)";
     QTest::newRow("table makes a book") << "PhoneBook_Home" << "; CREATE TABLE \"PhoneBook_Planted\" (x)";
-    QTest::newRow("index attaches a file") << "PhoneNumbers_Home.EntryID" << "; ATTACH '%1planted.db' AS p; CREATE TABLE p.t(x)";
-    QTest::newRow("index makes a book") << "PhoneBook_Home.FirstName" << "; CREATE TABLE \"PhoneBook_Planted\" (x)";
+    QTest::newRow("index attaches a file") << "~PhoneNumbers_Home.EntryID" << "; ATTACH '%1planted.db' AS p; CREATE TABLE p.t(x)";
+    QTest::newRow("index makes a book") << "~PhoneBook_Home.FirstName" << "; CREATE TABLE \"PhoneBook_Planted\" (x)";
 }
 
 // A damaged file whose stored schema carries more statements: Repair runs none of them, and
@@ -753,8 +755,8 @@ void TestStore::repairMakesTablesFromItsOwnDefinitions()
                                    QStringLiteral("PRAGMA writable_schema=ON;\n"
                                                   "UPDATE sqlite_master SET sql = %1 WHERE name = %2;\n"
                                                   // the damage: an index that no longer matches its rows
-                                                  "UPDATE sqlite_master SET sql = 'CREATE INDEX \"PhoneBook_Home.Company\" "
-                                                  "ON \"PhoneBook_Home\" (\"City\")' WHERE name = 'PhoneBook_Home.Company';\n")
+                                                  "UPDATE sqlite_master SET sql = 'CREATE INDEX \"~PhoneBook_Home.Company\" "
+                                                  "ON \"PhoneBook_Home\" (\"City\")' WHERE name = '~PhoneBook_Home.Company';\n")
                                        .arg(sqlText(crafted), sqlText(carrier)),
                                    &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(out));
@@ -771,6 +773,60 @@ void TestStore::repairMakesTablesFromItsOwnDefinitions()
     QCOMPARE(t.count(numberTable(QStringLiteral("Home"))), 20);
     QCOMPARE(t.count(entryTable(QStringLiteral("Work"))), 1);
     QCOMPARE(report.rowsLost, 0);
+}
+
+void TestStore::booksNamedLikeAnotherBooksIndex_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("legacyIndexes"); // the first book's indexes named as older files have them
+    QTest::newRow("x, then x.Company") << "x" << "x.Company" << false;
+    QTest::newRow("x.Company, then x") << "x.Company" << "x" << false;
+    QTest::newRow("an older file's x, then x.Company") << "x" << "x.Company" << true;
+    QTest::newRow("an older file's x, then X.lastname") << "x" << "X.lastname" << true;
+    QTest::newRow("an older file's x, then x.EntryID") << "x" << "x.EntryID" << true;
+}
+
+// Any two names coexist, also where one book's table name is another's index name.
+void TestStore::booksNamedLikeAnotherBooksIndex()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(bool, legacyIndexes);
+    TestDatabase t;
+    t.addBook(first);
+    t.addEntry(first, 1, QStringLiteral("Adams"));
+    if (legacyIndexes) {
+        for (const QString &table : {entryTable(first), numberTable(first)}) {
+            const auto &defs = table == entryTable(first) ? entryIndexes() : numberIndexes();
+            for (const IndexDef &def : defs) {
+                t.db.execute(QStringLiteral("DROP INDEX ") + quoteIdentifier(storedIndexName(table, def.name)));
+                QStringList cols;
+                for (const QString &c : def.columns)
+                    cols << quoteIdentifier(c);
+                t.db.execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                 .arg(def.unique ? QStringLiteral("UNIQUE ") : QString(),
+                                      quoteIdentifier(legacyIndexName(table, def.name)), quoteIdentifier(table),
+                                      cols.join(QStringLiteral(", "))));
+            }
+        }
+    }
+    createPhoneBook(t.db, second);
+    t.addEntry(second, 1, QStringLiteral("Baker"));
+    for (const QString &book : {first, second}) {
+        RecordSet rs(t.db, entryTable(book));
+        rs.setIndex(QStringLiteral("LastName"));
+        rs.moveFirst();
+        QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), book == first ? QStringLiteral("Adams") : QStringLiteral("Baker"));
+    }
+    QVERIFY(foreignObjects(t.db).empty());
+    QCOMPARE(t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    // Either can go again without the other.
+    deletePhoneBook(t.db, first);
+    RecordSet rs(t.db, entryTable(second));
+    rs.setIndex(QStringLiteral("LastName"));
+    rs.moveFirst();
+    QCOMPARE(rs.field(QStringLiteral("LastName")).toString(), QStringLiteral("Baker"));
 }
 
 void TestStore::oneStatementPerCall_data()
