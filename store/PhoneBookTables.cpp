@@ -54,6 +54,14 @@ void createPhoneBook(Database &db, const QString &name)
     checkName(name);
     db.clearCache();
     Transaction transaction(db);
+    createPhoneBookIn(db, name);
+    transaction.commit();
+}
+
+void createPhoneBookIn(Database &db, const QString &name)
+{
+    checkName(name);
+    db.clearCache();
     const QString entries = entryTable(name);
     createTable(db, entries, entryColumns());
     for (const IndexDef &index : entryIndexes())
@@ -62,7 +70,6 @@ void createPhoneBook(Database &db, const QString &name)
     createTable(db, numbers, numberColumns());
     for (const IndexDef &index : numberIndexes())
         createIndex(db, numbers, index);
-    transaction.commit();
 }
 
 void deletePhoneBook(Database &db, const QString &name)
