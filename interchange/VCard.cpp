@@ -168,7 +168,11 @@ VProperty parseProperty(const QByteArray &line, int colon)
         } else {
             key = QString::fromLatin1(param.left(eq).trimmed().toUpper());
             const QByteArray value = param.mid(eq + 1);
-            values = key == QLatin1String("TYPE") ? splitOutsideQuotes(value, ',') : QList<QByteArray>{value};
+            // TYPE=work,voice and TYPE="work,voice" are the same list.
+            QByteArray v = value.trimmed();
+            if (key == QLatin1String("TYPE") && v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
+                v = v.mid(1, v.size() - 2);
+            values = key == QLatin1String("TYPE") ? splitOutsideQuotes(v, ',') : QList<QByteArray>{value};
         }
         for (const QByteArray &v : values) {
             QString text = unquoted(v);
