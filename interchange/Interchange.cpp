@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace interchange {
 
 FileFormat formatOf(const QString &path, const QByteArray &firstBytes)
@@ -192,28 +194,39 @@ ExportSummary exportContacts(store::Database &db, const QString &book, const QSt
     const QString entries = store::quoteIdentifier(store::entryTable(book));
     const QString numbers = store::quoteIdentifier(store::numberTable(book));
     db.stopReads();
-    store::Query e = db.query(QStringLiteral("SELECT EntryID, LastName, FirstName, Company, Address1, Address2, City, "
-                                             "State, Zip, EMailAddress, Comment FROM %1 ORDER BY EntryID")
-                                  .arg(entries));
-    store::Query n = db.query(QStringLiteral("SELECT EntryID, PhoneNumber, Extension, PhoneType, Notes FROM %1 "
-                                             "ORDER BY EntryID, rowid")
-                                  .arg(numbers));
-    ExportSummary summary;
-    bool haveNumber = n.next();
-    while (e.next()) {
-        const int id = e.value(0).toInt();
-        Contact c;
-        for (int f = 0; f < FieldCount; ++f)
-            c.fields[size_t(f)] = e.value(f + 1).toString();
-        while (haveNumber && n.value(0).toInt() < id)
-            haveNumber = n.next();
-        while (haveNumber && n.value(0).toInt() == id) {
-            c.numbers.push_back({n.value(1).toString().trimmed(), n.value(2).toString().trimmed(),
-                                 types.descriptionOfCode(n.value(3).toInt()), n.value(4).toString()});
-            haveNumber = n.next();
+    // Both tables are read in their stored order (no index lookups per row), then put in EntryID order.
+    std::vector<std::pair<int, Contact>> rows;
+    {
+        store::Query e = db.query(QStringLiteral("SELECT EntryID, LastName, FirstName, Company, Address1, Address2, "
+                                                 "City, State, Zip, EMailAddress, Comment FROM %1")
+                                      .arg(entries));
+        while (e.next()) {
+            const int id = e.value(0).toInt();
+            if (only && !only->count(id))
+                continue;
+            Contact c;
+            for (int f = 0; f < FieldCount; ++f)
+                c.fields[size_t(f)] = e.value(f + 1).toString();
+            rows.emplace_back(id, std::move(c));
         }
-        if (only && !only->count(id))
-            continue;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    {
+        store::Query n = db.query(
+            QStringLiteral("SELECT EntryID, PhoneNumber, Extension, PhoneType, Notes FROM %1 ORDER BY rowid").arg(numbers));
+        while (n.next()) {
+            const int id = n.value(0).toInt();
+            const auto it = std::lower_bound(rows.begin(), rows.end(), id,
+                                             [](const auto &row, int key) { return row.first < key; });
+            if (it == rows.end() || it->first != id)
+                continue;
+            it->second.numbers.push_back({n.value(1).toString().trimmed(), n.value(2).toString().trimmed(),
+                                          types.descriptionOfCode(n.value(3).toInt()), n.value(4).toString()});
+        }
+    }
+    ExportSummary summary;
+    out.reserve(qsizetype(rows.size()) * (format == FileFormat::Csv ? 200 : 400));
+    for (const auto &[id, c] : rows) {
         if (format == FileFormat::Csv)
             appendCsvRow(out, csvRow(c, typeNames));
         else

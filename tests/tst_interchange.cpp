@@ -116,6 +116,8 @@ private slots:
     void normaliseNumbers();
     void roundTrip_data();
     void roundTrip();
+    void fullBookRoundTrip_data();
+    void fullBookRoundTrip();
     void exportIsStableFoldedAndReadByOthers_data();
     void exportIsStableFoldedAndReadByOthers();
     void exportOfTaggedEntriesOnly();
@@ -432,6 +434,56 @@ void TestInterchange::roundTrip()
     QStringList copied = numberRows(t.db, QStringLiteral("Copy"));
     copied.sort();
     QCOMPARE(copied, numbers);
+}
+
+void TestInterchange::fullBookRoundTrip_data()
+{
+    QTest::addColumn<FileFormat>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("vCard 4.0") << FileFormat::VCard4 << QStringLiteral("full.vcf");
+    QTest::newRow("CSV") << FileFormat::Csv << QStringLiteral("full.csv");
+}
+
+// The largest book there can be (32,767 entries, three numbers each) out and back in whole.
+void TestInterchange::fullBookRoundTrip()
+{
+    QFETCH(FileFormat, format);
+    QFETCH(QString, fileName);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Full"));
+    {
+        store::Transaction tx(t.db);
+        const QString entrySql = QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, City, "
+                                                "State, Zip, EMailAddress, Comment) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)")
+                                     .arg(store::quoteIdentifier(store::entryTable(QStringLiteral("Full"))));
+        const QString numberSql = QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
+                                                 "VALUES (?1,?2,?3,?4,?5)")
+                                      .arg(store::quoteIdentifier(store::numberTable(QStringLiteral("Full"))));
+        for (int id = 1; id <= 32767; ++id) {
+            t.db.execute(entrySql, {id, QStringLiteral("Last%1").arg(id % 977), QStringLiteral("First%1").arg(id % 31),
+                                    id % 5 ? QString(QLatin1String("")) : QStringLiteral("Firm, %1").arg(id),
+                                    QStringLiteral("%1 Main St").arg(id), QStringLiteral("Boston"), QStringLiteral("MA"),
+                                    QStringLiteral("0%1").arg(2100 + id % 800), QStringLiteral("p%1@example.com").arg(id),
+                                    QStringLiteral("met %1; \"ok\"").arg(1990 + id % 30)});
+            for (int n = 0; n < 3; ++n)
+                t.db.execute(numberSql, {id, QStringLiteral("617%1").arg(id * 3 + n, 7, 10, QLatin1Char('0')),
+                                         n == 0 ? QString::number(id % 100) : QString(QLatin1String("")), n + 1,
+                                         n == 1 ? QStringLiteral("evenings") : QString(QLatin1String(""))});
+        }
+        tx.commit();
+    }
+    const QString path = t.appDir() + fileName;
+    QCOMPARE(exportContacts(t.db, QStringLiteral("Full"), path, format).entries, 32767);
+    const ImportSummary in = importContacts(t.db, path, QStringLiteral("Back"), true);
+    QVERIFY(in.everythingTaken());
+    QCOMPARE(in.entries, 32767);
+    QCOMPARE(in.numbers, 3 * 32767);
+    QCOMPARE(entryRows(t.db, QStringLiteral("Back")), entryRows(t.db, QStringLiteral("Full")));
+    QCOMPARE(numberRows(t.db, QStringLiteral("Back")), numberRows(t.db, QStringLiteral("Full")));
+    // The book is full now: one more entry is refused whole.
+    const QByteArray before = fileHash(t.database());
+    QVERIFY_THROWS_EXCEPTION(store::DbError, importContacts(t.db, path, QStringLiteral("Back"), false));
+    QCOMPARE(fileHash(t.database()), before);
 }
 
 void TestInterchange::exportIsStableFoldedAndReadByOthers_data()
