@@ -14,6 +14,7 @@
 #include "store/Schema.h"
 #include "transfer/DestTable.h"
 #include "transfer/TaggedRecChanges.h"
+#include "interchange/Interchange.h"
 
 #include <QLockFile>
 #include <QMainWindow>
@@ -57,6 +58,7 @@ public:
 
     // Menus
     QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;
+    QAction *Import1, *Export1;
     QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1,
         *PrintSetup1, *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1,
         *Copy2, *Move1, *Search1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1,
@@ -76,6 +78,10 @@ public:
 
     // Shows the report's pages; a preview dialog unless replaced (tests read the layout).
     std::function<void(report::ReportLayout &, QPrinter &)> showReport;
+    // The file to import ("" when cancelled), and the file and format to export the book to; file
+    // dialogs unless replaced (tests answer them).
+    std::function<QString()> askImportFile;
+    std::function<QString(const QString &book, interchange::FileFormat &format)> askExportFile;
 
     // BookHost
     store::Database &PhoneDb() override { return Db; }
@@ -97,6 +103,10 @@ public:
     void New1Click();
     void DeletePBTableClick();
     void Rename1Click();
+    void Import1Click();
+    void Export1Click();
+    // Import needs a database that can be written, Export an active phone book window.
+    void ShowInterchangeState();
     void PackDatabase1Click();
     void RepairDatabase1Click();
     void Print1Click();

@@ -1,5 +1,9 @@
 #include "Startup.h"
 
+#include "interchange/FormatError.h"
+#include "interchange/Interchange.h"
+#include "store/Catalogue.h"
+#include "store/Messages.h"
 #include "store/Schema.h"
 
 #include <QCommandLineParser>
@@ -45,6 +49,24 @@ Options parse(const QStringList &arguments, const QString &programDir)
                                       QStringLiteral("Open or create the database FILE instead of the usual one."),
                                       QStringLiteral("FILE"));
     parser.addOption(database);
+    const QCommandLineOption importOption(QStringLiteral("import"),
+                                          QStringLiteral("Import the contacts of FILE (vCard or CSV) into the phone "
+                                                         "book named by --into, without a window."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption into(QStringLiteral("into"),
+                                  QStringLiteral("The phone book that --import fills; it is created when missing."),
+                                  QStringLiteral("BOOK"));
+    const QCommandLineOption exportOption(QStringLiteral("export"),
+                                          QStringLiteral("Export the phone book BOOK to the file named by --to, "
+                                                         "without a window."),
+                                          QStringLiteral("BOOK"));
+    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("The file that --export writes."),
+                                QStringLiteral("FILE"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("What --export writes: vcard4 (the default), vcard3 or csv "
+                                                   "(the default for a name ending in .csv)."),
+                                    QStringLiteral("FORMAT"));
+    parser.addOptions({importOption, into, exportOption, to, format});
     Options options;
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
@@ -67,9 +89,87 @@ Options parse(const QStringList &arguments, const QString &programDir)
         options.done = true;
         return options;
     }
+    auto refuse = [&](const QString &why) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        options.done = true;
+        options.exitCode = 2;
+        return options;
+    };
+    if (parser.isSet(importOption) && parser.isSet(exportOption))
+        return refuse(QStringLiteral("--import and --export cannot be given together."));
+    if (parser.isSet(importOption) != parser.isSet(into))
+        return refuse(QStringLiteral("--import FILE needs --into BOOK, and --into belongs to --import."));
+    if (parser.isSet(exportOption) != parser.isSet(to))
+        return refuse(QStringLiteral("--export BOOK needs --to FILE, and --to belongs to --export."));
+    if (parser.isSet(format) && !parser.isSet(exportOption))
+        return refuse(QStringLiteral("--format belongs to --export."));
+    if (parser.isSet(format)
+        && !QStringList{QStringLiteral("vcard4"), QStringLiteral("vcard3"), QStringLiteral("csv")}.contains(
+            parser.value(format)))
+        return refuse(QStringLiteral("--format is vcard4, vcard3 or csv."));
+    options.importFile = parser.value(importOption);
+    options.intoBook = parser.value(into);
+    options.exportBook = parser.value(exportOption);
+    options.toFile = parser.value(to);
+    options.format = parser.value(format);
     options.database = parser.isSet(database) ? QFileInfo(parser.value(database)).absoluteFilePath()
                                               : defaultDatabase(programDir);
     return options;
+}
+
+int runWindowless(const Options &options)
+{
+    store::Database db;
+    int status = 0;
+    const bool ok = [&] {
+        try {
+            if (!QFileInfo::exists(options.database)) {
+                if (options.importFile.isEmpty())
+                    throw store::DbError(QStringLiteral("There is no database %1.").arg(options.database));
+                if (!store::CreateDatabase(db, options.database))
+                    throw store::DbError(QStringLiteral("Cannot create the database %1.").arg(options.database));
+            } else {
+                store::OpenPhoneDatabase(db, options.database);
+            }
+            if (db.isReadOnly() && !options.importFile.isEmpty())
+                throw store::DbError(QStringLiteral("The database %1 cannot be written.").arg(options.database));
+            store::Catalogue catalogue;
+            catalogue.read(db);
+            const QString wanted = options.importFile.isEmpty() ? options.exportBook : options.intoBook;
+            const int found = store::Catalogue::find(catalogue.PhoneBookNames, wanted);
+            const QString book = found >= 0 ? catalogue.PhoneBookNames.at(found) : wanted;
+            if (!options.importFile.isEmpty()) {
+                if (wanted.trimmed().isEmpty())
+                    throw store::DbError(QStringLiteral("You did not enter a name for the Phone Book."));
+                const interchange::ImportSummary summary =
+                    interchange::importContacts(db, options.importFile, book, found < 0);
+                std::fprintf(stdout, "%s\n", qPrintable(summary.text(book)));
+                status = summary.everythingTaken() ? 0 : 1;
+            } else {
+                if (found < 0)
+                    throw store::DbError(QStringLiteral("There is no phone book %1.").arg(wanted));
+                interchange::FileFormat format = interchange::formatOf(options.toFile);
+                if (options.format == QLatin1String("csv"))
+                    format = interchange::FileFormat::Csv;
+                else if (options.format == QLatin1String("vcard3"))
+                    format = interchange::FileFormat::VCard3;
+                else if (options.format == QLatin1String("vcard4"))
+                    format = interchange::FileFormat::VCard4;
+                const interchange::ExportSummary summary =
+                    interchange::exportContacts(db, book, QFileInfo(options.toFile).absoluteFilePath(), format);
+                std::fprintf(stdout, "%s\n", qPrintable(summary.text(book, options.toFile)));
+            }
+            return true;
+        } catch (const interchange::FormatError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        } catch (const store::DbError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+        return false;
+    }();
+    return ok ? status : 1;
 }
 
 } // namespace startup

@@ -13,6 +13,9 @@ QString defaultDatabase(const QString &programDir);
 
 struct Options {
     QString database;   // the file to open or create; absolute
+    // --import CONTACTS --into BOOK, or --export BOOK --to CONTACTS [--format]: run without a window.
+    QString importFile, intoBook, exportBook, toFile, format;
+    bool windowless() const { return !importFile.isEmpty() || !exportBook.isEmpty(); }
     bool done = false;  // --help or --version answered, or the command line was refused
     int exitCode = 0;   // when done
 };
@@ -20,5 +23,9 @@ struct Options {
 // Reads the command line (arguments as the program got them, the program's name first).
 // Help, version and refusals are printed here; the caller then ends with exitCode.
 Options parse(const QStringList &arguments, const QString &programDir);
+
+// Runs --import or --export: the summary on standard output, errors on standard error.
+// Returns the exit status: 0 only when everything was taken.
+int runWindowless(const Options &options);
 
 } // namespace startup

@@ -27,6 +27,9 @@ int main(int argc, char *argv[])
         nameTheProgram();
         options = startup::parse(QCoreApplication::arguments(),
                                  store::ExtractPathPart(QCoreApplication::applicationFilePath(), true));
+        // Import and export for scripts and backups need no display.
+        if (!options.done && options.windowless())
+            return startup::runWindowless(options);
     }
     if (options.done)
         return options.exitCode;

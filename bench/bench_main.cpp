@@ -5,6 +5,7 @@
 #include "phones/PhoneFormat.h"
 #include "phones/PhoneList.h"
 #include "app/Main.h"
+#include "interchange/Interchange.h"
 #include "report/PhoneReport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPreview.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSaveFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -846,6 +848,97 @@ int peakChild(const QString &dir)
     return 0;
 }
 
+// Import and export of the whole big book. The references read and write the same file with
+// no database work: parsing the file into contacts, and writing contacts already in memory.
+interchange::FileFormat benchFormat(const benchmark::State &state)
+{
+    return state.range(0) == 0 ? interchange::FileFormat::VCard4 : interchange::FileFormat::Csv;
+}
+
+QString benchFile(const QString &dir, const benchmark::State &state)
+{
+    return dir + (state.range(0) == 0 ? QStringLiteral("contacts.vcf") : QStringLiteral("contacts.csv"));
+}
+
+void Export_program(benchmark::State &state)
+{
+    const QString dir = FullBook::freshCopy(FullBook::entries());
+    store::Database db;
+    store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
+    int entries = 0;
+    for (auto _ : state)
+        entries = interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state)).entries;
+    state.counters["entries"] = entries;
+}
+
+void Export_raw(benchmark::State &state)
+{
+    const QString dir = FullBook::freshCopy(FullBook::entries());
+    std::vector<interchange::Contact> contacts;
+    {
+        store::Database db;
+        store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
+        interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state));
+        QFile file(benchFile(dir, state));
+        file.open(QIODevice::ReadOnly);
+        interchange::ReadProblems problems;
+        contacts = interchange::readContacts(file.readAll(), benchFormat(state), problems);
+    }
+    const QStringList types = {QStringLiteral("Business"), QStringLiteral("Car"), QStringLiteral("Cellular"),
+                               QStringLiteral("Fax"), QStringLiteral("Home"), QStringLiteral("Pager"), QStringLiteral("Other")};
+    for (auto _ : state) {
+        QByteArray out;
+        if (state.range(0) == 1)
+            interchange::appendCsvRow(out, interchange::csvHeader(types));
+        int id = 0;
+        for (const interchange::Contact &c : contacts) {
+            if (state.range(0) == 0)
+                interchange::appendVCard(out, c, interchange::VCardVersion::V4, interchange::entryUid(kBig, ++id));
+            else
+                interchange::appendCsvRow(out, interchange::csvRow(c, types));
+        }
+        QSaveFile file(benchFile(dir, state));
+        file.open(QIODevice::WriteOnly);
+        file.write(out);
+        file.commit();
+    }
+    state.counters["entries"] = double(contacts.size());
+}
+
+void Import_program(benchmark::State &state)
+{
+    int entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString dir = FullBook::freshCopy(FullBook::entries());
+        store::Database db;
+        store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
+        interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state));
+        state.ResumeTiming();
+        entries = interchange::importContacts(db, benchFile(dir, state), QStringLiteral("Imported"), true).entries;
+    }
+    state.counters["entries"] = entries;
+}
+
+void Import_raw(benchmark::State &state)
+{
+    const QString dir = FullBook::freshCopy(FullBook::entries());
+    {
+        store::Database db;
+        store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
+        interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state));
+    }
+    size_t entries = 0;
+    for (auto _ : state) {
+        QFile file(benchFile(dir, state));
+        file.open(QIODevice::ReadOnly);
+        interchange::ReadProblems problems;
+        entries = interchange::readContacts(file.readAll(), benchFormat(state), problems).size();
+        benchmark::DoNotOptimize(entries);
+    }
+    state.counters["entries"] = double(entries);
+}
+
 void PeakMemory(benchmark::State &state)
 {
     const int entries = printSize(state);
@@ -897,6 +990,10 @@ BENCHMARK(Pack_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Startup_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(Startup_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Export_program)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Export_raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import_program)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Import_raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

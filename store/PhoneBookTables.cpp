@@ -81,6 +81,14 @@ void createPhoneBook(Database &db, const QString &name)
     checkName(name);
     db.clearCache();
     Transaction transaction(db);
+    createPhoneBookIn(db, name);
+    transaction.commit();
+}
+
+void createPhoneBookIn(Database &db, const QString &name)
+{
+    checkName(name);
+    db.clearCache();
     makeRoomFor(db, entryTable(name));
     makeRoomFor(db, numberTable(name));
     const QString entries = entryTable(name);
@@ -91,7 +99,6 @@ void createPhoneBook(Database &db, const QString &name)
     createTable(db, numbers, numberColumns());
     for (const IndexDef &index : numberIndexes())
         createIndex(db, numbers, index);
-    transaction.commit();
 }
 
 void deletePhoneBook(Database &db, const QString &name)

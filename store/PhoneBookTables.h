@@ -17,6 +17,8 @@ QString numberTable(const QString &book);
 
 // Both tables with their columns and indexes. DbError when a step is refused.
 void createPhoneBook(Database &db, const QString &name);
+// The same inside the caller's open transaction, so that a book and what fills it commit together.
+void createPhoneBookIn(Database &db, const QString &name);
 void deletePhoneBook(Database &db, const QString &name);
 void renamePhoneBook(Database &db, const QString &oldName, const QString &newName);
 

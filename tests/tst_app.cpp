@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace store;
@@ -72,6 +74,10 @@ private slots:
     void messageBoxesShowTextAsTyped();
     void nameBoxesRefuseControlCharacters_data();
     void nameBoxesRefuseControlCharacters();
+    void importExportMenuItems();
+    void importSummaryAndDestination();
+    void importCancelKeepsNothing();
+    void exportTaggedEntriesFromWindow();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -970,7 +976,7 @@ void TestApp::renameChangingOnlyTheCase()
     fresh.read(f.t.db);
     QCOMPARE(fresh.PhoneBookNames, QStringList{"OFFICE"});
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_OFFICE")), 1);
-    QVERIFY(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'PhoneBook_OFFICE.LastName'"))
+    QVERIFY(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = '~PhoneBook_OFFICE.LastName'"))
                 .toInt()
             == 1);
     TPhoneBook *b = f.open(QStringLiteral("OFFICE"));
@@ -1056,6 +1062,160 @@ void TestApp::nameBoxesRefuseControlCharacters()
     QGuiApplication::clipboard()->setText(QStringLiteral("Fine")); // the same way, a name without one goes in
     m.RenameTable->edtNewName->paste();
     QCOMPARE(m.RenameTable->edtNewName->text(), QStringLiteral("Fine"));
+}
+
+void TestApp::importExportMenuItems()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    QVERIFY(m.Import1->isEnabled());
+    QVERIFY(!m.Export1->isEnabled());
+    TPhoneBook *book = f.open(QStringLiteral("Home"));
+    QVERIFY(m.Export1->isEnabled());
+    book->parentWidget()->close();
+    QCoreApplication::processEvents();
+    QVERIFY(!m.Export1->isEnabled());
+    // Every item of the File menu has its own letter, and no two commands share a key.
+    QSet<QChar> letters;
+    std::function<void(QMenu *)> collect = [&](QMenu *menu) {
+        for (QAction *a : menu->actions()) {
+            const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+            if (amp < 0)
+                continue;
+            const QChar letter = a->text().at(amp + 1).toLower();
+            QVERIFY2(!letters.contains(letter), qPrintable(a->text()));
+            letters.insert(letter);
+        }
+    };
+    collect(m.File2);
+    QSet<QString> keys;
+    for (QAction *a : m.actions()) {
+        if (a->shortcut().isEmpty())
+            continue;
+        QVERIFY2(!keys.contains(a->shortcut().toString()), qPrintable(a->text()));
+        keys.insert(a->shortcut().toString());
+    }
+    QVERIFY(m.Import1->shortcut().isEmpty() && m.Export1->shortcut().isEmpty());
+}
+
+void TestApp::importSummaryAndDestination()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 4, QStringLiteral("Adams"));
+    const QString path = f.t.appDir() + QStringLiteral("Phone contacts.vcf");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen\r\n"
+                   "TEL;CELL:617-555-0101\r\nTEL;HOME:+44 20 7946 0958\r\n"
+                   "ADR;HOME:;;1 Main St;Boston;Massachusetts;02110;\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nX-EMPTY:1\r\nEND:VCARD\r\n");
+    }
+    TMain &m = f.start();
+    m.askImportFile = [&] { return path; };
+    // No window open: a new phone book named after the file.
+    m.Import1->trigger();
+    QCOMPARE(f.messages.said.size(), 1);
+    QCOMPARE(f.messages.said[0].kind, QStringLiteral("info"));
+    const QString summary = f.messages.last();
+    QVERIFY2(summary.startsWith(QStringLiteral("Imported into Phone contacts: 1 entries, 1 phone numbers.\n"
+                                               "Phone numbers not imported: 1. Fields shortened: 1. Cards skipped: 1.")),
+             qPrintable(summary));
+    QVERIFY(summary.contains(QStringLiteral("Jürgen Müller: +44 20 7946 0958 (not a North American number)")));
+    QVERIFY(summary.contains(QStringLiteral("Jürgen Müller: State (Massachusetts)")));
+    QVERIFY(m.Catalogue.PhoneBookNames.contains(QStringLiteral("Phone contacts")));
+    QCOMPARE(f.field(QStringLiteral("Phone contacts"), 1, QStringLiteral("LastName")), QStringLiteral("Müller"));
+    const QString shots = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        m.show();
+        QMessageBox box(QMessageBox::Information, m.windowTitle(), summary, QMessageBox::Ok, &m);
+        box.show();
+        QCoreApplication::processEvents();
+        box.grab().save(shots + QStringLiteral("/import-summary.png"));
+    }
+    // With a window open the user chooses: Yes fills the active book after its highest EntryID.
+    f.open(QStringLiteral("Home"));
+    f.messages.clear();
+    f.messages.answers = {true};
+    m.Import1->trigger();
+    QCOMPARE(f.messages.said[0].kind, QStringLiteral("yesNo"));
+    QVERIFY(f.messages.last().startsWith(QStringLiteral("Imported into Home: 1 entries")));
+    QCOMPARE(f.field(QStringLiteral("Home"), 5, QStringLiteral("FirstName")), QStringLiteral("Jürgen"));
+    QCOMPARE(f.field(QStringLiteral("Home"), 4, QStringLiteral("LastName")), QStringLiteral("Adams"));
+    // No: a new book named after the file, which exists by now: the same refusal as New Phone Book.
+    f.messages.clear();
+    f.messages.answers = {false};
+    const QStringList tables = f.t.db.tableNames();
+    m.Import1->trigger();
+    QCOMPARE(f.messages.said.size(), 2);
+    QCOMPARE(f.messages.said[1].kind, QStringLiteral("error"));
+    QCOMPARE(f.t.db.tableNames(), tables);
+    QCOMPARE(f.t.count(store::entryTable(QStringLiteral("Phone contacts"))), 1);
+}
+
+void TestApp::importCancelKeepsNothing()
+{
+    AppFixture f;
+    const QString path = f.t.appDir() + QStringLiteral("many.csv");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Last Name,Mobile Phone\n");
+        for (int i = 0; i < 5000; ++i)
+            file.write("Person" + QByteArray::number(i) + ",61755" + QByteArray::number(10000 + i) + "\n");
+    }
+    TMain &m = f.start();
+    m.show();
+    m.askImportFile = [&] { return path; };
+    bool pressed = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *progress = m.findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
+        if (!progress || !progress->isVisible() || pressed)
+            return;
+        auto *cancel = progress->findChild<QPushButton *>();
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        pressed = true;
+    });
+    poll.start(0);
+    m.Import1->trigger();
+    poll.stop();
+    QVERIFY(pressed);
+    QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("The import was cancelled: nothing of it was kept.")});
+    QVERIFY(!f.t.db.hasTable(store::entryTable(QStringLiteral("many"))));
+    QVERIFY(!m.Catalogue.PhoneBookNames.contains(QStringLiteral("many")));
+}
+
+void TestApp::exportTaggedEntriesFromWindow()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    for (int id = 1; id <= 3; ++id) {
+        f.t.addEntry(QStringLiteral("Home"), id, QStringLiteral("Name%1").arg(id));
+        f.t.addNumber(QStringLiteral("Home"), id, QStringLiteral("617555000%1").arg(id));
+    }
+    TMain &m = f.start();
+    f.open(QStringLiteral("Home"));
+    const QString path = f.t.appDir() + QStringLiteral("out.csv");
+    m.askExportFile = [&](const QString &book, interchange::FileFormat &format) {
+        format = interchange::FileFormat::Csv;
+        return book == QLatin1String("Home") ? path : QString();
+    };
+    m.Export1->trigger();
+    QCOMPARE(f.messages.last(), QStringLiteral("Exported 3 entries and 3 phone numbers of Home to %1.").arg(path));
+    // Tagged entries only, once some are tagged.
+    m.btnLastClick();
+    m.btnCheckedClick();
+    m.Export1->trigger();
+    QCOMPARE(f.messages.last(), QStringLiteral("Exported 1 entries and 1 phone numbers of Home to %1.").arg(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(1).startsWith("Name3,"));
 }
 
 QTEST_MAIN(TestApp)

@@ -1,0 +1,62 @@
+#pragma once
+// Contacts between a file and a phone book: what a card or a CSV row says in the phone book's
+// fields, and the phone number rules. No database here.
+#include "Csv.h"
+#include "VCard.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace interchange {
+
+// The entry's text fields in the table's column order, EntryID left out.
+enum Field { LastName, FirstName, Company, Address1, Address2, City, State, Zip, EMailAddress, Comment, FieldCount };
+QString fieldName(int field); // the column's name
+
+struct ContactNumber {
+    QString number;    // 10 or 7 digits
+    QString extension; // at most 5 digits, or ""
+    QString type;      // a phone type's description: "Business", "Cellular", ...
+    QString notes;
+};
+
+struct Contact {
+    std::array<QString, FieldCount> fields;
+    std::vector<ContactNumber> numbers;
+    QString label; // how messages name it
+};
+
+// What reading found that the phone book cannot take as it is.
+struct ReadProblems {
+    QStringList numbersNotImported; // "Ann Lee: +44 20 7946 0958 (not a North American number)"
+    QStringList skipped;            // "card on line 12: it holds no name, company, address or number"
+};
+
+struct NormalisedNumber {
+    bool ok = false;
+    QString number, extension;
+    QString reason; // when not ok
+};
+// "(617) 555-1234 x12", "+1 617 555 1234 ext. 12", "tel:+1-617-555-1234;ext=12", "555-1234" ...
+NormalisedNumber normaliseNumber(const QString &text);
+
+// The phone type a vCard TEL's TYPE parameters name.
+QString phoneTypeOf(const VProperty &tel);
+
+std::vector<Contact> contactsFromCards(const std::vector<VCard> &cards, ReadProblems &problems);
+// FormatError when the header names no column the program knows.
+std::vector<Contact> contactsFromCsv(const CsvTable &table, ReadProblems &problems);
+
+enum class VCardVersion { V4, V3 };
+void appendVCard(QByteArray &out, const Contact &contact, VCardVersion version, const QString &uid);
+
+// The program's field names, then one column per phone type.
+QStringList csvHeader(const QStringList &phoneTypes);
+QStringList csvRow(const Contact &contact, const QStringList &phoneTypes);
+
+// The number as a person writes it: "(617) 555-1234 x12", "555-1234".
+QString displayNumber(const QString &number, const QString &extension);
+
+} // namespace interchange

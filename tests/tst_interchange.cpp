@@ -1,0 +1,602 @@
+// Contacts in and out: vCard and CSV files read into a phone book, written from one, and the
+// command line that does both without a window.
+#include "Fixture.h"
+#include "interchange/FormatError.h"
+#include "interchange/Interchange.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace interchange;
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every row of the book's tables as text, in EntryID order; a null reads as "".
+QStringList entryRows(store::Database &db, const QString &book)
+{
+    QStringList rows;
+    store::Query q = db.query(
+        QStringLiteral("SELECT EntryID, ifnull(LastName,''), ifnull(FirstName,''), ifnull(Company,''), ifnull(Address1,''), "
+                       "ifnull(Address2,''), ifnull(City,''), ifnull(State,''), ifnull(Zip,''), ifnull(EMailAddress,''), "
+                       "ifnull(Comment,'') FROM %1 ORDER BY EntryID")
+            .arg(store::quoteIdentifier(store::entryTable(book))));
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.columnCount(); ++i)
+            cols << q.value(i).toString();
+        rows << cols.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList numberRows(store::Database &db, const QString &book)
+{
+    QStringList rows;
+    store::Query q = db.query(QStringLiteral("SELECT EntryID, PhoneNumber, ifnull(Extension,''), PhoneType, ifnull(Notes,'') "
+                                             "FROM %1 ORDER BY EntryID, PhoneNumber, Extension")
+                                  .arg(store::quoteIdentifier(store::numberTable(book))));
+    while (q.next()) {
+        QStringList cols;
+        for (int i = 0; i < q.columnCount(); ++i)
+            cols << q.value(i).toString();
+        rows << cols.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// Entries with what the fields and numbers can hold at their edges: separators of both
+// formats, quotes, backslashes, non-ASCII text that folds, 7-digit numbers, extensions and notes.
+void fillVariedBook(TestDatabase &t, const QString &book)
+{
+    t.addBook(book);
+    const QString entries = store::quoteIdentifier(store::entryTable(book));
+    const QString sql = QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, Address2, City, "
+                                       "State, Zip, EMailAddress, Comment) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)")
+                            .arg(entries);
+    t.db.execute(sql, {1, QStringLiteral("O'Brien, Jr."), QStringLiteral("Seán"), QStringLiteral("Smith; Sons \"Ltd\""),
+                       QStringLiteral("1 Main St"), QStringLiteral("Suite 5"), QStringLiteral("Boston"),
+                       QStringLiteral("MA"), QStringLiteral("02110-1234"), QStringLiteral("sean@example.org"),
+                       QStringLiteral("Back\\slash, comma; semi \"quote\" ßüçøé ÆØÅ 漢字 emoji 😀 end")});
+    t.db.execute(sql, {2, QStringLiteral(""), QStringLiteral(""), QStringLiteral("Acme"), QStringLiteral(""),
+                       QStringLiteral("PO Box 7"), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral(""), QStringLiteral("")});
+    t.db.execute(sql, {5, QStringLiteral("Żółć"), QStringLiteral("Ünal"), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral(""), QStringLiteral("Québec"), QStringLiteral("QC"), QStringLiteral(""),
+                       QStringLiteral(""), QStringLiteral("x")});
+    t.addNumber(book, 1, QStringLiteral("6175551234"), QStringLiteral("12"), 1, QStringLiteral("desk; ask for Ann, \"A\""));
+    t.addNumber(book, 1, QStringLiteral("5551234"), QString(), 3);
+    t.addNumber(book, 1, QStringLiteral("6175559999"), QStringLiteral("99999"), 4);
+    t.addNumber(book, 2, QStringLiteral("8005550100"), QString(), 7);
+    t.addNumber(book, 2, QStringLiteral("8005550101"), QString(), 2);
+    t.addNumber(book, 2, QStringLiteral("8005550102"), QString(), 5);
+    t.addNumber(book, 2, QStringLiteral("8005550103"), QString(), 6);
+}
+
+QString formatName(FileFormat f)
+{
+    return f == FileFormat::Csv ? QStringLiteral("csv") : QStringLiteral("vcard");
+}
+} // namespace
+
+Q_DECLARE_METATYPE(interchange::FileFormat)
+
+class TestInterchange : public QObject {
+    Q_OBJECT
+private slots:
+    void importFixtures_data();
+    void importFixtures();
+    void malformedInputChangesNothing_data();
+    void malformedInputChangesNothing();
+    void importAppendsAfterHighestAndKeepsEntries();
+    void fullBookStopsWithNothingWritten();
+    void cancelKeepsNothing();
+    void normaliseNumbers_data();
+    void normaliseNumbers();
+    void roundTrip_data();
+    void roundTrip();
+    void fullBookRoundTrip_data();
+    void fullBookRoundTrip();
+    void exportIsStableFoldedAndReadByOthers_data();
+    void exportIsStableFoldedAndReadByOthers();
+    void exportOfTaggedEntriesOnly();
+    void failedExportKeepsOlderFile();
+    void commandLine();
+};
+
+void TestInterchange::importFixtures_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<int>("notImported");
+    QTest::addColumn<int>("shortened");
+    QTest::addColumn<int>("skipped");
+
+    // A phone's export: 2.1, CRLF, bare types, QUOTED-PRINTABLE with soft line breaks and CHARSET,
+    // a Latin-1 card, a PHOTO folded in base64, a card with nothing the book keeps.
+    QTest::newRow("vCard 2.1 phone export")
+        << QStringLiteral("phone.vcf")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\n"
+                      "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BC=\r\nrgen;;;\r\n"
+                      "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BCller\r\n"
+                      "TEL;CELL:+1 (617) 555-1234\r\nTEL;WORK;VOICE:617.555.2000 ext. 42\r\n"
+                      "TEL;HOME:+44 20 7946 0958\r\n"
+                      "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAD\r\n AAAAAAAAAAAAAAAAAA\r\n\r\n"
+                      "NOTE;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9 on the=0D=0Acorner\r\n"
+                      "X-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;Jo\r\n"
+                      "END:VCARD\r\n"
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Jos=E9;Ana\r\n"
+                      "TEL;PAGER:5550199\r\nTEL;FAX:1-800-FLOWERS\r\nEND:VCARD\r\n"
+                      "BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-LUID:0002\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("1|Müller|Jürgen||||||||Café on the\r\ncorner"),
+                       QStringLiteral("2|José|Ana||||||||")}
+        << QStringList{QStringLiteral("1|6175551234||3|"), QStringLiteral("1|6175552000|42|1|"),
+                       QStringLiteral("2|5550199||6|")}
+        << 2 << 0 << 1;
+    // 3.0 as desktop address books write it: LF only, BOM, folded lines, grouped TELs with labels,
+    // escapes, two e-mail addresses, a long region.
+    QTest::newRow("vCard 3.0 folded, grouped")
+        << QStringLiteral("desktop.vcf")
+        << QByteArray("\xEF\xBB\xBF" "BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Apple Inc.//macOS 13//EN\n"
+                      "N:Lee;Ann;;;\nFN:Ann Lee\nORG:Lee\\, Wong \\; Partners;Sales\n"
+                      "item1.TEL;type=WORK;type=FAX;type=pref:(617) 555-0001\nitem1.X-ABLabel:fax\n"
+                      "item2.TEL;type=CELL:617-55\n 5-0002\nitem2.X-ABLabel:_$!<Mobile>!$_\n"
+                      "item3.ADR;type=HOME:;Apt 4;12 Long Road\\nBuilding B;Spring\n field;Massachusetts;01101;USA\n"
+                      "EMAIL;type=INTERNET;type=HOME:ann@example.org\nEMAIL;type=INTERNET:ann@work.example\n"
+                      "NOTE:First line\\nsecond\\, third\\; fourth\nEND:VCARD\n")
+        << QStringList{QStringLiteral("1|Lee|Ann|Lee, Wong ; Partners|12 Long Road|Building B, Apt 4|Springfield|Ma|01101|"
+                                      "ann@example.org|First line\nsecond, third; fourth; ann@work.example")}
+        << QStringList{QStringLiteral("1|6175550001||4|"), QStringLiteral("1|6175550002||3|")}
+        << 0 << 1 << 0;
+    QTest::newRow("vCard 4.0 tel URIs")
+        << QStringLiteral("modern.vcard")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:1\r\nFN:Dr. Ray Ng\r\n"
+                      "TEL;VALUE=uri;TYPE=\"voice,home\":tel:+1-212-555-0104;ext=7\r\n"
+                      "TEL;VALUE=uri;TYPE=work:tel:+1-212-555-0105\r\nTEL;VALUE=uri:tel:+33-1-23-45-67-89\r\n"
+                      "TEL;VALUE=uri;TYPE=car:tel:555-0106\r\n"
+                      "EMAIL;PREF=1:ray@example.com\r\nEND:VCARD\r\n"
+                      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ng Holdings\r\nORG:Ng Holdings\r\n"
+                      "TEL;TYPE=work,text:+1 212 555 0107\r\nEND:VCARD\r\n")
+        << QStringList{QStringLiteral("1|Ng|Dr. Ray|||||||ray@example.com|"),
+                       QStringLiteral("2|||Ng Holdings|||||||")}
+        << QStringList{QStringLiteral("1|2125550104|7|5|"), QStringLiteral("1|2125550105||1|"),
+                       QStringLiteral("1|5550106||2|"), QStringLiteral("2|2125550107||1|")}
+        << 1 << 0 << 0;
+    QTest::newRow("CSV web mail export")
+        << QStringLiteral("webmail.csv")
+        << QByteArray("First Name,Middle Name,Last Name,Title,Company,E-mail Address,Business Phone,Mobile Phone,"
+                      "Home Phone,Business Fax,Business Street,Business City,Business State,Business Postal Code,Notes\r\n"
+                      "Tom,,Baker,,\"Baker, Inc.\",tom@baker.example,(305) 555-0140 x3,305-555-0141,,305 555 0142,"
+                      "9 Ocean Dr,Miami,FL,33139,\"says \"\"hi\"\"\"\r\n"
+                      ",,,,,,,,,,,,,,\r\n"
+                      "Zoë,,Ångström,,,zoe@example.se,,+46 8 123 456 78,,,,,,,\r\n")
+        << QStringList{QStringLiteral("1|Baker|Tom|Baker, Inc.|9 Ocean Dr||Miami|FL|33139|tom@baker.example|says \"hi\""),
+                       QStringLiteral("2|Ångström|Zoë|||||||zoe@example.se|")}
+        << QStringList{QStringLiteral("1|3055550140|3|1|"), QStringLiteral("1|3055550141||3|"),
+                       QStringLiteral("1|3055550142||4|")}
+        << 1 << 0 << 1;
+    QTest::newRow("CSV semicolons, embedded newlines")
+        << QStringLiteral("spreadsheet.csv")
+        << QByteArray("lastname;FIRSTNAME;Address1;City;Comment;cellular;Home\n"
+                      "Rossi;Mario;\"Via Roma 1\";Milano;\"two\nlines; and a, comma\";\"555-0150\n555-0151; evenings\";\n"
+                      "Bianchi;Lucia;;;;;6175550152\n")
+        << QStringList{QStringLiteral("1|Rossi|Mario||Via Roma 1||Milano||||two\nlines; and a, comma"),
+                       QStringLiteral("2|Bianchi|Lucia||||||||")}
+        << QStringList{QStringLiteral("1|5550150||3|"), QStringLiteral("1|5550151||3|evenings"),
+                       QStringLiteral("2|6175550152||5|")}
+        << 0 << 0 << 0;
+}
+
+void TestInterchange::importFixtures()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, numbers);
+    QFETCH(int, notImported);
+    QFETCH(int, shortened);
+    QFETCH(int, skipped);
+    TestDatabase t;
+    const QString path = t.appDir() + fileName;
+    writeFile(path, content);
+    const ImportSummary summary = importContacts(t.db, path, QStringLiteral("Imported"), true);
+    QCOMPARE(entryRows(t.db, QStringLiteral("Imported")), entries);
+    QCOMPARE(numberRows(t.db, QStringLiteral("Imported")), numbers);
+    QCOMPARE(summary.entries, int(entries.size()));
+    QCOMPARE(summary.numbers, int(numbers.size()));
+    QCOMPARE(summary.numbersNotImported.size(), notImported);
+    QCOMPARE(summary.shortened.size(), shortened);
+    QCOMPARE(summary.skipped.size(), skipped);
+    QVERIFY(summary.bookCreated);
+    QCOMPARE(summary.everythingTaken(), notImported + shortened + skipped == 0);
+    // The summary names what was not taken, with its contact.
+    const QString text = summary.text(QStringLiteral("Imported"));
+    for (const QString &line : summary.numbersNotImported + summary.shortened + summary.skipped)
+        QVERIFY2(text.contains(line), qPrintable(text));
+}
+
+void TestInterchange::malformedInputChangesNothing_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("card without END")
+        << QStringLiteral("a.vcf")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:A;B;;;\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nN:C;D;;;\r\n")
+        << QStringLiteral("The card that begins on line 5 has no END:VCARD line.");
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += char((i * 7919 + 13) % 256);
+    QTest::newRow("binary garbage as vCard") << QStringLiteral("b.vcf") << garbage
+                                             << QStringLiteral("The file holds binary data: it is not a vCard file.");
+    QTest::newRow("binary garbage as CSV") << QStringLiteral("b.csv") << garbage
+                                           << QStringLiteral("The file holds binary data: it is not a CSV file.");
+    QTest::newRow("text that is no vCard") << QStringLiteral("c.vcf") << QByteArray("Dear Ann,\nhello\n")
+                                           << QStringLiteral("This is not a vCard file: line 1 does not begin a card.");
+    // 50 MB of good cards whose last one is cut off: read to the end, and nothing written.
+    QByteArray large;
+    large.reserve(52 * 1024 * 1024);
+    const QByteArray card("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Surname;Given;;;\r\nTEL;TYPE=HOME:617-555-0100\r\n"
+                          "NOTE:a note that makes the card a little longer\r\nEND:VCARD\r\n");
+    int cards = 0;
+    while (large.size() < 50 * 1024 * 1024) {
+        large += card;
+        ++cards;
+    }
+    large += "BEGIN:VCARD\r\nN:Last;One;;;\r\n";
+    const int lastLine = cards * 6 + 1;
+    QTest::newRow("50 MB file") << QStringLiteral("large.vcf") << large
+                                << QStringLiteral("The card that begins on line %1 has no END:VCARD line.").arg(lastLine);
+    QTest::newRow("ragged CSV") << QStringLiteral("r.csv")
+                                << QByteArray("Last Name,First Name,Mobile Phone\r\nA,B,5550100\r\nC,D\r\nE,F,5550101\r\n")
+                                << QStringLiteral("Row 3 (line 3) has 2 fields; the header row has 3.");
+    QTest::newRow("unclosed quote") << QStringLiteral("q.csv")
+                                    << QByteArray("Last Name,Notes\r\nA,\"open\r\nB,x\r\n")
+                                    << QStringLiteral("The quote that opens on line 2 is never closed.");
+    QTest::newRow("CSV with no known column") << QStringLiteral("n.csv") << QByteArray("alpha,beta\r\n1,2\r\n")
+                                              << QStringLiteral("The header row names no column the program knows");
+}
+
+void TestInterchange::malformedInputChangesNothing()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Kept"), QStringLiteral("Entry"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175550000"));
+    const QString path = t.appDir() + fileName;
+    writeFile(path, content);
+    content.clear();
+    const QByteArray before = fileHash(t.database());
+    for (bool create : {false, true}) {
+        const QString book = create ? QStringLiteral("New") : QStringLiteral("Home");
+        try {
+            importContacts(t.db, path, book, create);
+            QFAIL("the file was taken");
+        } catch (const FormatError &e) {
+            QVERIFY2(e.message().startsWith(fileName + QStringLiteral(" was not imported. ") + message),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(fileHash(t.database()), before);
+        QVERIFY(!t.db.hasTable(store::entryTable(QStringLiteral("New"))));
+        QCOMPARE(entryRows(t.db, QStringLiteral("Home")), QStringList{QStringLiteral("1|Kept|Entry||||||||")});
+    }
+}
+
+void TestInterchange::importAppendsAfterHighestAndKeepsEntries()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 3, QStringLiteral("Three"));
+    t.addEntry(QStringLiteral("Home"), 9, QStringLiteral("Nine"));
+    t.addNumber(QStringLiteral("Home"), 9, QStringLiteral("6175550009"));
+    // The same person again: imported beside the old entry, which stays as it was.
+    const QString path = t.appDir() + QStringLiteral("in.vcf");
+    writeFile(path, "BEGIN:VCARD\nVERSION:3.0\nN:Nine;;;;\nTEL:617-555-0009\nTEL:(617) 555 0009\nEND:VCARD\n"
+                    "BEGIN:VCARD\nVERSION:3.0\nN:Ten;;;;\nEND:VCARD\n");
+    const ImportSummary s = importContacts(t.db, path, QStringLiteral("Home"), false);
+    QCOMPARE(s.entries, 2);
+    QCOMPARE(s.numbers, 1); // the same number twice in one card is one number
+    QCOMPARE(entryRows(t.db, QStringLiteral("Home")),
+             (QStringList{QStringLiteral("3|Three|||||||||"), QStringLiteral("9|Nine|||||||||"),
+                          QStringLiteral("10|Nine|||||||||"), QStringLiteral("11|Ten|||||||||")}));
+    QCOMPARE(numberRows(t.db, QStringLiteral("Home")),
+             (QStringList{QStringLiteral("9|6175550009||1|"), QStringLiteral("10|6175550009||7|")}));
+}
+
+void TestInterchange::fullBookStopsWithNothingWritten()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 32766, QStringLiteral("Nearly"));
+    const QString path = t.appDir() + QStringLiteral("in.csv");
+    writeFile(path, "Last Name,Home Phone\nA,6175550001\nB,6175550002\nC,6175550003\n");
+    const QByteArray before = fileHash(t.database());
+    try {
+        importContacts(t.db, path, QStringLiteral("Home"), false);
+        QFAIL("a full book took the entries");
+    } catch (const store::DbError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("EntryID")), qPrintable(e.message()));
+    }
+    QCOMPARE(fileHash(t.database()), before);
+    QCOMPARE(t.count(store::entryTable(QStringLiteral("Home"))), 1);
+    QCOMPARE(t.count(store::numberTable(QStringLiteral("Home"))), 0);
+}
+
+void TestInterchange::cancelKeepsNothing()
+{
+    TestDatabase t;
+    QByteArray csv("Last Name,Mobile Phone\n");
+    for (int i = 0; i < 1000; ++i)
+        csv += "Person" + QByteArray::number(i) + ",617555" + QByteArray::number(1000 + i) + "\n";
+    const QString path = t.appDir() + QStringLiteral("many.csv");
+    writeFile(path, csv);
+    int calls = 0;
+    QVERIFY_THROWS_EXCEPTION(Cancelled, importContacts(t.db, path, QStringLiteral("Many"), true, [&](int done, int total) {
+        ++calls;
+        return !(done >= 500 && total == 1000);
+    }));
+    QVERIFY(calls > 1);
+    QVERIFY(!t.db.hasTable(store::entryTable(QStringLiteral("Many"))));
+    QVERIFY(!t.db.hasTable(store::numberTable(QStringLiteral("Many"))));
+    // The same file without cancelling is taken whole.
+    QCOMPARE(importContacts(t.db, path, QStringLiteral("Many"), true).entries, 1000);
+}
+
+void TestInterchange::normaliseNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("formatted") << QStringLiteral("(617) 555-1234") << QStringLiteral("6175551234") << QString();
+    QTest::newRow("country code") << QStringLiteral("+1 617 555 1234") << QStringLiteral("6175551234") << QString();
+    QTest::newRow("leading 1") << QStringLiteral("1-617-555-1234") << QStringLiteral("6175551234") << QString();
+    QTest::newRow("seven digits") << QStringLiteral("555.1234") << QStringLiteral("5551234") << QString();
+    QTest::newRow("x") << QStringLiteral("617-555-1234 x123") << QStringLiteral("6175551234") << QStringLiteral("123");
+    QTest::newRow("ext.") << QStringLiteral("617 555 1234 ext. 45") << QStringLiteral("6175551234") << QStringLiteral("45");
+    QTest::newRow("uri ext") << QStringLiteral("tel:+1-617-555-1234;ext=6") << QStringLiteral("6175551234") << QStringLiteral("6");
+    QTest::newRow("other country") << QStringLiteral("+44 20 7946 0958") << QString() << QString();
+    QTest::newRow("letters") << QStringLiteral("1-800-FLOWERS") << QString() << QString();
+    QTest::newRow("too short") << QStringLiteral("12345") << QString() << QString();
+    QTest::newRow("eleven without 1") << QStringLiteral("26175551234") << QString() << QString();
+    QTest::newRow("extension too long") << QStringLiteral("617-555-1234 x123456") << QString() << QString();
+}
+
+void TestInterchange::normaliseNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, number);
+    QFETCH(QString, extension);
+    const NormalisedNumber n = normaliseNumber(text);
+    QCOMPARE(n.ok, !number.isEmpty());
+    QCOMPARE(n.number, number);
+    QCOMPARE(n.extension, n.ok ? extension : n.extension);
+    QCOMPARE(n.reason.isEmpty(), n.ok);
+}
+
+void TestInterchange::roundTrip_data()
+{
+    QTest::addColumn<FileFormat>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("vCard 4.0") << FileFormat::VCard4 << QStringLiteral("out.vcf");
+    QTest::newRow("vCard 3.0") << FileFormat::VCard3 << QStringLiteral("out.vcf");
+    QTest::newRow("CSV") << FileFormat::Csv << QStringLiteral("out.csv");
+}
+
+void TestInterchange::roundTrip()
+{
+    QFETCH(FileFormat, format);
+    QFETCH(QString, fileName);
+    TestDatabase t;
+    fillVariedBook(t, QStringLiteral("Source"));
+    const QString path = t.appDir() + fileName;
+    const ExportSummary out = exportContacts(t.db, QStringLiteral("Source"), path, format);
+    QCOMPARE(out.entries, 3);
+    QCOMPARE(out.numbers, 7);
+    const ImportSummary in = importContacts(t.db, path, QStringLiteral("Copy"), true);
+    QVERIFY2(in.everythingTaken(), qPrintable(in.text(QStringLiteral("Copy"))));
+    // EntryIDs are new in the new book (1, 2, 3); everything else is the same.
+    QStringList expected;
+    int id = 0;
+    for (QString row : entryRows(t.db, QStringLiteral("Source")))
+        expected << QString::number(++id) + row.mid(row.indexOf(QLatin1Char('|')));
+    QCOMPARE(entryRows(t.db, QStringLiteral("Copy")), expected);
+    QStringList numbers = numberRows(t.db, QStringLiteral("Source"));
+    for (QString &row : numbers)
+        row.replace(QRegularExpression(QStringLiteral("^5\\|")), QStringLiteral("3|"));
+    numbers.sort();
+    QStringList copied = numberRows(t.db, QStringLiteral("Copy"));
+    copied.sort();
+    QCOMPARE(copied, numbers);
+}
+
+void TestInterchange::fullBookRoundTrip_data()
+{
+    QTest::addColumn<FileFormat>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("vCard 4.0") << FileFormat::VCard4 << QStringLiteral("full.vcf");
+    QTest::newRow("CSV") << FileFormat::Csv << QStringLiteral("full.csv");
+}
+
+// The largest book there can be (32,767 entries, three numbers each) out and back in whole.
+void TestInterchange::fullBookRoundTrip()
+{
+    QFETCH(FileFormat, format);
+    QFETCH(QString, fileName);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Full"));
+    {
+        store::Transaction tx(t.db);
+        const QString entrySql = QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, City, "
+                                                "State, Zip, EMailAddress, Comment) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)")
+                                     .arg(store::quoteIdentifier(store::entryTable(QStringLiteral("Full"))));
+        const QString numberSql = QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
+                                                 "VALUES (?1,?2,?3,?4,?5)")
+                                      .arg(store::quoteIdentifier(store::numberTable(QStringLiteral("Full"))));
+        for (int id = 1; id <= 32767; ++id) {
+            t.db.execute(entrySql, {id, QStringLiteral("Last%1").arg(id % 977), QStringLiteral("First%1").arg(id % 31),
+                                    id % 5 ? QString(QLatin1String("")) : QStringLiteral("Firm, %1").arg(id),
+                                    QStringLiteral("%1 Main St").arg(id), QStringLiteral("Boston"), QStringLiteral("MA"),
+                                    QStringLiteral("0%1").arg(2100 + id % 800), QStringLiteral("p%1@example.com").arg(id),
+                                    QStringLiteral("met %1; \"ok\"").arg(1990 + id % 30)});
+            for (int n = 0; n < 3; ++n)
+                t.db.execute(numberSql, {id, QStringLiteral("617%1").arg(id * 3 + n, 7, 10, QLatin1Char('0')),
+                                         n == 0 ? QString::number(id % 100) : QString(QLatin1String("")), n + 1,
+                                         n == 1 ? QStringLiteral("evenings") : QString(QLatin1String(""))});
+        }
+        tx.commit();
+    }
+    const QString path = t.appDir() + fileName;
+    QCOMPARE(exportContacts(t.db, QStringLiteral("Full"), path, format).entries, 32767);
+    const ImportSummary in = importContacts(t.db, path, QStringLiteral("Back"), true);
+    QVERIFY(in.everythingTaken());
+    QCOMPARE(in.entries, 32767);
+    QCOMPARE(in.numbers, 3 * 32767);
+    QCOMPARE(entryRows(t.db, QStringLiteral("Back")), entryRows(t.db, QStringLiteral("Full")));
+    QCOMPARE(numberRows(t.db, QStringLiteral("Back")), numberRows(t.db, QStringLiteral("Full")));
+    // The book is full now: one more entry is refused whole.
+    const QByteArray before = fileHash(t.database());
+    QVERIFY_THROWS_EXCEPTION(store::DbError, importContacts(t.db, path, QStringLiteral("Back"), false));
+    QCOMPARE(fileHash(t.database()), before);
+}
+
+void TestInterchange::exportIsStableFoldedAndReadByOthers_data()
+{
+    QTest::addColumn<FileFormat>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("vCard 4.0") << FileFormat::VCard4 << QStringLiteral("out.vcf");
+    QTest::newRow("vCard 3.0") << FileFormat::VCard3 << QStringLiteral("out3.vcf");
+    QTest::newRow("CSV") << FileFormat::Csv << QStringLiteral("out.csv");
+}
+
+void TestInterchange::exportIsStableFoldedAndReadByOthers()
+{
+    QFETCH(FileFormat, format);
+    QFETCH(QString, fileName);
+    TestDatabase t;
+    fillVariedBook(t, QStringLiteral("Source"));
+    const QString path = t.appDir() + fileName;
+    exportContacts(t.db, QStringLiteral("Source"), path, format);
+    const QByteArray first = readFile(path);
+    exportContacts(t.db, QStringLiteral("Source"), path, format);
+    QCOMPARE(readFile(path), first); // UIDs and all: the same file every time
+    if (format != FileFormat::Csv) {
+        QVERIFY(first.contains(("UID:" + entryUid(QStringLiteral("Source"), 5)).toUtf8()));
+        QVERIFY(entryUid(QStringLiteral("Source"), 5) != entryUid(QStringLiteral("Other"), 5));
+        QCOMPARE(first.count("\r\n"), first.count("\n"));
+        for (const QByteArray &line : first.split('\n'))
+            QVERIFY2(line.size() <= 76, line.constData()); // 75 octets and the CR
+        QCOMPARE(first.contains("tel:+1-617-555-1234;ext=12"), format == FileFormat::VCard4);
+    }
+    QProcess reader;
+    reader.start(QStringLiteral(ONDREVO_PYTHON),
+                 {QStringLiteral(ONDREVO_CHECK_EXPORTS), formatName(format), path, QStringLiteral("3")});
+    QVERIFY(reader.waitForFinished(60000));
+    const QString said = QString::fromUtf8(reader.readAllStandardOutput());
+    QVERIFY2(reader.exitCode() == 0, qPrintable(QString::fromUtf8(reader.readAllStandardError())));
+    const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    if (format == FileFormat::Csv) {
+        QCOMPARE(lines.at(0).section(QLatin1Char('|'), 0, 9),
+                 QStringLiteral("O'Brien, Jr.|Seán|Smith; Sons \"Ltd\"|1 Main St|Suite 5|Boston|MA|02110-1234|"
+                                "sean@example.org|Back\\slash, comma; semi \"quote\" ßüçøé ÆØÅ 漢字 emoji 😀 end"));
+    } else {
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("Seán O'Brien, Jr.|O'Brien, Jr.|Seán|")), qPrintable(lines.at(0)));
+        QCOMPARE(lines.at(1).section(QLatin1Char('|'), 0, 0), QStringLiteral("Acme"));
+    }
+}
+
+void TestInterchange::exportOfTaggedEntriesOnly()
+{
+    TestDatabase t;
+    fillVariedBook(t, QStringLiteral("Source"));
+    const QString path = t.appDir() + QStringLiteral("tagged.csv");
+    const ExportSummary s = exportContacts(t.db, QStringLiteral("Source"), path, FileFormat::Csv, std::set<int>{2, 5});
+    QCOMPARE(s.entries, 2);
+    QCOMPARE(s.numbers, 4);
+    importContacts(t.db, path, QStringLiteral("Copy"), true);
+    QCOMPARE(entryRows(t.db, QStringLiteral("Copy")),
+             (QStringList{QStringLiteral("1|||Acme||PO Box 7|||||"), QStringLiteral("2|Żółć|Ünal||||Québec|QC|||x")}));
+}
+
+void TestInterchange::failedExportKeepsOlderFile()
+{
+    TestDatabase t;
+    fillVariedBook(t, QStringLiteral("Source"));
+    const QString path = t.appDir() + QStringLiteral("old.vcf");
+    writeFile(path, "older contents\n");
+    // No book of that name: the export fails before the file is touched.
+    QVERIFY_THROWS_EXCEPTION(store::DbError, exportContacts(t.db, QStringLiteral("Missing"), path, FileFormat::VCard4));
+    QCOMPARE(readFile(path), QByteArray("older contents\n"));
+    // A folder that cannot hold the file.
+    const QString blocked = t.regularFile(QStringLiteral("plain")) + QStringLiteral("/out.vcf");
+    QVERIFY_THROWS_EXCEPTION(FormatError, exportContacts(t.db, QStringLiteral("Source"), blocked, FileFormat::VCard4));
+}
+
+void TestInterchange::commandLine()
+{
+    TestDir dir;
+    const QString database = dir.appDir() + QStringLiteral("cli.mdb");
+    const QString good = dir.appDir() + QStringLiteral("good.csv");
+    const QString mixed = dir.appDir() + QStringLiteral("mixed.vcf");
+    const QString broken = dir.appDir() + QStringLiteral("broken.vcf");
+    writeFile(good, "Last Name,First Name,Mobile Phone\nLee,Ann,617-555-0101\n");
+    writeFile(mixed, "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:+44 20 7946 0958\nEND:VCARD\n");
+    writeFile(broken, "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\n");
+    auto run = [&](const QStringList &args, QString *out = nullptr, QString *err = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name)); // no display is needed
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ONDREVO_EXE), QStringList{QStringLiteral("--database"), database} + args);
+        p.waitForFinished(60000);
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    };
+    QString out, err;
+    QCOMPARE(run({QStringLiteral("--import"), good, QStringLiteral("--into"), QStringLiteral("Friends")}, &out, &err), 0);
+    QVERIFY2(out.startsWith(QStringLiteral("Imported into Friends: 1 entries, 1 phone numbers.")), qPrintable(out));
+    QVERIFY(err.isEmpty());
+    // A number that cannot be held: imported without it, said, and the status says not everything was taken.
+    QCOMPARE(run({QStringLiteral("--import"), mixed, QStringLiteral("--into"), QStringLiteral("friends")}, &out, &err), 1);
+    QVERIFY2(out.contains(QStringLiteral("Ray Ng: +44 20 7946 0958 (not a North American number)")), qPrintable(out));
+    QCOMPARE(run({QStringLiteral("--import"), broken, QStringLiteral("--into"), QStringLiteral("Friends")}, &out, &err), 1);
+    QVERIFY(out.isEmpty());
+    QVERIFY2(err.contains(QStringLiteral("has no END:VCARD line")), qPrintable(err));
+    const QString exported = dir.appDir() + QStringLiteral("friends.txt");
+    QCOMPARE(run({QStringLiteral("--export"), QStringLiteral("FRIENDS"), QStringLiteral("--to"), exported,
+                  QStringLiteral("--format"), QStringLiteral("csv")},
+                 &out, &err),
+             0);
+    QVERIFY2(out.contains(QStringLiteral("Exported 2 entries and 1 phone numbers of Friends")), qPrintable(out));
+    QVERIFY(readFile(exported).startsWith("LastName,FirstName,"));
+    QVERIFY(run({QStringLiteral("--export"), QStringLiteral("Nobody"), QStringLiteral("--to"), exported}, &out, &err) != 0);
+    QVERIFY(err.contains(QStringLiteral("There is no phone book Nobody.")));
+    QCOMPARE(run({QStringLiteral("--import"), good}, &out, &err), 2);
+    QVERIFY(err.contains(QStringLiteral("--into")));
+}
+
+QTEST_GUILESS_MAIN(TestInterchange)
+#include "tst_interchange.moc"
