@@ -29,5 +29,7 @@ ctest --test-dir build-asan --output-on-failure --timeout 3600
 mkdir -p build-asan/fuzz-corpus
 printf '6175551234' > build-asan/fuzz-corpus/number
 printf 'x"; DROP TABLE PhoneTypes; --' > build-asan/fuzz-corpus/name
+printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=\r\n =C3=BCrgen\r\nitem1.TEL;TYPE="work,voice":+1 617 555 1234 x12\r\nEND:VCARD\r\n' > build-asan/fuzz-corpus/vcard
+printf 'First Name;Last Name;Mobile Phone\r\n"Ann";"Lee\nJr";"(617) 555-1234"\r\n' > build-asan/fuzz-corpus/csv
 ./build-asan/tests/fuzz_text -max_total_time=60 -timeout=10 -rss_limit_mb=4096 build-asan/fuzz-corpus
 echo "fuzzing: no crash and no sanitizer report"

@@ -1,5 +1,8 @@
 // libFuzzer target over the text paths that take outside input: the number and ZIP boxes'
-// values, the text forms, the field helpers, and phone book names in SQL.
+// values, the text forms, the field helpers, phone book names in SQL, and the vCard and CSV
+// readers (a contacts file comes from anywhere).
+#include "interchange/FormatError.h"
+#include "interchange/Interchange.h"
 #include "phones/PhoneFormat.h"
 #include "phones/PhoneNumberEdit.h"
 #include "report/PhoneReport.h"
@@ -33,6 +36,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (const auto format : {interchange::FileFormat::VCard4, interchange::FileFormat::Csv}) {
+        interchange::ReadProblems problems;
+        try {
+            interchange::readContacts(bytes, format, problems);
+        } catch (const interchange::FormatError &) {
+        }
+    }
 
     const QString shown = FormatPhoneNumber(text);
     check(shown.startsWith(QLatin1Char('(')));
