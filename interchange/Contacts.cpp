@@ -70,22 +70,29 @@ NormalisedNumber normaliseNumber(const QString &text)
     return result;
 }
 
+namespace {
+// The phone types and the words that name them, the most particular first: a work fax is a fax.
+struct TypeWords {
+    const char *type;
+    const char *words[2]; // a second one or none
+};
+const TypeWords kTypeWords[] = {{"Fax", {"fax"}},           {"Pager", {"pager"}},
+                                {"Cellular", {"cell", "mobile"}}, {"Car", {"car"}},
+                                {"Business", {"work", "business"}}, {"Home", {"home"}}};
+
+template <class Names> QString typeNamedBy(Names names)
+{
+    for (const TypeWords &t : kTypeWords)
+        for (const char *word : t.words)
+            if (word && names(QLatin1String(word)))
+                return QLatin1String(t.type);
+    return QStringLiteral("Other");
+}
+} // namespace
+
 QString phoneTypeOf(const VProperty &tel)
 {
-    // The most particular type wins: a work fax is a fax.
-    if (tel.hasType(QStringLiteral("FAX")))
-        return QStringLiteral("Fax");
-    if (tel.hasType(QStringLiteral("PAGER")))
-        return QStringLiteral("Pager");
-    if (tel.hasType(QStringLiteral("CELL")) || tel.hasType(QStringLiteral("MOBILE")))
-        return QStringLiteral("Cellular");
-    if (tel.hasType(QStringLiteral("CAR")))
-        return QStringLiteral("Car");
-    if (tel.hasType(QStringLiteral("WORK")))
-        return QStringLiteral("Business");
-    if (tel.hasType(QStringLiteral("HOME")))
-        return QStringLiteral("Home");
-    return QStringLiteral("Other");
+    return typeNamedBy([&](QLatin1String word) { return tel.hasType(QString(word).toUpper()); });
 }
 
 namespace {
@@ -278,19 +285,7 @@ const QHash<QString, QString> &phoneNames()
 QString typeFromWord(const QString &word)
 {
     const QString w = word.toLower();
-    if (w.contains(QLatin1String("fax")))
-        return QStringLiteral("Fax");
-    if (w.contains(QLatin1String("pager")))
-        return QStringLiteral("Pager");
-    if (w.contains(QLatin1String("mobile")) || w.contains(QLatin1String("cell")))
-        return QStringLiteral("Cellular");
-    if (w.contains(QLatin1String("car")))
-        return QStringLiteral("Car");
-    if (w.contains(QLatin1String("work")) || w.contains(QLatin1String("business")))
-        return QStringLiteral("Business");
-    if (w.contains(QLatin1String("home")))
-        return QStringLiteral("Home");
-    return QStringLiteral("Other");
+    return typeNamedBy([&](QLatin1String name) { return w.contains(name); });
 }
 
 } // namespace
