@@ -5,6 +5,8 @@
 #include "store/Catalogue.h"
 #include "store/Messages.h"
 #include "store/Schema.h"
+#include "sync/Keyring.h"
+#include "sync/Sync.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +14,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstdlib>
+#include <termios.h>
+#include <unistd.h>
 
 namespace startup {
 
@@ -66,7 +71,21 @@ Options parse(const QStringList &arguments, const QString &programDir)
                                     QStringLiteral("What --export writes: vcard4 (the default), vcard3 or csv "
                                                    "(the default for a name ending in .csv)."),
                                     QStringLiteral("FORMAT"));
-    parser.addOptions({importOption, into, exportOption, to, format});
+    const QCommandLineOption syncOption(QStringLiteral("sync"),
+                                        QStringLiteral("Sync the phone book BOOK with its CardDAV address book, "
+                                                       "without a window (the first time with --server and --user). "
+                                                       "The password comes from the keyring, the ONDREVO_PASSWORD "
+                                                       "environment variable or a prompt."),
+                                        QStringLiteral("BOOK"));
+    const QCommandLineOption server(QStringLiteral("server"),
+                                    QStringLiteral("The CardDAV server (or address book) that --sync links BOOK to."),
+                                    QStringLiteral("URL"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("The user name on the --server."),
+                                  QStringLiteral("NAME"));
+    const QCommandLineOption allowHttp(QStringLiteral("allow-http"),
+                                       QStringLiteral("Let --sync use a plain http:// server on another machine "
+                                                      "(password and contacts travel unencrypted)."));
+    parser.addOptions({importOption, into, exportOption, to, format, syncOption, server, user, allowHttp});
     Options options;
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
@@ -95,8 +114,10 @@ Options parse(const QStringList &arguments, const QString &programDir)
         options.exitCode = 2;
         return options;
     };
-    if (parser.isSet(importOption) && parser.isSet(exportOption))
-        return refuse(QStringLiteral("--import and --export cannot be given together."));
+    if (int(parser.isSet(importOption)) + int(parser.isSet(exportOption)) + int(parser.isSet(syncOption)) > 1)
+        return refuse(QStringLiteral("--import, --export and --sync cannot be given together."));
+    if ((parser.isSet(server) || parser.isSet(user) || parser.isSet(allowHttp)) && !parser.isSet(syncOption))
+        return refuse(QStringLiteral("--server, --user and --allow-http belong to --sync."));
     if (parser.isSet(importOption) != parser.isSet(into))
         return refuse(QStringLiteral("--import FILE needs --into BOOK, and --into belongs to --import."));
     if (parser.isSet(exportOption) != parser.isSet(to))
@@ -112,10 +133,94 @@ Options parse(const QStringList &arguments, const QString &programDir)
     options.exportBook = parser.value(exportOption);
     options.toFile = parser.value(to);
     options.format = parser.value(format);
+    options.syncBook = parser.value(syncOption);
+    options.server = parser.value(server);
+    options.user = parser.value(user);
+    options.allowHttp = parser.isSet(allowHttp);
     options.database = parser.isSet(database) ? QFileInfo(parser.value(database)).absoluteFilePath()
                                               : defaultDatabase(programDir);
     return options;
 }
+
+namespace {
+
+// A password typed on the terminal, not echoed; "" without a terminal.
+QString promptPassword(const QString &prompt)
+{
+    FILE *tty = std::fopen("/dev/tty", "r+");
+    if (!tty)
+        return QString();
+    std::fputs(qPrintable(prompt), tty);
+    std::fflush(tty);
+    termios old{};
+    const bool echoOff = tcgetattr(fileno(tty), &old) == 0;
+    if (echoOff) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(fileno(tty), TCSAFLUSH, &quiet);
+    }
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, tty) != nullptr;
+    if (echoOff)
+        tcsetattr(fileno(tty), TCSAFLUSH, &old);
+    std::fputs("\n", tty);
+    std::fclose(tty);
+    QString password = read ? QString::fromLocal8Bit(line) : QString();
+    while (password.endsWith(QLatin1Char('\n')) || password.endsWith(QLatin1Char('\r')))
+        password.chop(1);
+    return password;
+}
+
+int runSync(const Options &options, store::Database &db, const QString &book)
+{
+    const std::optional<carddav::Link> link = carddav::readLink(db, book);
+    if (!link && options.server.isEmpty())
+        throw carddav::SyncError(carddav::SyncError::NotFound,
+                              QStringLiteral("The %1 Phone Book is not linked to an address book yet: give --server "
+                                             "URL (and --user NAME) the first time.")
+                                  .arg(book));
+    const QUrl server = options.server.isEmpty() ? link->server : carddav::CardDavClient::serverUrl(options.server);
+    const QString user = options.user.isEmpty() && link ? link->user : options.user;
+    bool typed = false;
+    QString keyringProblem;
+    auto password = [&]() -> QString {
+        if (const char *env = std::getenv("ONDREVO_PASSWORD"))
+            return QString::fromLocal8Bit(env);
+        const carddav::KeyringAnswer kept = carddav::readPassword(server, user);
+        if (kept.found)
+            return kept.password;
+        keyringProblem = kept.problem;
+        if (!keyringProblem.isEmpty())
+            std::fprintf(stderr, "No keyring could be used (%s): the password is asked for each time.\n",
+                         qPrintable(keyringProblem));
+        typed = true;
+        return promptPassword(QStringLiteral("Password for %1 on %2: ").arg(user, server.host()));
+    };
+    carddav::CardDavClient client(server, user, password, options.allowHttp);
+    if (!link || (!options.server.isEmpty() && (link->server != server || link->user != user))) {
+        // The server's address may be the address book itself; else the user's book of this
+        // name, made when there is none.
+        carddav::AddressBookInfo chosen;
+        const std::vector<carddav::AddressBookInfo> books = client.discover();
+        for (const carddav::AddressBookInfo &b : books)
+            if (b.url == server || (chosen.url.isEmpty() && b.name.compare(book, Qt::CaseInsensitive) == 0))
+                chosen = b;
+        if (chosen.url.isEmpty())
+            chosen = client.createAddressBook(book);
+        carddav::saveLink(db, book, {server, chosen.url, user, QString()});
+        std::fprintf(stdout, "Linked %s to %s.\n", qPrintable(book), qPrintable(chosen.url.toString()));
+    }
+    const carddav::SyncSummary summary = carddav::synchronise(db, book, client);
+    std::fprintf(stdout, "%s\n", qPrintable(summary.text(book)));
+    if (typed && keyringProblem.isEmpty()) {
+        const QString why = carddav::storePassword(server, user, client.password());
+        if (!why.isEmpty())
+            std::fprintf(stderr, "The password was not kept in the keyring (%s).\n", qPrintable(why));
+    }
+    return summary.complete() ? 0 : 1;
+}
+
+} // namespace
 
 int runWindowless(const Options &options)
 {
@@ -135,10 +240,18 @@ int runWindowless(const Options &options)
                 throw store::DbError(QStringLiteral("The database %1 cannot be written.").arg(options.database));
             store::Catalogue catalogue;
             catalogue.read(db);
-            const QString wanted = options.importFile.isEmpty() ? options.exportBook : options.intoBook;
+            const QString wanted = !options.syncBook.isEmpty() ? options.syncBook
+                : options.importFile.isEmpty()                ? options.exportBook
+                                                              : options.intoBook;
             const int found = store::Catalogue::find(catalogue.PhoneBookNames, wanted);
             const QString book = found >= 0 ? catalogue.PhoneBookNames.at(found) : wanted;
-            if (!options.importFile.isEmpty()) {
+            if (!options.syncBook.isEmpty()) {
+                if (found < 0)
+                    throw store::DbError(QStringLiteral("There is no phone book %1.").arg(wanted));
+                if (db.isReadOnly())
+                    throw store::DbError(QStringLiteral("The database %1 cannot be written.").arg(options.database));
+                status = runSync(options, db, book);
+            } else if (!options.importFile.isEmpty()) {
                 if (wanted.trimmed().isEmpty())
                     throw store::DbError(QStringLiteral("You did not enter a name for the Phone Book."));
                 const interchange::ImportSummary summary =
@@ -163,6 +276,8 @@ int runWindowless(const Options &options)
         } catch (const interchange::FormatError &e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         } catch (const store::DbError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        } catch (const carddav::SyncError &e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s\n", e.what());

@@ -15,7 +15,10 @@ struct Options {
     QString database;   // the file to open or create; absolute
     // --import CONTACTS --into BOOK, or --export BOOK --to CONTACTS [--format]: run without a window.
     QString importFile, intoBook, exportBook, toFile, format;
-    bool windowless() const { return !importFile.isEmpty() || !exportBook.isEmpty(); }
+    // --sync BOOK [--server URL --user NAME] [--allow-http]: link (the first time) and sync.
+    QString syncBook, server, user;
+    bool allowHttp = false;
+    bool windowless() const { return !importFile.isEmpty() || !exportBook.isEmpty() || !syncBook.isEmpty(); }
     bool done = false;  // --help or --version answered, or the command line was refused
     int exitCode = 0;   // when done
 };
@@ -24,7 +27,7 @@ struct Options {
 // Help, version and refusals are printed here; the caller then ends with exitCode.
 Options parse(const QStringList &arguments, const QString &programDir);
 
-// Runs --import or --export: the summary on standard output, errors on standard error.
+// Runs --import, --export or --sync: the summary on standard output, errors on standard error.
 // Returns the exit status: 0 only when everything was taken.
 int runWindowless(const Options &options);
 

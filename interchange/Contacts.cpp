@@ -142,7 +142,8 @@ void addNumber(Contact &c, const QString &text, const QString &type, const QStri
 
 } // namespace
 
-std::vector<Contact> contactsFromCards(const std::vector<VCard> &cards, ReadProblems &problems)
+std::vector<Contact> contactsFromCards(const std::vector<VCard> &cards, ReadProblems &problems,
+                                       bool extraEmailsInComment)
 {
     std::vector<Contact> contacts;
     contacts.reserve(cards.size());
@@ -193,8 +194,9 @@ std::vector<Contact> contactsFromCards(const std::vector<VCard> &cards, ReadProb
         }
         if (!emails.isEmpty())
             c.fields[EMailAddress] = emails.takeFirst();
-        for (const QString &e : emails)
-            appendToComment(c, e);
+        if (extraEmailsInComment)
+            for (const QString &e : emails)
+                appendToComment(c, e);
         c.label = labelOf(c, QStringLiteral("the card on line %1").arg(card.line));
         for (const VProperty &p : card.properties) {
             if (p.name != QLatin1String("TEL"))

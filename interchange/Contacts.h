@@ -45,7 +45,10 @@ NormalisedNumber normaliseNumber(const QString &text);
 // The phone type a vCard TEL's TYPE parameters name.
 QString phoneTypeOf(const VProperty &tel);
 
-std::vector<Contact> contactsFromCards(const std::vector<VCard> &cards, ReadProblems &problems);
+// Further e-mail addresses go into Comment when there is room, unless the card itself is kept
+// (a sync), where they stay.
+std::vector<Contact> contactsFromCards(const std::vector<VCard> &cards, ReadProblems &problems,
+                                       bool extraEmailsInComment = true);
 // FormatError when the header names no column the program knows.
 std::vector<Contact> contactsFromCsv(const CsvTable &table, ReadProblems &problems);
 

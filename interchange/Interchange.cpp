@@ -55,8 +55,10 @@ QString listed(const QString &title, const QStringList &items)
     return text;
 }
 
+} // namespace
+
 // Values longer than their column are kept as far as they fit, and said.
-void fit(Contact &c, QStringList &shortened)
+void fitToColumns(Contact &c, QStringList &shortened)
 {
     QStringList fields;
     for (int f = 0; f < FieldCount; ++f) {
@@ -75,6 +77,8 @@ void fit(Contact &c, QStringList &shortened)
     if (!fields.isEmpty())
         shortened << c.label + QStringLiteral(": ") + fields.join(QStringLiteral(", "));
 }
+
+namespace {
 
 QVariant text(const QString &s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
 
@@ -118,7 +122,7 @@ ImportSummary importContacts(store::Database &db, const QString &path, const QSt
     summary.numbersNotImported = problems.numbersNotImported;
     summary.skipped = problems.skipped;
     for (Contact &c : contacts)
-        fit(c, summary.shortened);
+        fitToColumns(c, summary.shortened);
 
     store::PhoneTypeList types;
     types.load(db);

@@ -56,6 +56,9 @@ ExportSummary exportContacts(store::Database &db, const QString &book, const QSt
 // The same UID on every export of an entry: derived from the phone book's name and the EntryID.
 QString entryUid(const QString &book, int entryId);
 
+// Cuts values longer than their column to what fits, and says which (to shortened).
+void fitToColumns(Contact &contact, QStringList &shortened);
+
 // The contacts of a file as the phone book would receive them (for the benchmark's reference).
 std::vector<Contact> readContacts(const QByteArray &data, FileFormat format, ReadProblems &problems);
 

@@ -289,6 +289,16 @@ void appendFolded(QByteArray &out, const QString &line)
     out += "\r\n";
 }
 
+QList<QByteArray> contentLines(const QByteArray &data)
+{
+    QList<QByteArray> lines;
+    for (LogicalLine &l : unfold(data))
+        lines << std::move(l.bytes);
+    return lines;
+}
+
+int valueColonOf(const QByteArray &line) { return valueColon(line); }
+
 std::vector<VCard> readVCards(const QByteArray &input)
 {
     QByteArray data = input;

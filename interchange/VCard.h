@@ -33,6 +33,11 @@ std::vector<VCard> readVCards(const QByteArray &data);
 QString unescapeText(const QString &value);
 QString escapeText(const QString &text);
 
+// The content lines of vCard text, folded lines joined; and where a line's value begins (its
+// first ':' outside quotes), -1 when it has none.
+QList<QByteArray> contentLines(const QByteArray &data);
+int valueColonOf(const QByteArray &line);
+
 // Appends one content line, folded at 75 octets, ending in CRLF.
 void appendFolded(QByteArray &out, const QString &line);
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Prints which folder includes which, and fails on an include that reaches upward:
-# store < phones < phonebook < transfer, report, interchange, sync < app.
+# store < phones < phonebook < transfer, report, interchange < sync < app.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rank() {
   case $1 in
     store) echo 0 ;; phones) echo 1 ;; phonebook) echo 2 ;;
-    transfer|report|interchange|sync) echo 3 ;; app) echo 4 ;; *) echo -1 ;;
+    transfer|report|interchange) echo 3 ;; sync) echo 4 ;; app) echo 5 ;; *) echo -1 ;;
   esac
 }
 bad=0

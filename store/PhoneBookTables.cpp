@@ -18,6 +18,8 @@ int visibleLength(const QString &text)
 
 QString entryTable(const QString &book) { return kBookPrefix + book; }
 QString numberTable(const QString &book) { return kNumbersPrefix + book; }
+QString syncLinkTable(const QString &book) { return kSyncLinkPrefix + book; }
+QString syncCardTable(const QString &book) { return kSyncCardsPrefix + book; }
 
 namespace {
 void checkName(const QString &name)
@@ -109,6 +111,9 @@ void deletePhoneBook(Database &db, const QString &name)
     if (db.hasTable(numberTable(name)))
         db.dropTable(numberTable(name));
     db.dropTable(entryTable(name));
+    for (const QString &table : {syncCardTable(name), syncLinkTable(name)})
+        if (db.hasTable(table))
+            db.dropTable(table);
     transaction.commit();
 }
 
@@ -145,6 +150,19 @@ void renamePhoneBook(Database &db, const QString &oldName, const QString &newNam
     renameIndexes(db, entryTable(newName));
     if (hasNumbers)
         renameIndexes(db, numberTable(newName));
+    // The link to a server goes with the book; a leftover under the new name would join it.
+    for (const QString &table : {syncCardTable(newName), syncLinkTable(newName)})
+        if (!Catalogue::sameName(oldName, newName) && db.hasTable(table))
+            db.dropTable(table);
+    if (db.hasTable(syncCardTable(oldName))) {
+        makeRoomFor(db, syncCardTable(newName));
+        renameTableTo(db, syncCardTable(oldName), syncCardTable(newName));
+        renameIndexes(db, syncCardTable(newName));
+    }
+    if (db.hasTable(syncLinkTable(oldName))) {
+        makeRoomFor(db, syncLinkTable(newName));
+        renameTableTo(db, syncLinkTable(oldName), syncLinkTable(newName));
+    }
     transaction.commit();
 }
 
@@ -155,6 +173,13 @@ void deleteEntry(Database &db, const QString &book, int entryId)
                {QVariant(entryId)});
     db.execute(QStringLiteral("DELETE FROM %1 WHERE EntryID = ?1").arg(quoteIdentifier(entryTable(book))),
                {QVariant(entryId)});
+    // A linked book remembers the delete, so that the next sync deletes the card and a new
+    // entry that takes this EntryID is never taken for it.
+    if (db.hasTable(syncCardTable(book)))
+        db.execute(QStringLiteral("UPDATE %1 SET EntryID = NULL, Status = %2 WHERE EntryID = ?1")
+                       .arg(quoteIdentifier(syncCardTable(book)))
+                       .arg(kSyncDeletedHere),
+                   {QVariant(entryId)});
     savepoint.release();
 }
 

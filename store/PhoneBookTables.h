@@ -14,6 +14,13 @@ int visibleLength(const QString &text);
 
 QString entryTable(const QString &book);
 QString numberTable(const QString &book);
+QString syncLinkTable(const QString &book);
+QString syncCardTable(const QString &book);
+// A card's Status in SyncCards_<book>.
+constexpr int kSyncInStep = 0;      // the entry and the card as the last sync left them
+constexpr int kSyncDeletedHere = 1; // the entry was deleted here: the card goes at the next sync
+constexpr int kSyncUnreadable = 2;  // the server's card could not be read; it is left alone
+constexpr int kSyncSending = 3;     // a new card on its way to the server
 
 // Both tables with their columns and indexes. DbError when a step is refused.
 void createPhoneBook(Database &db, const QString &name);
@@ -22,7 +29,8 @@ void createPhoneBookIn(Database &db, const QString &name);
 void deletePhoneBook(Database &db, const QString &name);
 void renamePhoneBook(Database &db, const QString &oldName, const QString &newName);
 
-// An entry and its phone numbers. DbError on failure, with nothing changed.
+// An entry and its phone numbers (and, in a linked book, a note that the card is to go). DbError
+// on failure, with nothing changed.
 void deleteEntry(Database &db, const QString &book, int entryId);
 // Appends a copy of the entry, with a new EntryID one above the destination's highest
 // (1 when it has none), and its phone numbers. Returns false when the source has no such entry.

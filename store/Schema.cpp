@@ -59,12 +59,46 @@ const std::vector<IndexDef> &numberIndexes()
     return indexes;
 }
 
+const std::vector<ColumnDef> &syncLinkColumns()
+{
+    static const std::vector<ColumnDef> columns = {
+        {QStringLiteral("Server"), ColumnType::Document},
+        {QStringLiteral("Collection"), ColumnType::Document},
+        {QStringLiteral("UserName"), ColumnType::Document},
+        {QStringLiteral("SyncToken"), ColumnType::Document},
+    };
+    return columns;
+}
+
+const std::vector<ColumnDef> &syncCardColumns()
+{
+    static const std::vector<ColumnDef> columns = {
+        {QStringLiteral("Href"), ColumnType::Document},
+        {QStringLiteral("EntryID"), ColumnType::Integer}, // null once the entry is deleted here
+        {QStringLiteral("Uid"), ColumnType::Document},
+        {QStringLiteral("ETag"), ColumnType::Document},
+        {QStringLiteral("Card"), ColumnType::Document},   // the card as the server last gave it
+        {QStringLiteral("Mapped"), ColumnType::Document}, // the entry as that sync left it
+        {QStringLiteral("Status"), ColumnType::Byte},
+    };
+    return columns;
+}
+
+const std::vector<IndexDef> &syncCardIndexes()
+{
+    static const std::vector<IndexDef> indexes = {
+        {QStringLiteral("Href"), {QStringLiteral("Href")}, true},
+        {QStringLiteral("EntryID"), {QStringLiteral("EntryID")}},
+    };
+    return indexes;
+}
+
 QString storedIndexName(const QString &table, const QString &index)
 {
     // A phone book's index names begin with '~', which no table name does: a book named
     // "x.Company" then never meets book x's index (once "PhoneBook_x.Company", as older files
     // still have it, which reads the same since the program's name is the part after the last dot).
-    if (table.startsWith(kBookPrefix) || table.startsWith(kNumbersPrefix))
+    if (table.startsWith(kBookPrefix) || table.startsWith(kNumbersPrefix) || table.startsWith(kSyncCardsPrefix))
         return QLatin1Char('~') + legacyIndexName(table, index);
     return legacyIndexName(table, index);
 }
@@ -86,6 +120,8 @@ QString columnSql(const ColumnDef &c)
         return QStringLiteral(
                    "%1 INTEGER CONSTRAINT %2 CHECK (%1 = CAST(%1 AS INTEGER) AND %1 BETWEEN -32768 AND 32767)")
             .arg(q, quoteIdentifier(c.name + QStringLiteral(": a whole number from -32768 to 32767")));
+    case ColumnType::Document:
+        return q + QStringLiteral(" TEXT");
     case ColumnType::Text: {
         QString sql = QStringLiteral("%1 TEXT COLLATE NOCASE CONSTRAINT %2 CHECK (length(%1) <= %3)")
                           .arg(q, quoteIdentifier(c.name + QStringLiteral(": at most %1 characters").arg(c.size)))
@@ -147,6 +183,10 @@ TableDef ownTable(const QString &table)
         return {table, &entryColumns(), &entryIndexes()};
     if (table.startsWith(kNumbersPrefix, Qt::CaseSensitive) && table.size() > kNumbersPrefix.size())
         return {table, &numberColumns(), &numberIndexes()};
+    if (table.startsWith(kSyncLinkPrefix, Qt::CaseSensitive) && table.size() > kSyncLinkPrefix.size())
+        return {table, &syncLinkColumns(), &noIndexes};
+    if (table.startsWith(kSyncCardsPrefix, Qt::CaseSensitive) && table.size() > kSyncCardsPrefix.size())
+        return {table, &syncCardColumns(), &syncCardIndexes()};
     return {};
 }
 

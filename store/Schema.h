@@ -11,8 +11,13 @@ namespace store {
 inline const QString kDatabaseFile = QStringLiteral("PhoneBook.mdb");
 inline const QString kBookPrefix = QStringLiteral("PhoneBook_");
 inline const QString kNumbersPrefix = QStringLiteral("PhoneNumbers_");
+// A phone book linked to an address book on a server keeps what the last sync saw in two
+// tables of its own, which live and die with the book's tables.
+inline const QString kSyncLinkPrefix = QStringLiteral("SyncLink_");
+inline const QString kSyncCardsPrefix = QStringLiteral("SyncCards_");
 
-enum class ColumnType { Byte, Integer, Text };
+// Document: text of any length compared byte for byte (what a server sent, kept as it came).
+enum class ColumnType { Byte, Integer, Text, Document };
 
 struct ColumnDef {
     QString name;
@@ -31,6 +36,9 @@ const std::vector<ColumnDef> &entryColumns();  // PhoneBook_<name> and ReportBas
 const std::vector<ColumnDef> &numberColumns(); // PhoneNumbers_<name> and ReportNumbers
 const std::vector<IndexDef> &entryIndexes();
 const std::vector<IndexDef> &numberIndexes();
+const std::vector<ColumnDef> &syncLinkColumns();  // SyncLink_<name>: one row
+const std::vector<ColumnDef> &syncCardColumns();  // SyncCards_<name>: one row per card
+const std::vector<IndexDef> &syncCardIndexes();
 
 // Index names are unique per file, so each is stored as "<table>.<name>" ("~<table>.<name>" for a
 // phone book's tables, so that no book's table name can be another's index name).
@@ -41,7 +49,7 @@ void createTable(Database &db, const QString &table, const std::vector<ColumnDef
 void createIndex(Database &db, const QString &table, const IndexDef &index);
 
 // The program's own definition of a table it makes, found by the table's name: the three
-// fixed tables and the two tables of a phone book. Null for any other table.
+// fixed tables and the tables of a phone book. Null for any other table.
 struct TableDef {
     QString name; // as the program spells it
     const std::vector<ColumnDef> *columns = nullptr;

@@ -1,0 +1,449 @@
+#include "CardDav.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslError>
+#include <QUuid>
+#include <QXmlStreamReader>
+
+namespace carddav {
+
+namespace {
+
+const QString kDav = QStringLiteral("DAV:");
+
+int statusOf(const QString &line)
+{
+    // "HTTP/1.1 404 Not Found"
+    const QStringList parts = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return parts.size() >= 2 ? parts.at(1).toInt() : 0;
+}
+
+// The text of a property: its own characters, or those of the href inside it.
+QString readValue(QXmlStreamReader &r, bool trim)
+{
+    QString text;
+    int depth = 0;
+    while (!r.atEnd()) {
+        const auto token = r.readNext();
+        if (token == QXmlStreamReader::Characters)
+            text += r.text();
+        else if (token == QXmlStreamReader::StartElement)
+            ++depth;
+        else if (token == QXmlStreamReader::EndElement && depth-- == 0)
+            break;
+    }
+    return trim ? text.trimmed() : text;
+}
+
+void readProp(QXmlStreamReader &r, QHash<QString, QString> &props, QStringList &types)
+{
+    while (r.readNextStartElement()) {
+        const QString name = r.name().toString();
+        if (name == QLatin1String("resourcetype")) {
+            while (r.readNextStartElement()) {
+                types << r.name().toString();
+                r.skipCurrentElement();
+            }
+        } else {
+            props.insert(name, readValue(r, name != QLatin1String("address-data")));
+        }
+    }
+}
+
+DavResponse readResponse(QXmlStreamReader &r)
+{
+    DavResponse response;
+    int ownStatus = 0;
+    while (r.readNextStartElement()) {
+        const auto name = r.name();
+        if (name == u"href") {
+            response.href = r.readElementText().trimmed();
+        } else if (name == u"status") {
+            ownStatus = statusOf(r.readElementText());
+        } else if (name == u"propstat") {
+            QHash<QString, QString> props;
+            QStringList types;
+            int status = 0;
+            while (r.readNextStartElement()) {
+                if (r.name() == u"prop")
+                    readProp(r, props, types);
+                else if (r.name() == u"status")
+                    status = statusOf(r.readElementText());
+                else
+                    r.skipCurrentElement();
+            }
+            // Properties the server does not have come back in a 404 propstat of their own.
+            if (status == 200 || status == 0) {
+                response.props.insert(props);
+                response.resourceTypes << types;
+                response.status = 200;
+            } else if (response.status == 0) {
+                response.status = status;
+            }
+        } else {
+            r.skipCurrentElement();
+        }
+    }
+    if (ownStatus != 0)
+        response.status = ownStatus;
+    return response;
+}
+
+QByteArray xmlEscaped(const QString &text) { return text.toHtmlEscaped().toUtf8(); }
+
+QString trimmedPath(const QUrl &url)
+{
+    QString path = url.path(QUrl::FullyEncoded);
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+[[noreturn]] void failWith(const DavReply &reply, const QString &what)
+{
+    const QString status = QString::number(reply.status);
+    switch (reply.status) {
+    case 401:
+        throw SyncError(SyncError::Refused, QStringLiteral("The server refused the user name or password."));
+    case 403:
+        throw SyncError(SyncError::Forbidden, QStringLiteral("The server refused access while %1 (403).").arg(what));
+    case 404:
+    case 410:
+        throw SyncError(SyncError::NotFound, QStringLiteral("The server has no such address book (%1 while %2).").arg(status, what));
+    case 412:
+        throw SyncError(SyncError::Precondition, QStringLiteral("The card changed on the server meanwhile (412 while %1).").arg(what));
+    default:
+        break;
+    }
+    if (reply.status >= 500)
+        throw SyncError(SyncError::Server, QStringLiteral("The server failed while %1 (%2).").arg(what, status));
+    throw SyncError(SyncError::Server, QStringLiteral("The server answered %1 while %2.").arg(status, what));
+}
+
+} // namespace
+
+Multistatus parseMultistatus(const QByteArray &xml)
+{
+    Multistatus result;
+    QXmlStreamReader r(xml);
+    if (!r.readNextStartElement() || r.name() != u"multistatus" || r.namespaceUri() != kDav)
+        throw SyncError(SyncError::Malformed, QStringLiteral("The server's answer is not a WebDAV multistatus."));
+    while (r.readNextStartElement()) {
+        if (r.name() == u"response")
+            result.responses.push_back(readResponse(r));
+        else if (r.name() == u"sync-token")
+            result.syncToken = r.readElementText().trimmed();
+        else
+            r.skipCurrentElement();
+    }
+    if (r.hasError())
+        throw SyncError(SyncError::Malformed,
+                        QStringLiteral("The server's answer is malformed XML (line %1: %2).")
+                            .arg(r.lineNumber())
+                            .arg(r.errorString()));
+    return result;
+}
+
+CardDavClient::CardDavClient(const QUrl &server, const QString &user, PasswordSource password, bool allowPlainHttp)
+    : m_server(server), m_user(user), m_passwordSource(std::move(password)), m_allowPlainHttp(allowPlainHttp),
+      m_net(std::make_unique<QNetworkAccessManager>())
+{
+    checkUrl(m_server);
+}
+
+CardDavClient::~CardDavClient() = default;
+
+bool CardDavClient::isLocal(const QUrl &url)
+{
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QUrl CardDavClient::serverUrl(const QString &text)
+{
+    QString t = text.trimmed();
+    if (!t.contains(QLatin1String("://")))
+        t.prepend(QStringLiteral("https://"));
+    QUrl url(t, QUrl::StrictMode);
+    if (url.path().isEmpty())
+        url.setPath(QStringLiteral("/"));
+    return url;
+}
+
+void CardDavClient::checkUrl(const QUrl &url) const
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+        throw SyncError(SyncError::Insecure, QStringLiteral("\"%1\" is not the address of a server.").arg(url.toString()));
+    // Passwords and contacts travel in the clear over plain HTTP: only within this machine
+    // unless the user said so.
+    if (scheme == QLatin1String("http") && !m_allowPlainHttp && !isLocal(url))
+        throw SyncError(SyncError::Insecure,
+                        QStringLiteral("%1 is not encrypted (plain HTTP); only an https:// address or this "
+                                       "machine's own server is used without your confirmation.")
+                            .arg(url.toString(QUrl::RemoveUserInfo)));
+}
+
+QUrl CardDavClient::resolve(const QString &href) const { return m_server.resolved(QUrl(href)); }
+
+void CardDavClient::cancel()
+{
+    m_cancelled = true;
+    if (m_running)
+        m_running->abort();
+}
+
+DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                             const QHash<QByteArray, QByteArray> &headers)
+{
+    if (m_cancelled)
+        throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+    QNetworkRequest req(url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setTransferTimeout(30000);
+    req.setRawHeader("User-Agent", "Ondrevo");
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        req.setRawHeader(it.key(), it.value());
+    if (!body.isEmpty() && !headers.contains("Content-Type"))
+        req.setRawHeader("Content-Type", "application/xml; charset=utf-8");
+    // Sent with every request once known: asking first would double every request.
+    if (m_havePassword && !m_user.isEmpty())
+        req.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
+    ++m_requests;
+    QNetworkReply *reply = m_net->sendCustomRequest(req, method, body);
+    QStringList sslProblems;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&sslProblems](const QList<QSslError> &errors) {
+        for (const QSslError &e : errors)
+            sslProblems << e.errorString();
+    });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    m_running = reply;
+    if (!reply->isFinished())
+        loop.exec();
+    m_running = nullptr;
+    std::unique_ptr<QNetworkReply> owned(reply);
+    DavReply result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_lastStatus = result.status;
+    result.url = url;
+    if (m_cancelled)
+        throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+    if (!sslProblems.isEmpty())
+        throw SyncError(SyncError::Insecure, QStringLiteral("The server's certificate was not accepted: %1")
+                                                 .arg(sslProblems.join(QStringLiteral("; "))));
+    if (result.status == 0) {
+        const QString why = reply->error() == QNetworkReply::OperationCanceledError
+            ? QStringLiteral("no answer within 30 seconds")
+            : reply->errorString();
+        throw SyncError(SyncError::Network,
+                        QStringLiteral("The server %1 could not be reached: %2.").arg(url.host(), why));
+    }
+    result.body = reply->readAll();
+    result.etag = reply->rawHeader("ETag");
+    if (result.status >= 300 && result.status < 400)
+        result.url = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+    return result;
+}
+
+DavReply CardDavClient::request(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                                const QHash<QByteArray, QByteArray> &headers)
+{
+    QUrl target = url;
+    for (int hop = 0;; ++hop) {
+        checkUrl(target);
+        DavReply reply = send(method, target, body, headers);
+        if (reply.status == 401 && !m_havePassword && !m_user.isEmpty()) {
+            m_password = m_passwordSource ? m_passwordSource() : QString();
+            m_havePassword = true;
+            reply = send(method, target, body, headers);
+        }
+        if (reply.status == 401)
+            throw SyncError(SyncError::Refused, m_user.isEmpty()
+                                ? QStringLiteral("The server asks for a user name and password.")
+                                : QStringLiteral("The server refused the user name or password."));
+        const bool redirect = reply.status == 301 || reply.status == 302 || reply.status == 307 || reply.status == 308;
+        if (!redirect || hop >= 5)
+            return reply;
+        // Never from https down to plain http, whatever the server says.
+        if (target.scheme() == QLatin1String("https") && reply.url.scheme() != QLatin1String("https"))
+            throw SyncError(SyncError::Insecure, QStringLiteral("The server sent the request from https to %1.")
+                                                     .arg(reply.url.toString(QUrl::RemoveUserInfo)));
+        target = reply.url;
+    }
+}
+
+Multistatus CardDavClient::propfind(const QUrl &url, int depth, const QByteArray &props)
+{
+    const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                            "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:prop>"
+        + props + "</d:prop></d:propfind>";
+    const DavReply reply = request("PROPFIND", url, body, {{"Depth", QByteArray::number(depth)}});
+    if (reply.status != 207)
+        failWith(reply, QStringLiteral("looking at %1").arg(url.path()));
+    return parseMultistatus(reply.body);
+}
+
+std::vector<AddressBookInfo> CardDavClient::discover()
+{
+    auto principalOf = [this](const QUrl &url) -> std::pair<QString, bool> {
+        try {
+            const Multistatus ms = propfind(url, 0, "<d:current-user-principal/><d:resourcetype/>");
+            for (const DavResponse &r : ms.responses)
+                return {r.props.value(QStringLiteral("current-user-principal")),
+                        r.resourceTypes.contains(QLatin1String("addressbook"))};
+        } catch (const SyncError &e) {
+            if (e.kind() != SyncError::NotFound && e.kind() != SyncError::Server && e.kind() != SyncError::Malformed)
+                throw;
+        }
+        return {QString(), false};
+    };
+    auto [principal, isBook] = principalOf(m_server);
+    if (isBook)
+        return {{m_server, m_server.path()}};
+    if (principal.isEmpty())
+        principal = principalOf(m_server.resolved(QUrl(QStringLiteral("/.well-known/carddav")))).first;
+    if (principal.isEmpty())
+        throw SyncError(SyncError::NotFound, QStringLiteral("No CardDAV address books were found at %1.")
+                                                 .arg(m_server.toString(QUrl::RemoveUserInfo)));
+    const QUrl principalUrl = resolve(principal);
+    const Multistatus home = propfind(principalUrl, 0, "<c:addressbook-home-set/>");
+    QString homeHref;
+    for (const DavResponse &r : home.responses)
+        homeHref = r.props.value(QStringLiteral("addressbook-home-set"));
+    m_home = resolve(homeHref.isEmpty() ? principal : homeHref);
+    std::vector<AddressBookInfo> books;
+    for (const DavResponse &r : propfind(m_home, 1, "<d:resourcetype/><d:displayname/>").responses) {
+        if (!r.resourceTypes.contains(QLatin1String("addressbook")))
+            continue;
+        const QUrl url = resolve(r.href);
+        QString name = r.props.value(QStringLiteral("displayname"));
+        if (name.isEmpty())
+            name = trimmedPath(url).section(QLatin1Char('/'), -1);
+        books.push_back({url, name});
+    }
+    return books;
+}
+
+AddressBookInfo CardDavClient::createAddressBook(const QString &name)
+{
+    if (m_home.isEmpty())
+        discover();
+    const QUrl url = m_home.resolved(QUrl(QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/')));
+    const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                            "<d:mkcol xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:set><d:prop>"
+                            "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype><d:displayname>"
+        + xmlEscaped(name) + "</d:displayname></d:prop></d:set></d:mkcol>";
+    const DavReply reply = request("MKCOL", url, body);
+    if (reply.status != 201)
+        failWith(reply, QStringLiteral("making the address book %1").arg(name));
+    return {url, name};
+}
+
+Changes CardDavClient::changesSince(const QUrl &collection, const QString &token)
+{
+    const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                            "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>"
+        + xmlEscaped(token) + "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
+                              "</d:sync-collection>";
+    const DavReply reply = request("REPORT", collection, body, {{"Depth", "0"}});
+    Changes changes;
+    if (reply.status == 207) {
+        const Multistatus ms = parseMultistatus(reply.body);
+        for (const DavResponse &r : ms.responses) {
+            if (trimmedPath(resolve(r.href)) == trimmedPath(collection))
+                continue;
+            if (r.status == 404)
+                changes.removed << r.href;
+            else if (r.status == 200)
+                changes.changed.emplace_back(r.href, r.props.value(QStringLiteral("getetag")).toUtf8());
+        }
+        changes.token = ms.syncToken;
+        changes.complete = token.isEmpty();
+        return changes;
+    }
+    // A token the server has forgotten: start over from everything.
+    if (!token.isEmpty() && (reply.status == 403 || reply.status == 409 || reply.status == 400))
+        return changesSince(collection, QString());
+    if (reply.status == 404 || reply.status == 401 || reply.status == 412 || reply.status >= 500)
+        failWith(reply, QStringLiteral("asking for changes"));
+    // No sync tokens on this server: every card with its ETag.
+    for (const DavResponse &r : propfind(collection, 1, "<d:getetag/><d:resourcetype/>").responses) {
+        if (r.resourceTypes.contains(QLatin1String("collection")) || trimmedPath(resolve(r.href)) == trimmedPath(collection))
+            continue;
+        if (r.status == 200)
+            changes.changed.emplace_back(r.href, r.props.value(QStringLiteral("getetag")).toUtf8());
+    }
+    changes.complete = true;
+    return changes;
+}
+
+std::vector<Card> CardDavClient::fetch(const QUrl &collection, const QStringList &hrefs)
+{
+    std::vector<Card> cards;
+    if (hrefs.isEmpty())
+        return cards;
+    QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                      "<c:addressbook-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">"
+                      "<d:prop><d:getetag/><c:address-data/></d:prop>";
+    for (const QString &href : hrefs)
+        body += "<d:href>" + xmlEscaped(href) + "</d:href>";
+    body += "</c:addressbook-multiget>";
+    const DavReply reply = request("REPORT", collection, body, {{"Depth", "1"}});
+    if (reply.status != 207)
+        failWith(reply, QStringLiteral("reading cards"));
+    try {
+        for (const DavResponse &r : parseMultistatus(reply.body).responses)
+            if (r.status == 200)
+                cards.push_back({r.href, r.props.value(QStringLiteral("getetag")).toUtf8(),
+                                 r.props.value(QStringLiteral("address-data")).toUtf8()});
+        return cards;
+    } catch (const SyncError &e) {
+        if (e.kind() != SyncError::Malformed)
+            throw;
+    }
+    // One card the XML could not carry (a control character) spoils the whole answer: each
+    // card on its own, so that only that one is passed over.
+    cards.clear();
+    for (const QString &href : hrefs) {
+        const DavReply one = request("GET", resolve(href));
+        if (one.status == 404 || one.status == 410)
+            continue;
+        if (one.status != 200)
+            failWith(one, QStringLiteral("reading %1").arg(href));
+        cards.push_back({href, one.etag, one.body});
+    }
+    return cards;
+}
+
+QByteArray CardDavClient::put(const QString &href, const QByteArray &card, const QByteArray &etag)
+{
+    QHash<QByteArray, QByteArray> headers{{"Content-Type", "text/vcard; charset=utf-8"}};
+    if (etag.isEmpty())
+        headers.insert("If-None-Match", "*");
+    else
+        headers.insert("If-Match", etag);
+    const DavReply reply = request("PUT", resolve(href), card, headers);
+    if (reply.status != 201 && reply.status != 204 && reply.status != 200)
+        failWith(reply, QStringLiteral("writing %1").arg(href));
+    return reply.etag;
+}
+
+void CardDavClient::remove(const QString &href, const QByteArray &etag)
+{
+    QHash<QByteArray, QByteArray> headers;
+    if (!etag.isEmpty())
+        headers.insert("If-Match", etag);
+    const DavReply reply = request("DELETE", resolve(href), QByteArray(), headers);
+    if (reply.status != 200 && reply.status != 204 && reply.status != 404 && reply.status != 410)
+        failWith(reply, QStringLiteral("deleting %1").arg(href));
+}
+
+} // namespace carddav

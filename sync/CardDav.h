@@ -1,0 +1,130 @@
+#pragma once
+// The CardDAV side of a sync: WebDAV requests to one server, made one at a time, each waited
+// for in a local event loop so that windows keep painting, each cancellable.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace carddav {
+
+class SyncError : public std::runtime_error {
+public:
+    enum Kind { Network, Refused, Forbidden, Precondition, Server, Malformed, Cancelled, Insecure, NotFound };
+    SyncError(Kind kind, const QString &message)
+        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
+    Kind kind() const { return m_kind; }
+    QString message() const { return m_message; }
+
+private:
+    Kind m_kind;
+    QString m_message;
+};
+
+// The password, asked for only when the server wants one; "" when the user gave none.
+using PasswordSource = std::function<QString()>;
+
+struct DavReply {
+    int status = 0;
+    QByteArray body;
+    QByteArray etag;
+    QUrl url; // where the answer came from, after redirects
+};
+
+// One <response> of a multistatus answer.
+struct DavResponse {
+    QString href;
+    int status = 0;                   // of the response itself, or of the propstat that held properties
+    QHash<QString, QString> props;    // "getetag", "displayname", "address-data", "sync-token"; hrefs inside a property as its text
+    QStringList resourceTypes;        // "collection", "addressbook", ...
+};
+
+struct Multistatus {
+    std::vector<DavResponse> responses;
+    QString syncToken;
+};
+// Malformed when the text is not a WebDAV multistatus.
+Multistatus parseMultistatus(const QByteArray &xml);
+
+struct AddressBookInfo {
+    QUrl url;
+    QString name;
+};
+
+struct Card {
+    QString href;
+    QByteArray etag;
+    QByteArray text;
+};
+
+struct Changes {
+    std::vector<std::pair<QString, QByteArray>> changed; // href, ETag
+    QStringList removed;
+    QString token;      // "" when the server keeps no tokens
+    bool complete = false; // the list names every card (removed ones are those not named)
+};
+
+class CardDavClient {
+public:
+    // Refuses plain HTTP except to this machine, unless allowPlainHttp.
+    CardDavClient(const QUrl &server, const QString &user, PasswordSource password, bool allowPlainHttp = false);
+    ~CardDavClient();
+    CardDavClient(const CardDavClient &) = delete;
+    CardDavClient &operator=(const CardDavClient &) = delete;
+
+    static bool isLocal(const QUrl &url);
+    // "dav.example.org" means https://dav.example.org/.
+    static QUrl serverUrl(const QString &text);
+
+    // Every address book of the user, found from the server's address by the well-known
+    // address, the principal and its address book home.
+    std::vector<AddressBookInfo> discover();
+    QUrl homeSet() const { return m_home; }
+    AddressBookInfo createAddressBook(const QString &name);
+
+    // What changed since the token ("" for everything); falls back to a listing of ETags when
+    // the server keeps no sync tokens or has forgotten this one.
+    Changes changesSince(const QUrl &collection, const QString &token);
+    std::vector<Card> fetch(const QUrl &collection, const QStringList &hrefs);
+    // PUT with If-Match (etag given) or If-None-Match: * (none). Returns the new ETag ("" when the
+    // server gave none); a 412 (the card changed or appeared meanwhile) is thrown as Precondition.
+    QByteArray put(const QString &href, const QByteArray &card, const QByteArray &etag);
+    void remove(const QString &href, const QByteArray &etag); // 404 counts as done; 412 as put()
+
+    DavReply request(const QByteArray &method, const QUrl &url, const QByteArray &body = QByteArray(),
+                     const QHash<QByteArray, QByteArray> &headers = {});
+    QUrl resolve(const QString &href) const;
+    void cancel();
+    int requestCount() const { return m_requests; }
+    QString password() const { return m_password; } // once asked for, to keep in the keyring
+    int lastStatus() const { return m_lastStatus; }
+
+private:
+    DavReply send(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                  const QHash<QByteArray, QByteArray> &headers);
+    Multistatus propfind(const QUrl &url, int depth, const QByteArray &props);
+    void checkUrl(const QUrl &url) const;
+
+    QUrl m_server;
+    QUrl m_home;
+    QString m_user;
+    PasswordSource m_passwordSource;
+    QString m_password;
+    bool m_havePassword = false;
+    bool m_allowPlainHttp;
+    bool m_cancelled = false;
+    int m_requests = 0;
+    int m_lastStatus = 0;
+    std::unique_ptr<QNetworkAccessManager> m_net;
+    QNetworkReply *m_running = nullptr;
+};
+
+} // namespace carddav

@@ -1,0 +1,556 @@
+#include "Sync.h"
+
+#include "CardMerge.h"
+#include "interchange/FormatError.h"
+#include "interchange/Interchange.h"
+#include "store/PhoneBookTables.h"
+#include "store/Schema.h"
+
+#include <QSet>
+#include <QUuid>
+
+#include <map>
+
+namespace carddav {
+
+using namespace interchange;
+using store::quoteIdentifier;
+
+std::optional<Link> readLink(store::Database &db, const QString &book)
+{
+    const QString table = store::syncLinkTable(book);
+    if (!db.hasTable(table))
+        return std::nullopt;
+    store::Query q = db.query(
+        QStringLiteral("SELECT Server, Collection, UserName, SyncToken FROM %1 LIMIT 1").arg(quoteIdentifier(table)));
+    if (!q.next())
+        return std::nullopt;
+    return Link{QUrl(q.value(0).toString()), QUrl(q.value(1).toString()), q.value(2).toString(), q.value(3).toString()};
+}
+
+void saveLink(store::Database &db, const QString &book, const Link &link)
+{
+    db.stopReads();
+    db.clearCache();
+    store::Transaction transaction(db);
+    const std::optional<Link> old = readLink(db, book);
+    const QString links = store::syncLinkTable(book), cards = store::syncCardTable(book);
+    if (old && old->collection != link.collection) {
+        db.dropTable(links);
+        db.dropTable(cards);
+    }
+    if (!db.hasTable(links))
+        store::createOwnTable(db, store::ownTable(links));
+    if (!db.hasTable(cards))
+        store::createOwnTable(db, store::ownTable(cards));
+    db.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(links)));
+    db.execute(QStringLiteral("INSERT INTO %1 (Server, Collection, UserName, SyncToken) VALUES (?1, ?2, ?3, ?4)")
+                   .arg(quoteIdentifier(links)),
+               {link.server.toString(), link.collection.toString(), link.user, link.token});
+    transaction.commit();
+}
+
+void removeLink(store::Database &db, const QString &book)
+{
+    db.stopReads();
+    db.clearCache();
+    store::Transaction transaction(db);
+    for (const QString &table : {store::syncCardTable(book), store::syncLinkTable(book)})
+        if (db.hasTable(table))
+            db.dropTable(table);
+    transaction.commit();
+}
+
+namespace {
+
+QString listed(const QString &title, const QStringList &items)
+{
+    QString text;
+    if (items.isEmpty())
+        return text;
+    text = QStringLiteral("\n%1 (%2):").arg(title).arg(items.size());
+    for (qsizetype i = 0; i < items.size() && i < 20; ++i)
+        text += QStringLiteral("\n  ") + items.at(i);
+    if (items.size() > 20)
+        text += QStringLiteral("\n  ... and %1 more").arg(items.size() - 20);
+    return text;
+}
+
+struct Row {
+    QString href;
+    std::optional<int> entryId;
+    QByteArray etag;
+    QString mapped;
+    int status = store::kSyncInStep;
+};
+
+class Engine {
+public:
+    Engine(store::Database &db, const QString &book, CardDavClient &dav, const SyncProgress &progress)
+        : m_db(db), m_book(book), m_dav(dav), m_progress(progress),
+          m_entries(quoteIdentifier(store::entryTable(book))), m_numbers(quoteIdentifier(store::numberTable(book))),
+          m_cards(quoteIdentifier(store::syncCardTable(book)))
+    {
+        m_types.load(db);
+    }
+
+    SyncSummary run()
+    {
+        const std::optional<Link> link = readLink(m_db, m_book);
+        if (!link)
+            throw SyncError(SyncError::NotFound,
+                            QStringLiteral("The %1 Phone Book is not linked to an address book.").arg(m_book));
+        m_link = *link;
+        m_db.stopReads();
+        // Down, then up; what went up can meet a change made meanwhile (a 412), which the next
+        // round brings down as a conflict and sends up again.
+        for (int round = 0; round < 3; ++round) {
+            down();
+            if (!up())
+                break;
+        }
+        return m_summary;
+    }
+
+private:
+    void step(const QString &what, int done, int total)
+    {
+        if (m_progress && !m_progress(what, done, total)) {
+            m_dav.cancel();
+            throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+        }
+    }
+
+    // Every entry with its numbers, as the phone book holds them now.
+    std::map<int, Contact> readEntries()
+    {
+        std::map<int, Contact> all;
+        {
+            store::Query e = m_db.query(QStringLiteral("SELECT EntryID, LastName, FirstName, Company, Address1, "
+                                                       "Address2, City, State, Zip, EMailAddress, Comment FROM %1")
+                                            .arg(m_entries));
+            while (e.next()) {
+                Contact c;
+                for (int f = 0; f < FieldCount; ++f)
+                    c.fields[size_t(f)] = e.value(f + 1).toString();
+                all.emplace(e.value(0).toInt(), std::move(c));
+            }
+        }
+        store::Query n = m_db.query(
+            QStringLiteral("SELECT EntryID, PhoneNumber, Extension, PhoneType, Notes FROM %1 ORDER BY rowid").arg(m_numbers));
+        while (n.next()) {
+            const auto it = all.find(n.value(0).toInt());
+            if (it != all.end())
+                it->second.numbers.push_back({n.value(1).toString().trimmed(), n.value(2).toString().trimmed(),
+                                              m_types.descriptionOfCode(n.value(3).toInt()), n.value(4).toString()});
+        }
+        for (auto &[id, c] : all)
+            c.label = labelOf(c, id);
+        return all;
+    }
+
+    static QString labelOf(const Contact &c, int id)
+    {
+        const QString name = (c.fields[FirstName] + QLatin1Char(' ') + c.fields[LastName]).trimmed();
+        return !name.isEmpty() ? name
+            : !c.fields[Company].isEmpty() ? c.fields[Company]
+                                           : QStringLiteral("entry %1").arg(id);
+    }
+
+    std::map<QString, Row> readRows()
+    {
+        std::map<QString, Row> rows;
+        store::Query q = m_db.query(QStringLiteral("SELECT Href, EntryID, ETag, Mapped, Status FROM %1").arg(m_cards));
+        while (q.next()) {
+            Row r;
+            r.href = q.value(0).toString();
+            if (!q.value(1).isNull())
+                r.entryId = q.value(1).toInt();
+            r.etag = q.value(2).toString().toUtf8();
+            r.mapped = q.value(3).toString();
+            r.status = q.value(4).toInt();
+            rows.emplace(r.href, std::move(r));
+        }
+        return rows;
+    }
+
+    QByteArray storedCard(const QString &href)
+    {
+        return m_db.scalar(QStringLiteral("SELECT Card FROM %1 WHERE Href = ?1").arg(m_cards), {href}).toString().toUtf8();
+    }
+
+    // A type the phone book does not have becomes Other, as it would on the way in.
+    int typeCode(const QString &description) const
+    {
+        int i = m_types.indexOfDescription(description);
+        if (i < 0)
+            i = m_types.indexOfDescription(QStringLiteral("Other"));
+        return i >= 0 ? int(m_types.types().at(size_t(i)).Code) : 7;
+    }
+
+    void normaliseTypes(Contact &c) const
+    {
+        for (ContactNumber &n : c.numbers)
+            n.type = m_types.descriptionOfCode(typeCode(n.type));
+    }
+
+    static QVariant text(const QString &s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
+
+    void writeNumbers(int id, const Contact &c)
+    {
+        m_db.execute(QStringLiteral("DELETE FROM %1 WHERE EntryID = ?1").arg(m_numbers), {id});
+        for (const ContactNumber &n : c.numbers)
+            m_db.execute(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
+                                        "VALUES (?1, ?2, ?3, ?4, ?5)")
+                             .arg(m_numbers),
+                         {id, n.number, text(n.extension), typeCode(n.type), text(n.notes)});
+    }
+
+    void updateEntry(int id, const Contact &c)
+    {
+        std::vector<QVariant> values;
+        for (const QString &f : c.fields)
+            values.push_back(text(f));
+        values.push_back(id);
+        m_db.execute(QStringLiteral("UPDATE %1 SET LastName = ?1, FirstName = ?2, Company = ?3, Address1 = ?4, "
+                                    "Address2 = ?5, City = ?6, State = ?7, Zip = ?8, EMailAddress = ?9, "
+                                    "Comment = ?10 WHERE EntryID = ?11")
+                         .arg(m_entries),
+                     values);
+        writeNumbers(id, c);
+    }
+
+    // EntryIDs go on after the highest; past the last one the engine refuses, as for every add.
+    int insertEntry(const Contact &c)
+    {
+        const int id = m_db.scalar(QStringLiteral("SELECT ifnull(max(EntryID), 0) + 1 FROM %1").arg(m_entries)).toInt();
+        std::vector<QVariant> values{id};
+        for (const QString &f : c.fields)
+            values.push_back(text(f));
+        m_db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, Address2, City, "
+                                    "State, Zip, EMailAddress, Comment) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+                                    "?10, ?11)")
+                         .arg(m_entries),
+                     values);
+        writeNumbers(id, c);
+        return id;
+    }
+
+    void saveRow(const QString &href, const std::optional<int> &entryId, const QString &uid, const QByteArray &etag,
+                 const QByteArray &card, const QString &mapped, int status)
+    {
+        m_db.execute(QStringLiteral("DELETE FROM %1 WHERE Href = ?1").arg(m_cards), {href});
+        m_db.execute(QStringLiteral("INSERT INTO %1 (Href, EntryID, Uid, ETag, Card, Mapped, Status) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+                         .arg(m_cards),
+                     {href, entryId ? QVariant(*entryId) : QVariant(), uid, QString::fromUtf8(etag),
+                      QString::fromUtf8(card), mapped, status});
+    }
+
+    void dropRow(const QString &href)
+    {
+        m_db.execute(QStringLiteral("DELETE FROM %1 WHERE Href = ?1").arg(m_cards), {href});
+    }
+
+    // The local version kept beside the server's.
+    int keepConflictCopy(const Contact &local)
+    {
+        Contact copy = local;
+        QString &comment = copy.fields[Comment];
+        const int room = store::entryColumns().at(size_t(Comment) + 1).size;
+        const QString mark = comment.isEmpty() ? kConflictMark : QLatin1Char(' ') + kConflictMark;
+        comment = comment.left(room - mark.size()) + mark;
+        m_summary.conflicts << local.label;
+        return insertEntry(copy);
+    }
+
+    // One card from the server into the phone book (inside the caller's transaction).
+    void receive(const Card &card, const Row *row, const std::map<int, Contact> &local, const QSet<int> &changedHere)
+    {
+        ReadProblems problems;
+        std::vector<Contact> contacts;
+        QString why;
+        QString uid;
+        try {
+            const std::vector<VCard> cards = readVCards(card.text);
+            if (const VProperty *u = cards.front().first(QStringLiteral("UID")))
+                uid = u->text();
+            contacts = contactsFromCards({cards.front()}, problems, false);
+            if (contacts.empty())
+                why = QStringLiteral("it holds no name, company, address or number");
+        } catch (const FormatError &e) {
+            why = e.message();
+        }
+        if (contacts.empty()) {
+            m_summary.skipped << QStringLiteral("%1: %2").arg(card.href, why);
+            // A card once read stays as the phone book has it until it can be read again.
+            if (!row)
+                saveRow(card.href, std::nullopt, uid, card.etag, card.text, QString(), store::kSyncUnreadable);
+            return;
+        }
+        Contact c = std::move(contacts.front());
+        fitToColumns(c, m_summary.shortened);
+        normaliseTypes(c);
+        for (const QString &n : problems.numbersNotImported)
+            m_summary.numbersNotImported << n;
+        const QString mapped = fingerprint(c);
+
+        const auto localEntry = row && row->entryId ? local.find(*row->entryId) : local.end();
+        int id = 0;
+        if (localEntry != local.end()) {
+            id = localEntry->first;
+            const QString now = fingerprint(localEntry->second);
+            const bool changed = row->status == store::kSyncSending ? now != mapped : changedHere.contains(id);
+            if (changed && now != mapped)
+                keepConflictCopy(localEntry->second);
+            updateEntry(id, c);
+            ++m_summary.receivedChanged;
+        } else if (const auto same = m_unlinked.find(mapped); same != m_unlinked.end()) {
+            // The same entry on both sides before they were linked (a book exported to the
+            // server earlier): one entry, not two.
+            id = same.value();
+            m_unlinked.erase(same);
+        } else {
+            id = insertEntry(c);
+            ++m_summary.receivedNew;
+        }
+        saveRow(card.href, id, uid, card.etag, card.text, mapped, store::kSyncInStep);
+    }
+
+    void down()
+    {
+        const std::map<int, Contact> local = readEntries();
+        const std::map<QString, Row> rows = readRows();
+        QSet<int> changedHere;
+        QSet<int> held;
+        for (const auto &[href, r] : rows) {
+            if (!r.entryId)
+                continue;
+            held.insert(*r.entryId);
+            const auto it = local.find(*r.entryId);
+            if (it != local.end() && r.status == store::kSyncInStep && fingerprint(it->second) != r.mapped)
+                changedHere.insert(*r.entryId);
+        }
+
+        m_unlinked.clear();
+        for (const auto &[id, c] : local)
+            if (!held.contains(id))
+                m_unlinked.insert(fingerprint(c), id);
+
+        step(QStringLiteral("Asking for changes"), 0, 0);
+        const Changes changes = m_dav.changesSince(m_link.collection, m_link.token);
+        QStringList wanted;
+        QSet<QString> listed;
+        for (const auto &[href, etag] : changes.changed) {
+            listed.insert(href);
+            const auto it = rows.find(href);
+            if (it == rows.end() || it->second.etag != etag || etag.isEmpty())
+                wanted << href;
+        }
+        // An entry lost here without a delete (a repaired file) comes back from the server.
+        for (const auto &[href, r] : rows)
+            if (r.entryId && r.status == store::kSyncInStep && !local.count(*r.entryId) && !listed.contains(href))
+                wanted << href;
+        QStringList removed = changes.removed;
+        if (changes.complete)
+            for (const auto &[href, r] : rows)
+                if (r.status != store::kSyncSending && !listed.contains(href))
+                    removed << href;
+
+        const int batch = 250;
+        for (qsizetype start = 0; start < wanted.size(); start += batch) {
+            step(QStringLiteral("Receiving cards"), int(start), int(wanted.size()));
+            const std::vector<Card> cards = m_dav.fetch(m_link.collection, wanted.mid(start, batch));
+            // Each card comes once in a round: the rows and entries read at its start still hold for it.
+            store::Transaction transaction(m_db);
+            for (const Card &card : cards) {
+                const auto it = rows.find(card.href);
+                receive(card, it == rows.end() ? nullptr : &it->second, local, changedHere);
+            }
+            transaction.commit();
+        }
+
+        store::Transaction transaction(m_db);
+        const std::map<QString, Row> known = readRows();
+        for (const QString &href : removed) {
+            const auto it = known.find(href);
+            if (it == known.end())
+                continue;
+            const Row &r = it->second;
+            // A card deleted there but changed here stays, and goes up again as a new card.
+            if (r.entryId && local.count(*r.entryId) && !changedHere.contains(*r.entryId)) {
+                store::deleteEntry(m_db, m_book, *r.entryId);
+                ++m_summary.receivedDeleted;
+            }
+            dropRow(href);
+        }
+        if (!changes.token.isEmpty() || changes.complete) {
+            m_link.token = changes.token;
+            m_db.execute(QStringLiteral("UPDATE %1 SET SyncToken = ?1").arg(quoteIdentifier(store::syncLinkTable(m_book))),
+                         {m_link.token});
+        }
+        transaction.commit();
+    }
+
+    // Sends what changed here; true when anything went up.
+    bool up()
+    {
+        const std::map<int, Contact> local = readEntries();
+        const std::map<QString, Row> rows = readRows();
+        QSet<int> held;
+        std::vector<const Row *> changed, deleted, sending;
+        for (const auto &[href, r] : rows) {
+            if (r.entryId)
+                held.insert(*r.entryId);
+            if (r.status == store::kSyncDeletedHere) {
+                deleted.push_back(&r);
+            } else if (r.status == store::kSyncSending) {
+                sending.push_back(&r);
+            } else if (r.status == store::kSyncInStep && r.entryId) {
+                const auto it = local.find(*r.entryId);
+                if (it != local.end() && fingerprint(it->second) != r.mapped)
+                    changed.push_back(&r);
+            }
+        }
+        // New entries are written down before they are sent, so that a sync broken off halfway
+        // sends each again to the same address, never twice.
+        std::vector<QString> fresh;
+        {
+            store::Transaction transaction(m_db);
+            const QString base = m_link.collection.path(QUrl::FullyEncoded);
+            for (const auto &[id, c] : local) {
+                if (held.contains(id))
+                    continue;
+                const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                const QString href = (base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/')) + name
+                    + QStringLiteral(".vcf");
+                const QString uid = QStringLiteral("urn:uuid:") + name;
+                saveRow(href, id, uid, QByteArray(), newCard(c, uid), fingerprint(c), store::kSyncSending);
+                fresh.push_back(href);
+            }
+            transaction.commit();
+        }
+        const int total = int(fresh.size() + sending.size() + changed.size() + deleted.size());
+        if (total == 0)
+            return false;
+        int done = 0;
+        std::unique_ptr<store::Transaction> open;
+        auto record = [&](const std::function<void()> &write) {
+            if (!open)
+                open = std::make_unique<store::Transaction>(m_db);
+            write();
+            if (++done % 100 == 0) {
+                open->commit();
+                open.reset();
+            }
+        };
+        auto sendNew = [&](const QString &href) {
+            step(QStringLiteral("Sending changes"), done, total);
+            const QByteArray card = storedCard(href);
+            try {
+                const QByteArray etag = m_dav.put(href, card, QByteArray());
+                record([&] {
+                    m_db.execute(QStringLiteral("UPDATE %1 SET ETag = ?1, Status = ?2 WHERE Href = ?3").arg(m_cards),
+                                 {QString::fromUtf8(etag), store::kSyncInStep, href});
+                });
+                ++m_summary.sentNew;
+            } catch (const SyncError &e) {
+                // Already there: an earlier sync sent it and broke off; the next round reads it back.
+                if (e.kind() != SyncError::Precondition)
+                    throw;
+                ++done;
+            }
+        };
+        try {
+            for (const QString &href : fresh)
+                sendNew(href);
+            for (const Row *r : sending)
+                sendNew(r->href);
+            for (const Row *r : changed) {
+                step(QStringLiteral("Sending changes"), done, total);
+                const Contact &now = local.at(*r->entryId);
+                const QByteArray card = mergeIntoCard(storedCard(r->href), fromFingerprint(r->mapped), now);
+                try {
+                    const QByteArray etag = m_dav.put(r->href, card, r->etag);
+                    record([&] {
+                        m_db.execute(QStringLiteral("UPDATE %1 SET ETag = ?1, Card = ?2, Mapped = ?3 WHERE Href = ?4")
+                                         .arg(m_cards),
+                                     {QString::fromUtf8(etag), QString::fromUtf8(card), fingerprint(now), r->href});
+                    });
+                    ++m_summary.sentChanged;
+                } catch (const SyncError &e) {
+                    // Changed there meanwhile: the next round brings it down as a conflict.
+                    if (e.kind() != SyncError::Precondition)
+                        throw;
+                    ++done;
+                }
+            }
+            for (const Row *r : deleted) {
+                // Without an ETag the server's card is not known to be the one deleted here.
+                if (r->etag.isEmpty())
+                    continue;
+                step(QStringLiteral("Sending changes"), done, total);
+                try {
+                    m_dav.remove(r->href, r->etag);
+                    record([&] { dropRow(r->href); });
+                    ++m_summary.sentDeleted;
+                } catch (const SyncError &e) {
+                    // Changed there after the delete here: the next round brings it back.
+                    if (e.kind() != SyncError::Precondition)
+                        throw;
+                    record([&] {
+                        m_db.execute(QStringLiteral("UPDATE %1 SET ETag = '' WHERE Href = ?1").arg(m_cards), {r->href});
+                    });
+                }
+            }
+        } catch (...) {
+            if (open)
+                open->commit(); // what the server took is written down
+            throw;
+        }
+        if (open)
+            open->commit();
+        return true;
+    }
+
+    store::Database &m_db;
+    QString m_book;
+    CardDavClient &m_dav;
+    const SyncProgress &m_progress;
+    QString m_entries, m_numbers, m_cards;
+    store::PhoneTypeList m_types;
+    Link m_link;
+    SyncSummary m_summary;
+    QMultiHash<QString, int> m_unlinked; // entries no card stands for yet, by their fingerprint
+};
+
+} // namespace
+
+QString SyncSummary::text(const QString &book) const
+{
+    QString t = QStringLiteral("%1 synced: %2 new, %3 changed and %4 deleted entries sent; %5 new, %6 changed and "
+                               "%7 deleted entries received.")
+                    .arg(book)
+                    .arg(sentNew)
+                    .arg(sentChanged)
+                    .arg(sentDeleted)
+                    .arg(receivedNew)
+                    .arg(receivedChanged)
+                    .arg(receivedDeleted);
+    if (!conflicts.isEmpty())
+        t += QStringLiteral("\nChanged on both sides: the server's version was taken and yours kept as a new entry "
+                            "marked \"%1\".")
+                 .arg(kConflictMark);
+    t += listed(QStringLiteral("Changed on both sides"), conflicts);
+    t += listed(QStringLiteral("Phone numbers not taken (they stay on the server)"), numbersNotImported);
+    t += listed(QStringLiteral("Fields shortened to fit (the server keeps them whole)"), shortened);
+    t += listed(QStringLiteral("Cards that could not be read (left on the server as they are)"), skipped);
+    return t;
+}
+
+SyncSummary synchronise(store::Database &db, const QString &book, CardDavClient &client, const SyncProgress &progress)
+{
+    return Engine(db, book, client, progress).run();
+}
+
+} // namespace carddav

@@ -1,0 +1,50 @@
+#pragma once
+// Two-way sync of a phone book with one CardDAV address book. What the last sync saw is kept in
+// the book's SyncLink_ and SyncCards_ tables; local changes are found by comparing each entry
+// with what that sync left, so every command that changes an entry is seen without telling.
+#include "CardDav.h"
+#include "store/Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+namespace carddav {
+
+struct Link {
+    QUrl server;
+    QUrl collection;
+    QString user;
+    QString token;
+};
+
+std::optional<Link> readLink(store::Database &db, const QString &book);
+// Links the book (anew: a link to another address book forgets what the old one saw).
+void saveLink(store::Database &db, const QString &book, const Link &link);
+void removeLink(store::Database &db, const QString &book);
+
+struct SyncSummary {
+    int sentNew = 0, sentChanged = 0, sentDeleted = 0;
+    int receivedNew = 0, receivedChanged = 0, receivedDeleted = 0;
+    QStringList conflicts;          // entries kept twice
+    QStringList numbersNotImported; // with their contact and why
+    QStringList shortened;
+    QStringList skipped;            // cards that could not be read
+
+    bool complete() const { return skipped.isEmpty() && numbersNotImported.isEmpty(); }
+    QString text(const QString &book) const;
+};
+
+// Called before each request; false cancels (what was applied so far stays, consistent).
+using SyncProgress = std::function<bool(const QString &step, int done, int total)>;
+
+// Marks the Comment of the local version kept beside the server's.
+inline const QString kConflictMark = QStringLiteral("(conflict copy)");
+
+// SyncError from the server, store::DbError from the file (a full phone book among them).
+SyncSummary synchronise(store::Database &db, const QString &book, CardDavClient &client,
+                        const SyncProgress &progress = {});
+
+} // namespace carddav

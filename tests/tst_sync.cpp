@@ -1,0 +1,595 @@
+// Two-way sync against a real CardDAV server (Radicale) started on 127.0.0.1 for each test, with
+// a second client (curl) writing the same address book.
+#include "Fixture.h"
+
+#include "interchange/Contacts.h"
+#include "interchange/VCard.h"
+#include "store/Catalogue.h"
+#include "sync/CardMerge.h"
+#include "sync/Sync.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace carddav;
+
+namespace {
+
+const QString kUser = QStringLiteral("ann");
+const QString kPassword = QStringLiteral("s3cret:pass");
+
+// Radicale in a temporary folder, with one user in a plain htpasswd file.
+class Radicale {
+public:
+    explicit Radicale(const QString &folder) : m_folder(folder)
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+        probe.close();
+        QDir().mkpath(m_folder);
+        writeFile(m_folder + QStringLiteral("/users"), (kUser + QLatin1Char(':') + kPassword + QLatin1Char('\n')).toUtf8());
+        writeFile(m_folder + QStringLiteral("/config"),
+                  QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n[auth]\ntype = htpasswd\nhtpasswd_filename = %2/users\n"
+                                 "htpasswd_encryption = plain\n[storage]\nfilesystem_folder = %2/collections\n"
+                                 "[logging]\nlevel = warning\n")
+                      .arg(m_port)
+                      .arg(m_folder)
+                      .toUtf8());
+    }
+    ~Radicale() { stop(); }
+
+    bool start()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("radicale"));
+        if (program.isEmpty())
+            return false;
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(program, {QStringLiteral("--config"), m_folder + QStringLiteral("/config")});
+        if (!m_process.waitForStarted(10000))
+            return false;
+        for (int i = 0; i < 200; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(100))
+                return true;
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    // Killed by its PID, as a crash would end it.
+    void kill()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_process.processId()), SIGKILL);
+            m_process.waitForFinished(5000);
+        }
+    }
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                kill();
+        }
+    }
+    QString log() { return QString::fromUtf8(m_process.readAll()); }
+    QUrl url(const QString &path = QStringLiteral("/")) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
+    }
+    static void writeFile(const QString &path, const QByteArray &data)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+
+private:
+    QString m_folder;
+    quint16 m_port = 0;
+    QProcess m_process;
+};
+
+// The other client: curl, as any other program would write the address book.
+int curl(const QStringList &args, QByteArray *out = nullptr, const QByteArray &input = QByteArray())
+{
+    QProcess p;
+    p.start(QStringLiteral("curl"), QStringList{QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("-"),
+                                                 QStringLiteral("-w"), QStringLiteral("\n%{http_code}"),
+                                                 QStringLiteral("-u"), kUser + QLatin1Char(':') + kPassword}
+                                         + args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    QByteArray all = p.readAllStandardOutput();
+    const qsizetype cut = all.lastIndexOf('\n');
+    if (out)
+        *out = all.left(cut);
+    return all.mid(cut + 1).toInt();
+}
+
+QByteArray card(const QString &uid, const QString &last, const QString &first, const QString &extra = QString())
+{
+    return QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nFN:%3 %2\r\nN:%2;%3;;;\r\n%4END:VCARD\r\n")
+        .arg(uid, last, first, extra)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestSync : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<Radicale> m_server;
+    QUrl m_collection;
+    const QString m_book = QStringLiteral("Friends");
+
+    std::unique_ptr<CardDavClient> client()
+    {
+        return std::make_unique<CardDavClient>(m_server->url(), kUser, [] { return kPassword; });
+    }
+
+    SyncSummary runSync(const SyncProgress &progress = {})
+    {
+        auto dav = client();
+        return synchronise(m_db->db, m_book, *dav, progress);
+    }
+
+    // id 0: one above the highest.
+    void addEntry(int id, const QString &last, const QString &first, const QString &comment = QString(),
+                  const QString &number = QString())
+    {
+        if (id == 0)
+            id = m_db->db.scalar(QStringLiteral("SELECT ifnull(max(EntryID), 0) + 1 FROM %1")
+                                     .arg(store::quoteIdentifier(store::entryTable(m_book))))
+                     .toInt();
+        m_db->db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Comment) VALUES (?1, ?2, ?3, ?4)")
+                             .arg(store::quoteIdentifier(store::entryTable(m_book))),
+                         {id, last, first, comment});
+        if (!number.isEmpty())
+            m_db->db.execute(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
+                                            "VALUES (?1, ?2, '', 3, '')")
+                                 .arg(store::quoteIdentifier(store::numberTable(m_book))),
+                             {id, number});
+    }
+
+    int entryIdOf(const QString &last)
+    {
+        return m_db->db
+            .scalar(QStringLiteral("SELECT EntryID FROM %1 WHERE LastName = ?1")
+                        .arg(store::quoteIdentifier(store::entryTable(m_book))),
+                    {last})
+            .toInt();
+    }
+
+    QString field(const QString &last, const QString &column)
+    {
+        return m_db->db
+            .scalar(QStringLiteral("SELECT %2 FROM %1 WHERE LastName = ?1")
+                        .arg(store::quoteIdentifier(store::entryTable(m_book)), column),
+                    {last})
+            .toString();
+    }
+
+    // Every card on the server, by href.
+    std::map<QString, QByteArray> serverCards()
+    {
+        auto dav = client();
+        std::map<QString, QByteArray> all;
+        QStringList hrefs;
+        for (const auto &[href, etag] : dav->changesSince(m_collection, QString()).changed)
+            hrefs << href;
+        for (const Card &c : dav->fetch(m_collection, hrefs))
+            all[c.href] = c.text;
+        return all;
+    }
+
+    // The phone book's entries and the server's readable cards, field by field, as multisets.
+    QStringList localFingerprints()
+    {
+        QStringList all;
+        store::PhoneTypeList types;
+        types.load(m_db->db);
+        store::Query e = m_db->db.query(QStringLiteral("SELECT EntryID, LastName, FirstName, Company, Address1, Address2, "
+                                                       "City, State, Zip, EMailAddress, Comment FROM %1")
+                                            .arg(store::quoteIdentifier(store::entryTable(m_book))));
+        while (e.next()) {
+            interchange::Contact c;
+            for (int f = 0; f < interchange::FieldCount; ++f)
+                c.fields[size_t(f)] = e.value(f + 1).toString();
+            store::Query n = m_db->db.query(
+                QStringLiteral("SELECT PhoneNumber, Extension, PhoneType, Notes FROM %1 WHERE EntryID = ?1 ORDER BY rowid")
+                    .arg(store::quoteIdentifier(store::numberTable(m_book))));
+            n.bind(1, e.value(0));
+            while (n.next())
+                c.numbers.push_back({n.value(0).toString().trimmed(), n.value(1).toString().trimmed(),
+                                     types.descriptionOfCode(n.value(2).toInt()), n.value(3).toString()});
+            all << fingerprint(c);
+        }
+        all.sort();
+        return all;
+    }
+
+    QStringList serverFingerprints(int *unreadable = nullptr)
+    {
+        QStringList all;
+        int bad = 0;
+        for (const auto &[href, text] : serverCards()) {
+            try {
+                interchange::ReadProblems problems;
+                const auto contacts = interchange::contactsFromCards(interchange::readVCards(text), problems, false);
+                for (const auto &c : contacts)
+                    all << fingerprint(c);
+            } catch (const std::exception &) {
+                ++bad;
+            }
+        }
+        if (unreadable)
+            *unreadable = bad;
+        all.sort();
+        return all;
+    }
+
+    void checkInStep(int unreadableOnServer = 0)
+    {
+        int unreadable = 0;
+        const QStringList server = serverFingerprints(&unreadable);
+        QCOMPARE(localFingerprints(), server);
+        QCOMPARE(unreadable, unreadableOnServer);
+        QCOMPARE(m_db->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    QString hrefOf(const QString &last)
+    {
+        for (const auto &[href, text] : serverCards())
+            if (text.contains(("N:" + last + ";").toUtf8()))
+                return href;
+        return QString();
+    }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<TestDatabase>();
+        m_server = std::make_unique<Radicale>(m_db->appDir() + QStringLiteral("server"));
+        if (!m_server->start())
+            QFAIL(qPrintable(QStringLiteral("Radicale did not start: ") + m_server->log()));
+        m_db->addBook(m_book);
+        auto dav = client();
+        const std::vector<AddressBookInfo> found = dav->discover();
+        QVERIFY(found.empty()); // a new user has none
+        m_collection = dav->createAddressBook(QStringLiteral("Friends on the server")).url;
+        QCOMPARE(dav->discover().size(), size_t(1));
+        QCOMPARE(dav->discover().front().name, QStringLiteral("Friends on the server"));
+        saveLink(m_db->db, m_book, {m_server->url(), m_collection, kUser, QString()});
+    }
+
+    void cleanup()
+    {
+        m_server.reset();
+        m_db.reset();
+    }
+
+    // The tables of the link live and die with the book's, and are never taken for a book.
+    void linkTablesFollowTheBook()
+    {
+        store::Catalogue catalogue;
+        catalogue.read(m_db->db);
+        QCOMPARE(catalogue.PhoneBookNames, QStringList{m_book});
+        QVERIFY(store::foreignObjects(m_db->db).empty());
+        store::renamePhoneBook(m_db->db, m_book, QStringLiteral("Pals"));
+        QVERIFY(readLink(m_db->db, QStringLiteral("Pals")).has_value());
+        QVERIFY(!readLink(m_db->db, m_book).has_value());
+        QVERIFY(store::foreignObjects(m_db->db).empty());
+        store::deletePhoneBook(m_db->db, QStringLiteral("Pals"));
+        QVERIFY(!m_db->db.hasTable(store::syncCardTable(QStringLiteral("Pals"))));
+        QVERIFY(!m_db->db.hasTable(store::syncLinkTable(QStringLiteral("Pals"))));
+        // A new book of the old name starts unlinked.
+        m_db->addBook(QStringLiteral("Pals"));
+        QVERIFY(!readLink(m_db->db, QStringLiteral("Pals")).has_value());
+    }
+
+    void cases_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *c : {"first sync", "edit here", "edit there", "delete here", "delete there", "both edit",
+                              "second client meanwhile", "412 on put", "server killed", "unreadable card",
+                              "deleted here, changed there"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+
+    // Each case starts from a book and an address book in step, changes one or both sides, syncs,
+    // and ends with both sides holding the same entries, field by field.
+    void cases()
+    {
+        QFETCH(QString, change);
+        addEntry(1, QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("met at work"), QStringLiteral("6175550101"));
+        addEntry(2, QStringLiteral("Roe"), QStringLiteral("Bob"));
+        // A card with more than an entry holds: a photo, a birthday, a second address, a foreign number.
+        const QByteArray rich = card(QStringLiteral("rich-1"), QStringLiteral("Ng"), QStringLiteral("Ray"),
+                                     QStringLiteral("PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\nBDAY:1980-02-29\r\n"
+                                                    "EMAIL:ray@example.org\r\nEMAIL:ray.home@example.org\r\n"
+                                                    "TEL;TYPE=HOME:+44 20 7946 0958\r\nTEL;TYPE=CELL:617-555-0199\r\n"
+                                                    "NOTE:first note\r\n"));
+        QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("PUT"), QStringLiteral("--data-binary"), QStringLiteral("@-"), QStringLiteral("-H"), QStringLiteral("Content-Type: text/vcard"),
+                       m_server->url(m_collection.path() + QStringLiteral("rich-1.vcf")).toString()},
+                      nullptr, rich),
+                 201);
+        SyncSummary first = runSync();
+        QCOMPARE(first.sentNew, 2);
+        QCOMPARE(first.receivedNew, 1);
+        QVERIFY2(first.numbersNotImported.join(' ').contains(QStringLiteral("+44 20 7946 0958")),
+                 qPrintable(first.text(m_book)));
+        checkInStep();
+        QCOMPARE(field(QStringLiteral("Ng"), QStringLiteral("EMailAddress")), QStringLiteral("ray@example.org"));
+        const QString richHref = hrefOf(QStringLiteral("Ng"));
+        auto put = [&](const QString &href, const QByteArray &text) {
+            return curl({QStringLiteral("-X"), QStringLiteral("PUT"), QStringLiteral("--data-binary"), QStringLiteral("@-"), QStringLiteral("-H"),
+                         QStringLiteral("Content-Type: text/vcard"), m_server->url(href).toString()},
+                        nullptr, text);
+        };
+        auto setComment = [&](const QString &last, const QString &comment) {
+            m_db->db.execute(QStringLiteral("UPDATE %1 SET Comment = ?1 WHERE LastName = ?2")
+                                 .arg(store::quoteIdentifier(store::entryTable(m_book))),
+                             {comment, last});
+        };
+        const QByteArray richChanged = QByteArray(rich).replace("NOTE:first note", "NOTE:changed there");
+
+        if (change == QLatin1String("first sync")) {
+            // A second sync with nothing changed sends and receives nothing.
+            const SyncSummary again = runSync();
+            QCOMPARE(again.sentNew + again.sentChanged + again.sentDeleted + again.receivedNew + again.receivedChanged
+                         + again.receivedDeleted,
+                     0);
+        } else if (change == QLatin1String("edit here")) {
+            setComment(QStringLiteral("Ng"), QStringLiteral("changed here"));
+            m_db->db.execute(QStringLiteral("UPDATE %1 SET PhoneNumber = '6175550111' WHERE EntryID = ?1")
+                                 .arg(store::quoteIdentifier(store::numberTable(m_book))),
+                             {entryIdOf(QStringLiteral("Ng"))});
+            const SyncSummary s = runSync();
+            QCOMPARE(s.sentChanged, 1);
+            const QByteArray text = serverCards()[richHref];
+            // Only what the entry maps was rewritten: the rest of the card is as it was.
+            for (const char *kept : {"PHOTO", "BDAY:1980-02-29", "ray.home@example.org", "+44 20 7946 0958", "UID:rich-1"})
+                QVERIFY2(text.contains(kept), kept);
+            QVERIFY(text.contains("NOTE:changed here"));
+            QVERIFY(text.contains("555-0111"));
+            QVERIFY(!text.contains("0199"));
+        } else if (change == QLatin1String("edit there")) {
+            QVERIFY(put(richHref, richChanged) / 100 == 2);
+            const SyncSummary s = runSync();
+            QCOMPARE(s.receivedChanged, 1);
+            QCOMPARE(field(QStringLiteral("Ng"), QStringLiteral("Comment")), QStringLiteral("changed there"));
+        } else if (change == QLatin1String("delete here")) {
+            store::deleteEntry(m_db->db, m_book, entryIdOf(QStringLiteral("Roe")));
+            // A new entry that takes the deleted one's EntryID is a new card, not an edit of that one.
+            addEntry(0, QStringLiteral("Poe"), QStringLiteral("Ed"));
+            const SyncSummary s = runSync();
+            QCOMPARE(s.sentDeleted, 1);
+            QCOMPARE(s.sentNew, 1);
+            QVERIFY(hrefOf(QStringLiteral("Roe")).isEmpty());
+        } else if (change == QLatin1String("delete there")) {
+            QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("DELETE"), m_server->url(richHref).toString()}), 200);
+            const SyncSummary s = runSync();
+            QCOMPARE(s.receivedDeleted, 1);
+            QCOMPARE(entryIdOf(QStringLiteral("Ng")), 0);
+        } else if (change == QLatin1String("both edit")) {
+            QVERIFY(put(richHref, richChanged) / 100 == 2);
+            setComment(QStringLiteral("Ng"), QStringLiteral("changed here"));
+            const SyncSummary s = runSync();
+            QCOMPARE(s.conflicts.size(), 1);
+            QVERIFY(s.text(m_book).contains(QStringLiteral("Changed on both sides")));
+            // The server's version in the entry, the local one kept beside it, and sent up as a new card.
+            const QStringList comments = m_db->db
+                                             .scalar(QStringLiteral("SELECT group_concat(Comment, '|') FROM (SELECT Comment FROM %1 "
+                                                                    "WHERE LastName = 'Ng' ORDER BY Comment)")
+                                                         .arg(store::quoteIdentifier(store::entryTable(m_book))))
+                                             .toString()
+                                             .split(QLatin1Char('|'));
+            QCOMPARE(comments, (QStringList{QStringLiteral("changed here (conflict copy)"), QStringLiteral("changed there")}));
+            QCOMPARE(s.sentNew, 1);
+        } else if (change == QLatin1String("second client meanwhile")) {
+            // While this sync asks for changes, another client adds a card: it comes at the next sync.
+            addEntry(0, QStringLiteral("Poe"), QStringLiteral("Ed"));
+            bool written = false;
+            runSync([&](const QString &, int, int) {
+                if (!written)
+                    written = put(m_collection.path() + QStringLiteral("other-1.vcf"),
+                                  card(QStringLiteral("other-1"), QStringLiteral("Kim"), QStringLiteral("Jo")))
+                        == 201;
+                return true;
+            });
+            QVERIFY(written);
+            runSync();
+            QVERIFY(entryIdOf(QStringLiteral("Kim")) > 0);
+        } else if (change == QLatin1String("412 on put")) {
+            // The other client changes the card between this sync's look and its PUT.
+            setComment(QStringLiteral("Ng"), QStringLiteral("changed here"));
+            bool written = false;
+            const SyncSummary s = runSync([&](const QString &step, int, int) {
+                if (step == QLatin1String("Sending changes") && !written)
+                    written = put(richHref, richChanged) / 100 == 2;
+                return true;
+            });
+            QVERIFY(written);
+            QCOMPARE(s.conflicts.size(), 1);
+            QCOMPARE(field(QStringLiteral("Ng"), QStringLiteral("Comment")), QStringLiteral("changed there"));
+        } else if (change == QLatin1String("server killed")) {
+            for (int i = 3; i < 40; ++i)
+                addEntry(0, QStringLiteral("Person%1").arg(i), QStringLiteral("P"));
+            setComment(QStringLiteral("Lee"), QStringLiteral("changed here"));
+            int calls = 0;
+            bool failed = false;
+            try {
+                runSync([&](const QString &step, int, int) {
+                    if (step == QLatin1String("Sending changes") && ++calls == 10)
+                        m_server->kill();
+                    return true;
+                });
+            } catch (const SyncError &e) {
+                failed = e.kind() == SyncError::Network;
+            }
+            QVERIFY(failed);
+            QCOMPARE(m_db->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+            QVERIFY(m_server->start());
+            const SyncSummary s = runSync();
+            QVERIFY2(s.sentNew > 0 && s.sentNew < 37, qPrintable(s.text(m_book)));
+            QCOMPARE(s.receivedNew, 0); // nothing sent twice, nothing taken for new
+        } else if (change == QLatin1String("unreadable card")) {
+            // The server takes a card with a NUL byte, which no vCard reader should.
+            QByteArray bad("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bad\r\nFN:Nul\r\nN:Nul;;;;\r\nNOTE:a#b\r\nEND:VCARD\r\n");
+            bad.replace('#', '\0');
+            QCOMPARE(put(m_collection.path() + QStringLiteral("bad.vcf"), bad), 201);
+            setComment(QStringLiteral("Lee"), QStringLiteral("changed here"));
+            const SyncSummary s = runSync();
+            QCOMPARE(s.skipped.size(), 1);
+            QVERIFY(s.text(m_book).contains(QStringLiteral("bad.vcf")));
+            QCOMPARE(s.sentChanged, 1);
+            // It stays on the server, untouched, and is not read again until it changes.
+            QCOMPARE(runSync().skipped.size(), 0);
+            checkInStep(1);
+            return;
+        } else if (change == QLatin1String("deleted here, changed there")) {
+            const int id = entryIdOf(QStringLiteral("Ng"));
+            store::deleteEntry(m_db->db, m_book, id);
+            QVERIFY(put(richHref, richChanged) / 100 == 2);
+            runSync();
+            // Nothing is lost: the changed card comes back as an entry.
+            QCOMPARE(field(QStringLiteral("Ng"), QStringLiteral("Comment")), QStringLiteral("changed there"));
+            QVERIFY(!hrefOf(QStringLiteral("Ng")).isEmpty());
+        }
+        checkInStep();
+    }
+
+    // The card keeps what the entry does not map when the entry changes here.
+    void mergeKeepsTheRest()
+    {
+        const QByteArray old = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u1\r\nFN:Dr. Ann Lee\r\nN:Lee;Ann;Marie;Dr.;\r\n"
+                               "ORG:Acme;Sales\r\nADR;TYPE=work:;;1 Main St;Boston;MA;02101;USA\r\n"
+                               "item1.TEL:617-555-0101\r\nitem1.X-ABLABEL:desk\r\nTEL:+44 20 7946 0958\r\n"
+                               "X-CUSTOM:kept\r\nEND:VCARD\r\n";
+        interchange::ReadProblems problems;
+        const interchange::Contact before =
+            interchange::contactsFromCards(interchange::readVCards(old), problems, false).front();
+        interchange::Contact now = before;
+        now.fields[interchange::LastName] = QStringLiteral("Lee-Roe");
+        now.fields[interchange::City] = QStringLiteral("Salem");
+        now.numbers.front().number = QStringLiteral("6175550102");
+        const QByteArray merged = mergeIntoCard(old, before, now);
+        for (const char *kept : {"N:Lee-Roe;Ann;Marie;Dr.;", "ORG:Acme;Sales", "ADR;TYPE=work:;;1 Main St;Salem;MA;02101;USA",
+                                 "TEL:+44 20 7946 0958", "X-CUSTOM:kept", "UID:u1"})
+            QVERIFY2(merged.contains(kept), kept);
+        QVERIFY(!merged.contains("0101"));
+        QVERIFY(!merged.contains("X-ABLABEL")); // the label went with its number
+        QVERIFY(merged.contains("555-0102"));
+        // Unchanged entry: the card is given back as it was.
+        QCOMPARE(interchange::contactsFromCards(interchange::readVCards(mergeIntoCard(old, before, before)), problems, false)
+                     .front()
+                     .fields,
+                 before.fields);
+    }
+
+    void plainHttpOnlyOnThisMachine_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << QStringLiteral("https://dav.example.org/") << true;
+        QTest::newRow("bare name means https") << QStringLiteral("dav.example.org") << true;
+        QTest::newRow("http elsewhere") << QStringLiteral("http://dav.example.org/") << false;
+        QTest::newRow("http loopback") << QStringLiteral("http://127.0.0.1:5232/") << true;
+        QTest::newRow("http localhost") << QStringLiteral("http://localhost/") << true;
+        QTest::newRow("not a server") << QStringLiteral("ftp://dav.example.org/") << false;
+    }
+    void plainHttpOnlyOnThisMachine()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, allowed);
+        bool refused = false;
+        try {
+            CardDavClient dav(CardDavClient::serverUrl(address), kUser, {});
+        } catch (const SyncError &e) {
+            refused = e.kind() == SyncError::Insecure;
+        }
+        QCOMPARE(!refused, allowed);
+    }
+
+    // Wrong password: one clear message, and the book as it was.
+    void wrongPasswordRefused()
+    {
+        addEntry(1, QStringLiteral("Lee"), QStringLiteral("Ann"));
+        CardDavClient dav(m_server->url(), kUser, [] { return QStringLiteral("wrong"); });
+        try {
+            synchronise(m_db->db, m_book, dav);
+            QFAIL("no error");
+        } catch (const SyncError &e) {
+            QCOMPARE(e.kind(), SyncError::Refused);
+            QCOMPARE(e.message(), QStringLiteral("The server refused the user name or password."));
+        }
+        QVERIFY(!passwordInFile());
+    }
+
+    // Without a window: the first run links (finding or making the address book), later runs sync.
+    void commandLine()
+    {
+        addEntry(1, QStringLiteral("Lee"), QStringLiteral("Ann"), QString(), QStringLiteral("6175550101"));
+        removeLink(m_db->db, m_book);
+        m_db->db.close();
+        auto run = [&](const QStringList &args, const QString &password, QString *out, QString *err) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
+                env.remove(QString::fromLatin1(name));
+            env.insert(QStringLiteral("ONDREVO_PASSWORD"), password);
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(ONDREVO_EXE), QStringList{QStringLiteral("--database"), m_db->database()} + args);
+            p.waitForFinished(60000);
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+            *err = QString::fromUtf8(p.readAllStandardError());
+            return p.exitCode();
+        };
+        QString out, err;
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 1);
+        QVERIFY2(err.contains(QStringLiteral("not linked")), qPrintable(err));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--server"), m_server->url().toString(),
+                      QStringLiteral("--user"), kUser},
+                     QStringLiteral("wrong"), &out, &err),
+                 1);
+        QVERIFY2(err.contains(QStringLiteral("refused the user name or password")), qPrintable(err));
+        QVERIFY(!err.contains(QStringLiteral("wrong")) && !out.contains(QStringLiteral("wrong")));
+        QCOMPARE(run({QStringLiteral("--sync"), QStringLiteral("friends"), QStringLiteral("--server"),
+                      m_server->url().toString(), QStringLiteral("--user"), kUser},
+                     kPassword, &out, &err),
+                 0);
+        QVERIFY2(out.contains(QStringLiteral("1 new, 0 changed and 0 deleted entries sent")), qPrintable(out + err));
+        QVERIFY(!out.contains(kPassword) && !err.contains(kPassword));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 0);
+        QVERIFY2(out.contains(QStringLiteral("0 new, 0 changed and 0 deleted entries sent; 0 new")), qPrintable(out + err));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--format"), QStringLiteral("csv")}, kPassword,
+                     &out, &err),
+                 2);
+    }
+
+private:
+    // The password never reaches the database file.
+    bool passwordInFile()
+    {
+        QFile f(m_db->database());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll().contains(kPassword.toUtf8());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSync)
+#include "tst_sync.moc"
