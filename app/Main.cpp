@@ -1,5 +1,9 @@
 #include "Main.h"
 
+#include "SyncDialog.h"
+#include "sync/Keyring.h"
+#include "sync/Sync.h"
+
 #include "BoxMessages.h"
 #include "Icons.h"
 #include "phonebook/PhoneBook.h"
@@ -19,6 +23,7 @@
 #include <QMenuBar>
 #include <QFileDialog>
 #include <QPageSetupDialog>
+#include <QInputDialog>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -283,6 +288,7 @@ void TMain::buildMenus()
     File2->addSeparator();
     Import1 = item(File2, "Import1", QStringLiteral("&Import..."), &TMain::Import1Click);
     Export1 = item(File2, "Export1", QStringLiteral("&Export..."), &TMain::Export1Click);
+    Sync1 = item(File2, "Sync1", QStringLiteral("S&ync with CardDAV..."), &TMain::Sync1Click);
     Utilities1 = File2->addMenu(QStringLiteral("&Utilities"));
     Utilities1->setObjectName(QStringLiteral("Utilities1"));
     PackDatabase1 = item(Utilities1, "PackDatabase1", QStringLiteral("&Pack Database"), &TMain::PackDatabase1Click);
@@ -391,6 +397,7 @@ void TMain::ShowInterchangeState()
 {
     Import1->setEnabled(Db.isOpen() && !m_readOnly);
     Export1->setEnabled(ActivePhoneBook() != nullptr);
+    Sync1->setEnabled(ActivePhoneBook() != nullptr && !m_readOnly);
 }
 
 void TMain::addBookWindow(TPhoneBook *window)
@@ -581,6 +588,115 @@ void TMain::Export1Click()
             summary = interchange::exportContacts(Db, active->BookName, path, format, only);
         }))
         m_messages->information(summary.text(active->BookName, path));
+}
+
+void TMain::Sync1Click()
+{
+    TPhoneBook *active = ActivePhoneBook();
+    if (!active || m_readOnly || !reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
+        return;
+    const QString book = active->BookName;
+    std::optional<carddav::Link> link;
+    if (!reportErrors(*m_messages, [&] { link = carddav::readLink(Db, book); }))
+        return;
+    // Plain HTTP to another machine only when the user says so, each time.
+    auto plainHttpAllowed = [this](const QUrl &server) {
+        if (server.scheme() != QLatin1String("http") || carddav::CardDavClient::isLocal(server))
+            return true;
+        return m_messages->yesNo(QStringLiteral("%1 is not encrypted: your password and contacts would travel in "
+                                                "the clear. Use it anyway?")
+                                     .arg(server.toString(QUrl::RemoveUserInfo)));
+    };
+    std::unique_ptr<carddav::CardDavClient> client;
+    QString typedPassword;
+    if (!link) {
+        TSyncLinkDlg dialog(this, book, [&](const QString &server, const QString &user, const QString &password) {
+            const QUrl url = carddav::CardDavClient::serverUrl(server);
+            if (!plainHttpAllowed(url))
+                throw carddav::SyncError(carddav::SyncError::Insecure, QStringLiteral("Not used: not encrypted."));
+            BusyCursor busy;
+            carddav::CardDavClient finder(url, user, [password] { return password; }, true);
+            return finder.discover();
+        });
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const QUrl server = carddav::CardDavClient::serverUrl(dialog.server());
+        if (!plainHttpAllowed(server))
+            return;
+        typedPassword = dialog.password();
+        const QString pw = typedPassword;
+        const bool ok = reportErrors(*m_messages, [&] {
+            client = std::make_unique<carddav::CardDavClient>(server, dialog.user(), [pw] { return pw; }, true);
+            QUrl collection = dialog.chosen();
+            if (collection.isEmpty()) {
+                client->discover();
+                collection = client->createAddressBook(book).url;
+            }
+            carddav::saveLink(Db, book, {server, collection, dialog.user(), QString()});
+        });
+        if (!ok)
+            return;
+        if (!typedPassword.isEmpty()) {
+            const QString why = carddav::storePassword(server, dialog.user(), typedPassword);
+            if (!why.isEmpty())
+                m_messages->information(QStringLiteral("No keyring could keep the password (%1): it will be asked "
+                                                       "for at each sync.")
+                                            .arg(why));
+        }
+    } else {
+        if (!plainHttpAllowed(link->server))
+            return;
+        const QUrl server = link->server;
+        const QString user = link->user;
+        client = std::make_unique<carddav::CardDavClient>(
+            server, user,
+            [this, server, user] {
+                const carddav::KeyringAnswer kept = carddav::readPassword(server, user);
+                if (kept.found)
+                    return kept.password;
+                const QString why = kept.problem.isEmpty()
+                    ? QStringLiteral("The keyring holds no password for %1.").arg(user)
+                    : QStringLiteral("No keyring could be used (%1), so the password is asked for each time.")
+                          .arg(kept.problem);
+                return QInputDialog::getText(this, QStringLiteral("Password"),
+                                             why + QStringLiteral("\nPassword for %1 on %2:").arg(user, server.host()),
+                                             QLineEdit::Password);
+            },
+            true);
+    }
+
+    // The windows stay painted while the requests run; the progress is application modal, so
+    // nothing changes the book meanwhile, and Cancel stops the request under way.
+    QProgressDialog progress(QStringLiteral("Syncing %1...").arg(book), QStringLiteral("Cancel"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("SyncProgress"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(300);
+    connect(&progress, &QProgressDialog::canceled, this, [&client] { client->cancel(); });
+    carddav::SyncSummary summary;
+    bool cancelled = false;
+    const bool ok = reportErrors(*m_messages, [&] {
+        try {
+            summary = carddav::synchronise(Db, book, *client, [&](const QString &step, int done, int total) {
+                progress.setLabelText(QStringLiteral("Syncing %1: %2...").arg(book, step));
+                progress.setMaximum(total);
+                progress.setValue(done);
+                return !progress.wasCanceled();
+            });
+        } catch (const carddav::SyncError &e) {
+            if (e.kind() != carddav::SyncError::Cancelled)
+                throw;
+            cancelled = true;
+        }
+    });
+    progress.reset();
+    for (TPhoneBook *window : bookWindows())
+        if (store::Catalogue::sameName(window->BookName, book))
+            reportErrors(*m_messages, [&] { window->ReloadShownEntry(); });
+    if (cancelled)
+        m_messages->information(QStringLiteral("The sync was cancelled; what was synced so far is kept, and the next "
+                                               "sync goes on from there."));
+    else if (ok)
+        m_messages->information(summary.text(book));
 }
 
 void TMain::DeletePBTableClick() { DeleteTable->exec(); }

@@ -58,7 +58,7 @@ public:
 
     // Menus
     QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;
-    QAction *Import1, *Export1;
+    QAction *Import1, *Export1, *Sync1;
     QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1,
         *PrintSetup1, *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1,
         *Copy2, *Move1, *Search1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1,
@@ -105,6 +105,7 @@ public:
     void Rename1Click();
     void Import1Click();
     void Export1Click();
+    void Sync1Click();
     // Import needs a database that can be written, Export an active phone book window.
     void ShowInterchangeState();
     void PackDatabase1Click();

@@ -367,6 +367,23 @@ void TPhoneBook::ShowEntry()
     edtLastName->setFocus();
 }
 
+void TPhoneBook::ReloadShownEntry()
+{
+    try {
+        EntryRecords->setBookmark(EntryRecords->bookmark());
+        if (EntryRecords->hasCurrentRow()) {
+            // The focus stays where the user left it.
+            ShowEntryFields();
+            LoadPhoneList();
+            ClearPhoneChanges();
+            return;
+        }
+    } catch (const DbError &) {
+        // The row is gone.
+    }
+    MoveToFirst();
+}
+
 void TPhoneBook::ClearEntryFields()
 {
     for (int f = 0; f < FieldCount; ++f)

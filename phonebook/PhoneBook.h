@@ -64,6 +64,9 @@ public:
     // Operations
     void ShowEntryFields();
     void ShowEntry();
+    // After the file changed under the window (a sync): the entry shown as the file has it now,
+    // or the first entry when it is gone.
+    void ReloadShownEntry();
     void ClearEntryFields();
     void LoadPhoneList();
     void ClearPhoneList();

@@ -1,0 +1,40 @@
+#pragma once
+// The form that links a phone book to a CardDAV address book: the server, the user name and
+// password, and a list of the user's address books to pick one from (or a new one). The form only
+// asks; the main window reads it after exec() and links.
+#include "sync/CardDav.h"
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TSyncLinkDlg : public QDialog {
+    Q_OBJECT
+public:
+    // finder lists the address books for the values typed; it throws SyncError.
+    using Finder = std::function<std::vector<carddav::AddressBookInfo>(const QString &server, const QString &user,
+                                                                       const QString &password)>;
+    TSyncLinkDlg(QWidget *parent, const QString &book, Finder finder);
+
+    QString server() const;
+    QString user() const;
+    QString password() const;
+    // The address book picked; empty for a new one named after the phone book.
+    QUrl chosen() const;
+
+    QLineEdit *edtServer, *edtUser, *edtPassword;
+    QPushButton *btnFind, *btnOK;
+    QListWidget *lstAddressBooks;
+    QLabel *lblStatus;
+
+private:
+    void find();
+    Finder m_finder;
+    std::vector<carddav::AddressBookInfo> m_found;
+    QString m_newName;
+};

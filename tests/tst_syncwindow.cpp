@@ -1,0 +1,120 @@
+// The Sync command in the window, as a person uses it: the link form by keyboard, the password
+// asked for when no keyring keeps it, and the shown entry refreshed after the sync.
+#include "AppFixture.h"
+#include "Radicale.h"
+
+#include "sync/Sync.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QtTest>
+
+using namespace radicale;
+
+class TestSyncWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linkSyncAndRefresh()
+    {
+        AppFixture app;
+        Radicale server(app.t.appDir() + QStringLiteral("server"));
+        QVERIFY2(server.start(), qPrintable(server.log()));
+        app.t.addBook(QStringLiteral("Friends"));
+        app.t.addEntry(QStringLiteral("Friends"), 1, QStringLiteral("Lee"), QStringLiteral("Ann"));
+        TMain &main = app.start();
+        main.show();
+        TPhoneBook *book = app.open(QStringLiteral("Friends"));
+        QVERIFY(book);
+        QVERIFY(person::activate(book));
+        QAction *sync = main.findChild<QAction *>(QStringLiteral("Sync1"));
+        QVERIFY(sync && sync->isEnabled());
+
+        // Text typed in a box is written before the sync takes the entry.
+        person::click(book->edtFirstName);
+        book->edtFirstName->selectAll();
+        person::type(QStringLiteral("Anna"));
+        bool linked = false;
+        whenModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (!dialog || dialog->objectName() != QLatin1String("SyncLinkDlg"))
+                return;
+            const auto closeOnFailure = qScopeGuard([dialog] {
+                if (QTest::currentTestFailed())
+                    dialog->reject();
+            });
+            QVERIFY(person::activate(dialog));
+            auto *edtServer = dialog->findChild<QLineEdit *>(QStringLiteral("edtServer"));
+            QCOMPARE(person::focus(), edtServer);
+            person::type(server.url().toString());
+            person::press(Qt::Key_Tab);
+            person::type(kUser);
+            person::press(Qt::Key_Tab);
+            person::type(kPassword);
+            person::click(dialog->findChild<QPushButton *>(QStringLiteral("btnFind")));
+            auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstAddressBooks"));
+            QCOMPARE(list->count(), 1);
+            QCOMPARE(list->item(0)->text(), QStringLiteral("A new address book named Friends"));
+            QCOMPARE(person::focus(), list);
+            person::press(Qt::Key_Return);
+            linked = true;
+        });
+        sync->trigger();
+        QVERIFY(linked);
+        QVERIFY2(app.messages.texts().join('\n').contains(QStringLiteral("Friends synced: 1 new, 0 changed and 0 deleted entries sent")),
+                 qPrintable(app.messages.texts().join('\n')));
+        // The password is nowhere in the file.
+        QFile file(app.t.database());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains(kPassword.toUtf8()));
+        file.close();
+
+        // Another client renames the entry; the next sync asks for the password (no keyring
+        // here) and shows the entry as the server has it, the focus where it was.
+        const std::optional<carddav::Link> link = carddav::readLink(app.t.db, QStringLiteral("Friends"));
+        QVERIFY(link);
+        QByteArray listing;
+        QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("PROPFIND"), QStringLiteral("-H"), QStringLiteral("Depth: 1"),
+                       link->collection.toString()},
+                      &listing),
+                 207);
+        const QRegularExpression href(QStringLiteral("<href>([^<]+\\.vcf)</href>"));
+        const QString cardHref = href.match(QString::fromUtf8(listing)).captured(1);
+        QVERIFY(!cardHref.isEmpty());
+        QByteArray text;
+        QCOMPARE(curl({server.url(cardHref).toString()}, &text), 200);
+        QVERIFY(text.contains("Anna"));
+        text.replace("Anna", "Annie");
+        QVERIFY(curl({QStringLiteral("-X"), QStringLiteral("PUT"), QStringLiteral("--data-binary"), QStringLiteral("@-"),
+                      QStringLiteral("-H"), QStringLiteral("Content-Type: text/vcard"), server.url(cardHref).toString()},
+                     nullptr, text)
+                    / 100
+                == 2);
+        person::click(book->edtCity);
+        bool asked = false;
+        whenModal([&](QWidget *w) {
+            auto *input = qobject_cast<QInputDialog *>(w);
+            if (!input)
+                return;
+            asked = true;
+            QVERIFY(person::activate(input));
+            person::type(kPassword);
+            person::press(Qt::Key_Return);
+        });
+        app.messages.clear();
+        sync->trigger();
+        QVERIFY(asked);
+        QVERIFY2(app.messages.last().contains(QStringLiteral("0 new, 1 changed and 0 deleted entries received")),
+                 qPrintable(app.messages.last()));
+        QCOMPARE(book->edtFirstName->text(), QStringLiteral("Annie"));
+        QVERIFY(person::activate(book)); // as the window manager does once the message closes
+        QCOMPARE(person::focus(), book->edtCity);
+    }
+};
+
+QTEST_MAIN(TestSyncWindow)
+#include "tst_syncwindow.moc"
