@@ -356,8 +356,14 @@ private slots:
             QCOMPARE(s.skipped.size(), 1);
             QVERIFY(s.text(m_book).contains(QStringLiteral("bad.vcf")));
             QCOMPARE(s.sentChanged, 1);
-            // It stays on the server, untouched, and is not read again until it changes.
+            // It stays on the server, untouched, and is not read again until it changes: also not
+            // when the server's change list starts over from a full listing (a token forgotten).
             QCOMPARE(runSync().skipped.size(), 0);
+            m_db->db.execute(QStringLiteral("UPDATE %1 SET SyncToken = ''")
+                                 .arg(store::quoteIdentifier(store::syncLinkTable(m_book))));
+            const SyncSummary full = runSync();
+            QCOMPARE(full.skipped.size(), 0);
+            QCOMPARE(full.receivedNew + full.receivedChanged + full.receivedDeleted + full.sentNew, 0);
             checkInStep(1);
             return;
         } else if (change == QLatin1String("deleted here, changed there")) {
