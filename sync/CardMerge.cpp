@@ -2,8 +2,6 @@
 
 #include "interchange/VCard.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 #include <algorithm>
 
@@ -225,27 +223,97 @@ QByteArray mergeIntoCard(const QByteArray &card, const Contact &before, const Co
     return text;
 }
 
+// Fields apart by US, numbers after RS, a number's parts apart by US; a separator inside a value
+// is written as ESC and its letter, ESC itself as ESC ESC.
+namespace {
+const QChar kUnit(0x1f), kRecord(0x1e), kEscape(0x1b);
+
+void appendEscaped(QString &out, const QString &value)
+{
+    if (!value.contains(kUnit) && !value.contains(kRecord) && !value.contains(kEscape)) {
+        out += value;
+        return;
+    }
+    for (const QChar ch : value) {
+        if (ch == kUnit || ch == kRecord || ch == kEscape) {
+            out += kEscape;
+            out += ch == kUnit ? QLatin1Char('u') : ch == kRecord ? QLatin1Char('r') : QLatin1Char('e');
+        } else {
+            out += ch;
+        }
+    }
+}
+
+QStringList splitEscaped(const QString &text, QChar separator)
+{
+    QStringList parts;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == kEscape && i + 1 < text.size()) {
+            const QChar code = text.at(++i);
+            current += code == QLatin1Char('u') ? kUnit : code == QLatin1Char('r') ? kRecord : kEscape;
+        } else if (ch == separator) {
+            parts << current;
+            current.clear();
+        } else {
+            current += ch;
+        }
+    }
+    parts << current;
+    return parts;
+}
+} // namespace
+
 QString fingerprint(const Contact &c)
 {
-    QJsonArray fields;
-    for (const QString &f : c.fields)
-        fields.append(f.isNull() ? QString(QLatin1String("")) : f);
-    QJsonArray numbers;
-    for (const ContactNumber &n : c.numbers)
-        numbers.append(QJsonArray{n.number, n.extension, n.type, n.notes});
-    return QString::fromUtf8(QJsonDocument(QJsonArray{fields, numbers}).toJson(QJsonDocument::Compact));
+    QString out;
+    out.reserve(160);
+    for (size_t f = 0; f < c.fields.size(); ++f) {
+        if (f)
+            out += kUnit;
+        appendEscaped(out, c.fields[f]);
+    }
+    for (const ContactNumber &n : c.numbers) {
+        out += kRecord;
+        appendEscaped(out, n.number);
+        out += kUnit;
+        appendEscaped(out, n.extension);
+        out += kUnit;
+        appendEscaped(out, n.type);
+        out += kUnit;
+        appendEscaped(out, n.notes);
+    }
+    return out;
 }
 
 Contact fromFingerprint(const QString &text)
 {
     Contact c;
-    const QJsonArray all = QJsonDocument::fromJson(text.toUtf8()).array();
-    const QJsonArray fields = all.at(0).toArray();
+    // Records first (an escaped RS never splits), then each record's units.
+    QStringList records;
+    {
+        QString current;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar ch = text.at(i);
+            if (ch == kEscape && i + 1 < text.size()) {
+                current += ch;
+                current += text.at(++i);
+            } else if (ch == kRecord) {
+                records << current;
+                current.clear();
+            } else {
+                current += ch;
+            }
+        }
+        records << current;
+    }
+    const QStringList fields = splitEscaped(records.value(0), kUnit);
     for (int f = 0; f < FieldCount && f < fields.size(); ++f)
-        c.fields[size_t(f)] = fields.at(f).toString();
-    for (const QJsonValue &v : all.at(1).toArray()) {
-        const QJsonArray n = v.toArray();
-        c.numbers.push_back({n.at(0).toString(), n.at(1).toString(), n.at(2).toString(), n.at(3).toString()});
+        c.fields[size_t(f)] = fields.at(f);
+    for (qsizetype r = 1; r < records.size(); ++r) {
+        const QStringList n = splitEscaped(records.at(r), kUnit);
+        c.numbers.push_back({n.value(0), n.value(1), n.value(2), n.value(3)});
     }
     return c;
 }

@@ -144,8 +144,11 @@ private:
                 it->second.numbers.push_back({n.value(1).toString().trimmed(), n.value(2).toString().trimmed(),
                                               m_types.descriptionOfCode(n.value(3).toInt()), n.value(4).toString()});
         }
-        for (auto &[id, c] : all)
+        m_prints.clear();
+        for (auto &[id, c] : all) {
             c.label = labelOf(c, id);
+            m_prints.emplace(id, fingerprint(c));
+        }
         return all;
     }
 
@@ -284,10 +287,12 @@ private:
         if (contacts.empty()) {
             m_summary.skipped << QStringLiteral("%1: %2").arg(card.href, why);
             // A card once read stays as the phone book has it until it can be read again.
+            m_wrote = true;
             if (!row)
                 saveRow(card.href, std::nullopt, uid, card.etag, card.text, QString(), store::kSyncUnreadable);
             return;
         }
+        m_wrote = true;
         Contact c = std::move(contacts.front());
         fitToColumns(c, m_summary.shortened);
         normaliseTypes(c);
@@ -299,7 +304,7 @@ private:
         int id = 0;
         if (localEntry != local.end()) {
             id = localEntry->first;
-            const QString now = fingerprint(localEntry->second);
+            const QString &now = m_prints.at(id);
             const bool changed = row->status == store::kSyncSending ? now != mapped : changedHere.contains(id);
             if (changed && now != mapped)
                 keepConflictCopy(localEntry->second);
@@ -319,8 +324,11 @@ private:
 
     void down()
     {
-        const std::map<int, Contact> local = readEntries();
-        const std::map<QString, Row> rows = readRows();
+        m_local = readEntries();
+        m_rows = readRows();
+        m_wrote = false;
+        const std::map<int, Contact> &local = m_local;
+        const std::map<QString, Row> &rows = m_rows;
         QSet<int> changedHere;
         QSet<int> held;
         for (const auto &[href, r] : rows) {
@@ -328,14 +336,14 @@ private:
                 continue;
             held.insert(*r.entryId);
             const auto it = local.find(*r.entryId);
-            if (it != local.end() && r.status == store::kSyncInStep && fingerprint(it->second) != r.mapped)
+            if (it != local.end() && r.status == store::kSyncInStep && m_prints.at(it->first) != r.mapped)
                 changedHere.insert(*r.entryId);
         }
 
         m_unlinked.clear();
         for (const auto &[id, c] : local)
             if (!held.contains(id))
-                m_unlinked.insert(fingerprint(c), id);
+                m_unlinked.insert(m_prints.at(id), id);
 
         step(QStringLiteral("Asking for changes"), 0, 0);
         const Changes changes = m_dav.changesSince(m_link.collection, m_link.token);
@@ -371,11 +379,11 @@ private:
         }
 
         store::Transaction transaction(m_db);
-        const std::map<QString, Row> known = readRows();
         for (const QString &href : removed) {
-            const auto it = known.find(href);
-            if (it == known.end())
+            const auto it = rows.find(href);
+            if (it == rows.end())
                 continue;
+            m_wrote = true;
             const Row &r = it->second;
             // A card deleted there but changed here stays, and goes up again as a new card.
             if (r.entryId && local.count(*r.entryId) && !changedHere.contains(*r.entryId)) {
@@ -395,8 +403,13 @@ private:
     // Sends what changed here; true when anything went up.
     bool up()
     {
-        const std::map<int, Contact> local = readEntries();
-        const std::map<QString, Row> rows = readRows();
+        // What down() read still holds when it wrote nothing.
+        if (m_wrote) {
+            m_local = readEntries();
+            m_rows = readRows();
+        }
+        const std::map<int, Contact> &local = m_local;
+        const std::map<QString, Row> &rows = m_rows;
         QSet<int> held;
         std::vector<const Row *> changed, deleted, sending;
         for (const auto &[href, r] : rows) {
@@ -408,7 +421,7 @@ private:
                 sending.push_back(&r);
             } else if (r.status == store::kSyncInStep && r.entryId) {
                 const auto it = local.find(*r.entryId);
-                if (it != local.end() && fingerprint(it->second) != r.mapped)
+                if (it != local.end() && m_prints.at(it->first) != r.mapped)
                     changed.push_back(&r);
             }
         }
@@ -425,7 +438,7 @@ private:
                 const QString href = (base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/')) + name
                     + QStringLiteral(".vcf");
                 const QString uid = QStringLiteral("urn:uuid:") + name;
-                saveRow(href, id, uid, QByteArray(), newCard(c, uid), fingerprint(c), store::kSyncSending);
+                saveRow(href, id, uid, QByteArray(), newCard(c, uid), m_prints.at(id), store::kSyncSending);
                 fresh.push_back(href);
             }
             transaction.commit();
@@ -475,7 +488,7 @@ private:
                     record([&] {
                         m_db.execute(QStringLiteral("UPDATE %1 SET ETag = ?1, Card = ?2, Mapped = ?3 WHERE Href = ?4")
                                          .arg(m_cards),
-                                     {QString::fromUtf8(etag), QString::fromUtf8(card), fingerprint(now), r->href});
+                                     {QString::fromUtf8(etag), QString::fromUtf8(card), m_prints.at(*r->entryId), r->href});
                     });
                     ++m_summary.sentChanged;
                 } catch (const SyncError &e) {
@@ -521,7 +534,13 @@ private:
     store::PhoneTypeList m_types;
     Link m_link;
     SyncSummary m_summary;
-    QMultiHash<QString, int> m_unlinked; // entries no card stands for yet, by their fingerprint
+    QMultiHash<QString, int> m_unlinked;
+    // The entries and rows as last read, with each entry's fingerprint; m_wrote once down()
+    // changed either since.
+    std::map<int, Contact> m_local;
+    std::map<int, QString> m_prints;
+    std::map<QString, Row> m_rows;
+    bool m_wrote = false; // entries no card stands for yet, by their fingerprint
 };
 
 } // namespace
