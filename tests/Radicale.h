@@ -21,7 +21,8 @@ inline const QString kPassword = QStringLiteral("s3cret:pass");
 // Radicale in a temporary folder, with one user in a plain htpasswd file.
 class Radicale {
 public:
-    explicit Radicale(const QString &folder) : m_folder(folder)
+    // tls: HTTPS with a self-signed certificate that no one trusts.
+    explicit Radicale(const QString &folder, bool tls = false) : m_folder(folder), m_tls(tls)
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
@@ -30,12 +31,20 @@ public:
         QDir().mkpath(m_folder);
         writeFile(m_folder + QStringLiteral("/users"), (kUser + QLatin1Char(':') + kPassword + QLatin1Char('\n')).toUtf8());
         writeFile(m_folder + QStringLiteral("/config"),
-                  QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n[auth]\ntype = htpasswd\nhtpasswd_filename = %2/users\n"
+                  QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n%3[auth]\ntype = htpasswd\nhtpasswd_filename = %2/users\n"
                                  "htpasswd_encryption = plain\n[storage]\nfilesystem_folder = %2/collections\n"
                                  "[logging]\nlevel = warning\n")
                       .arg(m_port)
                       .arg(m_folder)
+                      .arg(tls ? QStringLiteral("ssl = True\ncertificate = %1/cert.pem\nkey = %1/key.pem\n").arg(m_folder)
+                               : QString())
                       .toUtf8());
+        if (tls)
+            QProcess::execute(QStringLiteral("openssl"),
+                              {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                               QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
+                               QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-keyout"), m_folder + QStringLiteral("/key.pem"),
+                               QStringLiteral("-out"), m_folder + QStringLiteral("/cert.pem")});
     }
     ~Radicale() { stop(); }
 
@@ -78,7 +87,7 @@ public:
     QString log() { return QString::fromUtf8(m_process.readAll()); }
     QUrl url(const QString &path = QStringLiteral("/")) const
     {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
+        return QUrl(QStringLiteral("%3://127.0.0.1:%1%2").arg(m_port).arg(path, m_tls ? QStringLiteral("https") : QStringLiteral("http")));
     }
     static void writeFile(const QString &path, const QByteArray &data)
     {
@@ -89,6 +98,7 @@ public:
 
 private:
     QString m_folder;
+    bool m_tls = false;
     quint16 m_port = 0;
     QProcess m_process;
 };

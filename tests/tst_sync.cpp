@@ -5,6 +5,7 @@
 #include "interchange/Contacts.h"
 #include "interchange/VCard.h"
 #include "store/Catalogue.h"
+#include "store/Maintenance.h"
 #include "sync/CardMerge.h"
 #include "sync/Sync.h"
 
@@ -198,6 +199,20 @@ private slots:
         // A new book of the old name starts unlinked.
         m_db->addBook(QStringLiteral("Pals"));
         QVERIFY(!readLink(m_db->db, QStringLiteral("Pals")).has_value());
+    }
+
+    // Pack and Repair keep what the last sync saw: the next sync sends and receives nothing.
+    void packAndRepairKeepTheLink()
+    {
+        addEntry(0, QStringLiteral("Lee"), QStringLiteral("Ann"), QString(), QStringLiteral("6175550101"));
+        QCOMPARE(runSync().sentNew, 1);
+        store::PackDatabase(m_db->db, m_db->appDir());
+        const store::RepairReport report = store::RepairDatabase(m_db->db, m_db->appDir());
+        QVERIFY(report.leftOut.isEmpty());
+        QVERIFY(readLink(m_db->db, m_book).has_value());
+        const SyncSummary s = runSync();
+        QCOMPARE(s.sentNew + s.sentChanged + s.receivedNew + s.receivedChanged, 0);
+        checkInStep();
     }
 
     void cases_data()
@@ -428,6 +443,22 @@ private slots:
             refused = e.kind() == SyncError::Insecure;
         }
         QCOMPARE(!refused, allowed);
+    }
+
+    // A certificate no one vouches for is refused and said, never passed over.
+    void untrustedCertificateRefused()
+    {
+        Radicale tls(m_db->appDir() + QStringLiteral("tls"), true);
+        QVERIFY2(tls.start(), qPrintable(tls.log()));
+        CardDavClient dav(tls.url(), kUser, [] { return kPassword; });
+        try {
+            dav.discover();
+            QFAIL("no error");
+        } catch (const SyncError &e) {
+            QCOMPARE(e.kind(), SyncError::Insecure);
+            QVERIFY2(e.message().startsWith(QStringLiteral("The server's certificate was not accepted: ")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("self-signed"), Qt::CaseInsensitive), qPrintable(e.message()));
+        }
     }
 
     // Wrong password: one clear message, and the book as it was.
