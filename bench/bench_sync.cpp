@@ -108,7 +108,7 @@ public:
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
-        const QByteArray data = reply->readAll();
+        QByteArray data = reply->readAll();
         if (etag)
             *etag = reply->rawHeader("ETag");
         delete reply;
