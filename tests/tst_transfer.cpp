@@ -1,5 +1,6 @@
 // Tags, and copying, moving and deleting the entry shown or all tagged entries.
 #include "AppFixture.h"
+#include "phonebook/PhoneSearch.h"
 #include "transfer/Transfer.h"
 
 #include <QtTest>
@@ -83,6 +84,8 @@ private slots:
     void deleteAllTagged();
     void deleteCurrentWithTags();
     void destinationListLeavesOutActiveBook();
+    void typedTextGoesWithEveryCommand_data();
+    void typedTextGoesWithEveryCommand();
     void cleanup() { QVERIFY(!QApplication::activeModalWidget()); }
 };
 
@@ -390,6 +393,53 @@ void TestTransfer::destinationListLeavesOutActiveBook()
     m.DestTable->lbTables->setCurrentRow(1);
     m.DestTable->btnOKClick();
     QCOMPARE(m.DestTable->DestBookName, QStringLiteral("C"));
+}
+
+void TestTransfer::typedTextGoesWithEveryCommand_data()
+{
+    // The command as its menu item, and where the typed Comment must be found afterwards.
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("books");
+    const QStringList a{QStringLiteral("A")};
+    QTest::newRow("copy") << QStringLiteral("Copy2") << QStringList{QStringLiteral("A"), QStringLiteral("B")};
+    QTest::newRow("move") << QStringLiteral("Move1") << QStringList{QStringLiteral("B")};
+    QTest::newRow("search") << QStringLiteral("Search1") << a;
+    QTest::newRow("add") << QStringLiteral("Add1") << a;
+    QTest::newRow("next") << QStringLiteral("Next1") << a;
+    QTest::newRow("close window") << QStringLiteral("Close1") << a;
+}
+
+// Text typed into a box and not yet left is written before any command that leaves, replaces
+// or reads the entry shown: a copy or a move carries it along.
+void TestTransfer::typedTextGoesWithEveryCommand()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, books);
+    AppFixture f;
+    fillAB(f, false);
+    TMain &m = f.start();
+    m.show();
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    QVERIFY(person::activate(b));
+    person::click(b->edtComment);
+    QVERIFY(person::type(QStringLiteral("typed")));
+    if (action == QLatin1String("Copy2") || action == QLatin1String("Move1"))
+        answerDialogs(-1);
+    if (action == QLatin1String("Search1"))
+        whenModal([](QWidget *w) {
+            if (auto *s = qobject_cast<TPhoneSearch *>(w))
+                s->btnCancel->click();
+        });
+    auto *command = m.findChild<QAction *>(action);
+    QVERIFY(command && command->isEnabled());
+    command->trigger();
+    for (const QString &book : books)
+        QCOMPARE(f.t.db
+                     .scalar(QStringLiteral("SELECT Comment FROM %1 WHERE LastName = 'Adams'")
+                                 .arg(store::quoteIdentifier(store::entryTable(book))))
+                     .toString(),
+                 QStringLiteral("typed"));
+    m.close();
 }
 
 QTEST_MAIN(TestTransfer)
