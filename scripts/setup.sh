@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libsqlite3-dev sqlite3 fonts-liberation fontconfig
-          libbenchmark-dev poppler-utils python3-vobject xvfb xauth openbox desktop-file-utils appstream dpkg-dev file)
+          libbenchmark-dev poppler-utils python3-vobject xvfb xauth openbox desktop-file-utils appstream dpkg-dev file
+          clang-tidy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
