@@ -4,6 +4,7 @@
 #include "Icons.h"
 #include "phonebook/PhoneBook.h"
 #include "phones/BusyCursor.h"
+#include "phones/Log.h"
 #include "report/PhoneReport.h"
 #include "report/ReportPreview.h"
 #include "report/ReportTables.h"
@@ -607,6 +608,8 @@ void TMain::maintain(bool repair)
             else
                 store::PackDatabase(Db, AppDir, DatabaseName);
         } catch (const DbError &e) {
+            store::logCause(lcUi(), repair ? QStringLiteral("Repairing the database failed")
+                                           : QStringLiteral("Packing the database failed"), e);
             cause = e.message().isEmpty() ? QStringLiteral("unknown") : e.message();
         }
     }

@@ -1,6 +1,7 @@
 #include "PhoneBook.h"
 
 #include "phones/BusyCursor.h"
+#include "phones/Log.h"
 #include "phones/PhoneList.h"
 #include "phones/Pictures.h"
 #include "phones/PhoneRecords.h"
@@ -21,6 +22,7 @@
 using store::DbError;
 using store::FieldToInt;
 using store::FieldToText;
+using store::logCause;
 
 const std::array<const char *, TPhoneBook::FieldCount> TPhoneBook::kFieldNames = {
     "LastName", "FirstName", "Company", "Address1", "Address2", "City", "State", "Zip", "Comment", "EMailAddress"};
@@ -221,7 +223,8 @@ TPhoneBook *TPhoneBook::Open(BookHost &host, const QString &name)
             throw DbError(QStringLiteral("No entry could be shown."));
         window->edtLastName->setFocus(); // what is typed first goes into Last Name
         return window;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logCause(lcUi(), QStringLiteral("The tables of phone book %1 could not be opened").arg(name), e);
         host.messages().information(QStringLiteral("Error while trying to opening Phonebook tables."));
         window->release();
         QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
@@ -528,7 +531,8 @@ int TPhoneBook::DeleteEntry(int entryId)
         store::deleteEntry(m_host.PhoneDb(), BookName, entryId);
         JustAdded = false;
         return 0;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be deleted").arg(entryId).arg(BookName), e);
         return -1;
     }
 }
@@ -580,7 +584,8 @@ int TPhoneBook::CopyEntryTo(const QString &destination, int entryId)
     try {
         store::copyEntry(m_host.PhoneDb(), BookName, destination, entryId);
         return 0;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be copied to %3").arg(entryId).arg(BookName, destination), e);
         return -1;
     }
 }

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "FieldValues.h"
+#include "Log.h"
 #include "RecordSet.h"
 
 #include <QFile>
@@ -183,7 +184,8 @@ bool CreateDatabase(Database &db, const QString &path)
         createOwnTable(db, ownTable(QStringLiteral("ReportNumbers")));
         transaction.commit();
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcStore(), QStringLiteral("The database %1 could not be created").arg(path), e);
         // A half-made file would be refused at every later start: leave none behind.
         const bool created = db.isOpen();
         db.close();
