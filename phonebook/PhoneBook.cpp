@@ -7,6 +7,7 @@
 #include "phones/PhoneRecords.h"
 #include "store/FieldValues.h"
 #include "store/PhoneBookTables.h"
+#include "store/Schema.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -54,7 +55,13 @@ private:
     bool m_upperCase;
 };
 
-const int kCapacity[TPhoneBook::FieldCount] = {20, 15, 30, 30, 30, 30, 2, 10, 60, 30};
+// A box takes as many characters as its column of the file.
+const std::array<int, TPhoneBook::FieldCount> kCapacity = [] {
+    std::array<int, TPhoneBook::FieldCount> sizes{};
+    for (int f = 0; f < TPhoneBook::FieldCount; ++f)
+        sizes[f] = store::columnSize(store::entryColumns(), QString::fromLatin1(TPhoneBook::kFieldNames[f]));
+    return sizes;
+}();
 const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName", "edtFirstName", "edtCompany", "edtAddress1",
                                                  "edtAddress2", "edtCity",      "edtState",   "edtZipCode",
                                                  "edtComment",  "edtEMailAddress"};

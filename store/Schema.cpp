@@ -60,6 +60,23 @@ const std::vector<IndexDef> &numberIndexes()
     return indexes;
 }
 
+QString columnList(const std::vector<ColumnDef> &columns, const QString &except)
+{
+    QStringList names;
+    for (const ColumnDef &c : columns)
+        if (c.name != except)
+            names << quoteIdentifier(c.name);
+    return names.join(QStringLiteral(", "));
+}
+
+int columnSize(const std::vector<ColumnDef> &columns, const QString &name)
+{
+    for (const ColumnDef &c : columns)
+        if (c.name == name)
+            return c.size;
+    return 0;
+}
+
 QString storedIndexName(const QString &table, const QString &index)
 {
     // A phone book's index names begin with '~', which no table name does: a book named
