@@ -599,11 +599,14 @@ int TPhoneBook::CopyEntryTo(const QString &destination, int entryId)
 
 // ---- Navigation ----------------------------------------------------------------------
 
-void TPhoneBook::MoveToFirst()
+void TPhoneBook::moveToEnd(bool last)
 {
     WritePendingBox();
     try {
-        EntryRecords->moveFirst();
+        if (last)
+            EntryRecords->moveLast();
+        else
+            EntryRecords->moveFirst();
     } catch (const DbError &) {
         // Only a phone book without entries gets a new empty one; other failures are reported.
         if (EntryRecords->recordCount() != 0)
@@ -614,47 +617,28 @@ void TPhoneBook::MoveToFirst()
     ShowEntry();
 }
 
-void TPhoneBook::MoveToLast()
-{
-    WritePendingBox();
-    try {
-        EntryRecords->moveLast();
-    } catch (const DbError &) {
-        if (EntryRecords->recordCount() != 0)
-            throw;
-        AddEntry();
-        return;
-    }
-    ShowEntry();
-}
-
-void TPhoneBook::MoveToPrior()
+// A step past either end of the order shows that end's entry.
+void TPhoneBook::step(bool forward)
 {
     WritePendingBox();
     if (JustAdded) {
         JustAdded = false;
         EntryRecords->setBookmark(EntryRecords->lastModified());
     }
-    EntryRecords->movePrevious();
-    if (!EntryRecords->bof())
+    if (forward)
+        EntryRecords->moveNext();
+    else
+        EntryRecords->movePrevious();
+    if (!(forward ? EntryRecords->eof() : EntryRecords->bof()))
         ShowEntry();
     else
-        MoveToFirst();
+        moveToEnd(forward);
 }
 
-void TPhoneBook::MoveToNext()
-{
-    WritePendingBox();
-    if (JustAdded) {
-        JustAdded = false;
-        EntryRecords->setBookmark(EntryRecords->lastModified());
-    }
-    EntryRecords->moveNext();
-    if (!EntryRecords->eof())
-        ShowEntry();
-    else
-        MoveToLast();
-}
+void TPhoneBook::MoveToFirst() { moveToEnd(false); }
+void TPhoneBook::MoveToLast() { moveToEnd(true); }
+void TPhoneBook::MoveToPrior() { step(false); }
+void TPhoneBook::MoveToNext() { step(true); }
 
 void TPhoneBook::setOrder(const QString &indexName, QAction *checked)
 {
