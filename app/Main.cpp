@@ -618,8 +618,10 @@ void TMain::maintain(bool repair)
             else
                 store::PackDatabase(Db, AppDir, DatabaseName);
         } catch (const DbError &e) {
-            store::logCause(lcUi(), repair ? QStringLiteral("Repairing the database failed")
-                                           : QStringLiteral("Packing the database failed"), e);
+            store::logCause(lcUi(),
+                            repair ? QStringLiteral("Repairing the database failed")
+                                   : QStringLiteral("Packing the database failed"),
+                            e);
             cause = e.message().isEmpty() ? QStringLiteral("unknown") : e.message();
         }
     }

@@ -539,7 +539,8 @@ int TPhoneBook::DeleteEntry(int entryId)
         JustAdded = false;
         return 0;
     } catch (const DbError &e) {
-        logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be deleted").arg(entryId).arg(BookName), e);
+        logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be deleted").arg(entryId).arg(BookName),
+                 e);
         return -1;
     }
 }
@@ -592,7 +593,11 @@ int TPhoneBook::CopyEntryTo(const QString &destination, int entryId)
         store::copyEntry(m_host.PhoneDb(), BookName, destination, entryId);
         return 0;
     } catch (const DbError &e) {
-        logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be copied to %3").arg(entryId).arg(BookName, destination), e);
+        logCause(lcUi(),
+                 QStringLiteral("Entry %1 of phone book %2 could not be copied to %3")
+                     .arg(entryId)
+                     .arg(BookName, destination),
+                 e);
         return -1;
     }
 }

@@ -10,7 +10,9 @@ class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, int code = 1, int extendedCode = 1, const QString &statement = QString())
         : std::runtime_error(message.toStdString()), m_message(message), m_statement(statement), m_code(code),
-          m_extended(extendedCode) {}
+          m_extended(extendedCode)
+    {
+    }
     QString message() const { return m_message; }
     QString statement() const { return m_statement; }
     int code() const { return m_code; }

@@ -11,8 +11,8 @@ void logCause(const QLoggingCategory &category, const QString &what, const std::
     const auto *dbError = dynamic_cast<const DbError *>(&error);
     const QString message = dbError ? dbError->message() : QString::fromUtf8(error.what());
     if (dbError && !dbError->statement().isEmpty())
-        qCWarning(category).noquote().nospace() << what << ": " << message << " (statement: " << dbError->statement()
-                                                << ")";
+        qCWarning(category).noquote().nospace()
+            << what << ": " << message << " (statement: " << dbError->statement() << ")";
     else
         qCWarning(category).noquote().nospace() << what << ": " << message;
 }

@@ -556,8 +556,8 @@ void TestPhones::recordOperationFailuresShowTheirMessage()
     QCOMPARE(log.lines.size(), size_t(1));
     QCOMPARE(log.lines[0].category, QStringLiteral("ondrevo.ui"));
     const QString logged = log.lines[0].text;
-    QVERIFY2(logged.startsWith(message.chopped(1) + QStringLiteral(": attempt to write a readonly database (statement: ")
-                               + statement),
+    QVERIFY2(logged.startsWith(message.chopped(1)
+                               + QStringLiteral(": attempt to write a readonly database (statement: ") + statement),
              qPrintable(logged));
     QVERIFY2(!logged.contains(QLatin1String("4711")), qPrintable(logged));
     QCOMPARE(rs.index(), QStringLiteral("EntryID"));

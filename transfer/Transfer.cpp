@@ -46,7 +46,8 @@ int runTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &s
             result = step(i);
         transaction.commit();
     } catch (const DbError &e) {
-        logCause(lcUi(), QStringLiteral("The tagged entries of phone book %1 could not be changed").arg(book.BookName), e);
+        logCause(lcUi(), QStringLiteral("The tagged entries of phone book %1 could not be changed").arg(book.BookName),
+                 e);
         book.TaggedEntries = tagsBefore;
         try {
             if (shownBefore.isValid()) {
@@ -73,7 +74,11 @@ int moveOne(BookHost &host, TPhoneBook &book, const QString &destination, int id
         savepoint.release();
         return 0;
     } catch (const DbError &e) {
-        logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be moved to %3").arg(id).arg(book.BookName, destination), e);
+        logCause(lcUi(),
+                 QStringLiteral("Entry %1 of phone book %2 could not be moved to %3")
+                     .arg(id)
+                     .arg(book.BookName, destination),
+                 e);
         return -1;
     }
 }
