@@ -250,7 +250,7 @@ void TestInterchange::malformedInputChangesNothing_data()
     QTest::newRow("text that is no vCard") << QStringLiteral("c.vcf") << QByteArray("Dear Ann,\nhello\n")
                                            << QStringLiteral("This is not a vCard file: line 1 does not begin a card.");
     // 50 MB of good cards whose last one is cut off: read to the end, and nothing written.
-    constexpr qsizetype kMiB = 1024 * 1024;
+    constexpr qsizetype kMiB = qsizetype(1024) * 1024;
     QByteArray large;
     large.reserve(52 * kMiB);
     const QByteArray card("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Surname;Given;;;\r\nTEL;TYPE=HOME:617-555-0100\r\n"
