@@ -30,13 +30,31 @@ public:
     }
 };
 
-// Names are never cut: one that is too long is refused where it is typed.
-bool nameFits(BookHost &host, const QString &name)
+// The box a new name is typed into, in the New and the Rename dialog.
+QLineEdit *nameBox(QWidget *parent, const char *name, const QRect &geometry, const QString &description)
 {
-    if (store::visibleLength(name) <= store::kMaxBookNameLength)
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(geometry);
+    Describe(box, description, QStringLiteral("At most %1 characters").arg(store::kMaxBookNameLength));
+    box->setValidator(new NoControlCharacters(box));
+    return box;
+}
+
+// A blank name would make a phone book that no list can show, and names are never cut: either
+// is refused where it is typed, and the box keeps the focus.
+bool nameAccepted(BookHost &host, QLineEdit *box)
+{
+    const QString name = box->text();
+    if (name.trimmed().isEmpty()) {
+        host.messages().information(kNoName);
+    } else if (store::visibleLength(name) > store::kMaxBookNameLength) {
+        host.messages().information(
+            QStringLiteral("A Phone Book name may have at most %1 characters.").arg(store::kMaxBookNameLength));
+    } else {
         return true;
-    host.messages().information(
-        QStringLiteral("A Phone Book name may have at most %1 characters.").arg(store::kMaxBookNameLength));
+    }
+    box->setFocus();
     return false;
 }
 } // namespace
@@ -50,12 +68,7 @@ TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(pa
     Label1 = new QLabel(QStringLiteral("Enter new Phone Book name:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(12, 11);
-    edtPBName = new QLineEdit(this);
-    edtPBName->setObjectName(QStringLiteral("edtPBName"));
-    edtPBName->setGeometry(37, 34, 121, 22);
-    Describe(edtPBName, QStringLiteral("New Phone Book name"),
-             QStringLiteral("At most %1 characters").arg(store::kMaxBookNameLength));
-    edtPBName->setValidator(new NoControlCharacters(edtPBName));
+    edtPBName = nameBox(this, "edtPBName", QRect(37, 34, 121, 22), QStringLiteral("New Phone Book name"));
     btnOK = button(this, "btnOK", QStringLiteral("OK"), 11, 71);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 99, 71);
@@ -80,16 +93,9 @@ void TNewPhoneBookDlg::FormActivate()
 void TNewPhoneBookDlg::btnOKClick()
 {
     m_created = false;
-    if (edtPBName->text().trimmed().isEmpty()) {
-        m_host.messages().information(kNoName);
-        edtPBName->setFocus();
+    if (!nameAccepted(m_host, edtPBName))
         return;
-    }
     const QString name = edtPBName->text(); // as typed, blanks at the ends kept
-    if (!nameFits(m_host, name)) {
-        edtPBName->setFocus();
-        return;
-    }
     const bool ok = reportErrors(m_host.messages(), [&] { store::createPhoneBook(m_host.PhoneDb(), name); });
     if (ok) {
         m_host.catalogue().created(name);
@@ -144,12 +150,7 @@ TRenameTable::TRenameTable(BookHost &host, QWidget *parent) : QDialog(parent), m
     Describe(edtOldName, QStringLiteral("Old Name"), QStringLiteral("The phone book's name now"));
     auto *label2 = new QLabel(QStringLiteral("New Name:"), this);
     label2->move(36, 69);
-    edtNewName = new QLineEdit(this);
-    edtNewName->setObjectName(QStringLiteral("edtNewName"));
-    edtNewName->setGeometry(36, 84, 149, 22);
-    Describe(edtNewName, QStringLiteral("New Name"),
-             QStringLiteral("At most %1 characters").arg(store::kMaxBookNameLength));
-    edtNewName->setValidator(new NoControlCharacters(edtNewName));
+    edtNewName = nameBox(this, "edtNewName", QRect(36, 84, 149, 22), QStringLiteral("New Name"));
     btnOK = button(this, "btnOK", QStringLiteral("OK"), 19, 134);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 119, 134);
@@ -179,16 +180,8 @@ void TRenameTable::btnOKClick()
         reject();
         return;
     }
-    // A blank name would make a phone book that no list can show: refused like a new one.
-    if (newName.trimmed().isEmpty()) {
-        m_host.messages().information(kNoName);
-        edtNewName->setFocus();
+    if (!nameAccepted(m_host, edtNewName))
         return;
-    }
-    if (!nameFits(m_host, newName)) {
-        edtNewName->setFocus();
-        return;
-    }
     if (reportErrors(m_host.messages(), [&] { store::renamePhoneBook(m_host.PhoneDb(), OldName, newName); })) {
         m_host.catalogue().renamed(oldName, newName);
         m_host.messages().information(QStringLiteral("Phone Book \"") + oldName + QStringLiteral("\" has been renamed to \"")

@@ -8,6 +8,7 @@
 #include "Icons.h"
 #include "phonebook/PhoneBook.h"
 #include "phones/BusyCursor.h"
+#include "phones/Log.h"
 #include "report/PhoneReport.h"
 #include "report/ReportPreview.h"
 #include "report/ReportTables.h"
@@ -29,6 +30,18 @@
 #include <QVBoxLayout>
 
 using store::DbError;
+
+namespace {
+// The tag command's captions: the toolbar button and the Edit menu item offer to tag an entry
+// that is not tagged and to untag one that is; the button's caption tells which it offers.
+const QLatin1String kTagCaption("Tag"), kUnTagCaption("UnTag");
+
+void showTagCaptions(QToolButton *button, QAction *item, bool tagged)
+{
+    button->setText(tagged ? kUnTagCaption : kTagCaption);
+    item->setText(tagged ? QStringLiteral("&UnTag") : QStringLiteral("&Tag"));
+}
+} // namespace
 
 TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, const QString &databaseName)
     : QMainWindow(parent), AppDir(appDir), DatabaseName(databaseName), Printer(QPrinter::HighResolution),
@@ -242,7 +255,7 @@ void TMain::buildToolbar()
     btnPrevious = make(left, "btnPrevious", "Prev", "Move to previous record", 352);
     btnNext = make(left, "btnNext", "Next", "Move to next record", 386);
     btnLast = make(left, "btnLast", "Last", "Go to last record", 420);
-    btnChecked = make(Panel2, "btnChecked", "Tag", "Mark record", 0);
+    btnChecked = make(Panel2, "btnChecked", kTagCaption.latin1(), "Mark record", 0);
     btnHelp = make(Panel2, "btnHelp", "Help", "Help", 38);
 
     btnCloseBook->setEnabled(false);
@@ -377,9 +390,7 @@ void TMain::ShowTagState(TPhoneBook *window)
 {
     if (!window)
         return;
-    const bool tagged = IsTagged(*window);
-    btnChecked->setText(tagged ? QStringLiteral("UnTag") : QStringLiteral("Tag"));
-    Tag1->setText(tagged ? QStringLiteral("&UnTag") : QStringLiteral("&Tag"));
+    showTagCaptions(btnChecked, Tag1, IsTagged(*window));
     UntagAll1->setEnabled(!window->TaggedEntries.isEmpty());
 }
 
@@ -723,6 +734,10 @@ void TMain::maintain(bool repair)
             else
                 store::PackDatabase(Db, AppDir, DatabaseName);
         } catch (const DbError &e) {
+            store::logCause(lcUi(),
+                            repair ? QStringLiteral("Repairing the database failed")
+                                   : QStringLiteral("Packing the database failed"),
+                            e);
             cause = e.message().isEmpty() ? QStringLiteral("unknown") : e.message();
         }
     }
@@ -877,15 +892,12 @@ void TMain::btnSearchClick()
 void TMain::btnCheckedClick()
 {
     onActive([this](TPhoneBook &b) {
-        if (btnChecked->text() == QLatin1String("Tag")) {
+        const bool tag = btnChecked->text() == kTagCaption;
+        if (tag)
             TagEntry(b);
-            btnChecked->setText(QStringLiteral("UnTag"));
-            Tag1->setText(QStringLiteral("&UnTag"));
-        } else {
+        else
             UntagEntry(b);
-            btnChecked->setText(QStringLiteral("Tag"));
-            Tag1->setText(QStringLiteral("&Tag"));
-        }
+        showTagCaptions(btnChecked, Tag1, tag);
         UntagAll1->setEnabled(!b.TaggedEntries.isEmpty());
     });
 }
@@ -895,10 +907,8 @@ void TMain::UntagAll1Click()
     onActive([this](TPhoneBook &b) {
         b.TaggedEntries.clear();
         UntagAll1->setEnabled(false);
-        if (btnChecked->text() == QLatin1String("UnTag")) {
-            btnChecked->setText(QStringLiteral("Tag"));
-            Tag1->setText(QStringLiteral("&Tag"));
-        }
+        if (btnChecked->text() == kUnTagCaption)
+            showTagCaptions(btnChecked, Tag1, false);
     });
 }
 

@@ -26,7 +26,7 @@
 #include <functional>
 #include <memory>
 
-class TMain : public QMainWindow, public BookHost {
+class TMain final : public QMainWindow, public BookHost {
     Q_OBJECT
 public:
     // appDir: the directory that holds the database, with its trailing separator; databaseName:

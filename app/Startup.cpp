@@ -35,7 +35,7 @@ bool sharedProgramFolder(const QString &programDir)
 
 QString defaultDatabase(const QString &programDir)
 {
-    const QString beside = programDir + store::kDatabaseFile;
+    QString beside = programDir + store::kDatabaseFile;
     if (QFileInfo::exists(beside) || QFileInfo(beside).isSymLink()
         || (QFileInfo(programDir).isWritable() && !sharedProgramFolder(programDir)))
         return beside;

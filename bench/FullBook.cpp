@@ -85,7 +85,7 @@ QString FullBook::templateDir(int entries)
     if (found != t.end())
         return found->second->path() + QLatin1Char('/');
     auto dir = std::make_unique<QTemporaryDir>();
-    const QString path = dir->path() + QLatin1Char('/');
+    QString path = dir->path() + QLatin1Char('/');
     Database db;
     CreateDatabase(db, path + kDatabaseFile);
     fill(db, QString::fromLatin1(kBig), entries, 3);
@@ -101,7 +101,7 @@ QString FullBook::freshCopy(int entries)
 {
     const QString from = templateDir(entries);
     auto dir = std::make_unique<QTemporaryDir>();
-    const QString path = dir->path() + QLatin1Char('/');
+    QString path = dir->path() + QLatin1Char('/');
     QFile::copy(from + kDatabaseFile, path + kDatabaseFile);
     copies().push_back(std::move(dir));
     if (copies().size() > 4)

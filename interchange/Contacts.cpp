@@ -99,7 +99,7 @@ namespace {
 
 QString labelOf(const Contact &c, const QString &fallback)
 {
-    const QString name = (c.fields[FirstName] + QLatin1Char(' ') + c.fields[LastName]).trimmed();
+    QString name = (c.fields[FirstName] + QLatin1Char(' ') + c.fields[LastName]).trimmed();
     if (!name.isEmpty())
         return name;
     if (!c.fields[Company].isEmpty())

@@ -1,11 +1,13 @@
 #include "PhoneBook.h"
 
 #include "phones/BusyCursor.h"
+#include "phones/Log.h"
 #include "phones/PhoneList.h"
 #include "phones/Pictures.h"
 #include "phones/PhoneRecords.h"
 #include "store/FieldValues.h"
 #include "store/PhoneBookTables.h"
+#include "store/Schema.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -21,6 +23,7 @@
 using store::DbError;
 using store::FieldToInt;
 using store::FieldToText;
+using store::logCause;
 
 const std::array<const char *, TPhoneBook::FieldCount> TPhoneBook::kFieldNames = {
     "LastName", "FirstName", "Company", "Address1", "Address2", "City", "State", "Zip", "Comment", "EMailAddress"};
@@ -52,7 +55,13 @@ private:
     bool m_upperCase;
 };
 
-const int kCapacity[TPhoneBook::FieldCount] = {20, 15, 30, 30, 30, 30, 2, 10, 60, 30};
+// A box takes as many characters as its column of the file.
+const std::array<int, TPhoneBook::FieldCount> kCapacity = [] {
+    std::array<int, TPhoneBook::FieldCount> sizes{};
+    for (int f = 0; f < TPhoneBook::FieldCount; ++f)
+        sizes[f] = store::columnSize(store::entryColumns(), QString::fromLatin1(TPhoneBook::kFieldNames[f]));
+    return sizes;
+}();
 const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName", "edtFirstName", "edtCompany", "edtAddress1",
                                                  "edtAddress2", "edtCity",      "edtState",   "edtZipCode",
                                                  "edtComment",  "edtEMailAddress"};
@@ -221,7 +230,8 @@ TPhoneBook *TPhoneBook::Open(BookHost &host, const QString &name)
             throw DbError(QStringLiteral("No entry could be shown."));
         window->edtLastName->setFocus(); // what is typed first goes into Last Name
         return window;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        logCause(lcUi(), QStringLiteral("The tables of phone book %1 could not be opened").arg(name), e);
         host.messages().information(QStringLiteral("Error while trying to opening Phonebook tables."));
         window->release();
         QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
@@ -545,7 +555,9 @@ int TPhoneBook::DeleteEntry(int entryId)
         store::deleteEntry(m_host.PhoneDb(), BookName, entryId);
         JustAdded = false;
         return 0;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be deleted").arg(entryId).arg(BookName),
+                 e);
         return -1;
     }
 }
@@ -597,18 +609,26 @@ int TPhoneBook::CopyEntryTo(const QString &destination, int entryId)
     try {
         store::copyEntry(m_host.PhoneDb(), BookName, destination, entryId);
         return 0;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcUi(),
+                 QStringLiteral("Entry %1 of phone book %2 could not be copied to %3")
+                     .arg(entryId)
+                     .arg(BookName, destination),
+                 e);
         return -1;
     }
 }
 
 // ---- Navigation ----------------------------------------------------------------------
 
-void TPhoneBook::MoveToFirst()
+void TPhoneBook::moveToEnd(bool last)
 {
     WritePendingBox();
     try {
-        EntryRecords->moveFirst();
+        if (last)
+            EntryRecords->moveLast();
+        else
+            EntryRecords->moveFirst();
     } catch (const DbError &) {
         // Only a phone book without entries gets a new empty one; other failures are reported.
         if (EntryRecords->recordCount() != 0)
@@ -619,47 +639,28 @@ void TPhoneBook::MoveToFirst()
     ShowEntry();
 }
 
-void TPhoneBook::MoveToLast()
-{
-    WritePendingBox();
-    try {
-        EntryRecords->moveLast();
-    } catch (const DbError &) {
-        if (EntryRecords->recordCount() != 0)
-            throw;
-        AddEntry();
-        return;
-    }
-    ShowEntry();
-}
-
-void TPhoneBook::MoveToPrior()
+// A step past either end of the order shows that end's entry.
+void TPhoneBook::step(bool forward)
 {
     WritePendingBox();
     if (JustAdded) {
         JustAdded = false;
         EntryRecords->setBookmark(EntryRecords->lastModified());
     }
-    EntryRecords->movePrevious();
-    if (!EntryRecords->bof())
+    if (forward)
+        EntryRecords->moveNext();
+    else
+        EntryRecords->movePrevious();
+    if (!(forward ? EntryRecords->eof() : EntryRecords->bof()))
         ShowEntry();
     else
-        MoveToFirst();
+        moveToEnd(forward);
 }
 
-void TPhoneBook::MoveToNext()
-{
-    WritePendingBox();
-    if (JustAdded) {
-        JustAdded = false;
-        EntryRecords->setBookmark(EntryRecords->lastModified());
-    }
-    EntryRecords->moveNext();
-    if (!EntryRecords->eof())
-        ShowEntry();
-    else
-        MoveToLast();
-}
+void TPhoneBook::MoveToFirst() { moveToEnd(false); }
+void TPhoneBook::MoveToLast() { moveToEnd(true); }
+void TPhoneBook::MoveToPrior() { step(false); }
+void TPhoneBook::MoveToNext() { step(true); }
 
 void TPhoneBook::setOrder(const QString &indexName, QAction *checked)
 {

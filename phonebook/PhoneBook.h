@@ -126,6 +126,8 @@ private:
     bool zipIncomplete() const;
     void refuseZip();
     void setOrder(const QString &indexName, QAction *checked);
+    void moveToEnd(bool last); // First and Last
+    void step(bool forward);   // Prior and Next
     void release(); // what closing and discarding share
     PhoneListControls listControls() const { return {lbPhoneNumbers, btnEditNumber, btnRemoveNumber}; }
 

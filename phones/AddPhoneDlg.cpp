@@ -46,14 +46,16 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
     edtPhoneNumber->setGeometry(152, 32, 161, 24);
     edtExtension = named(new QLineEdit(this), "edtExtension");
     edtExtension->setGeometry(320, 32, 73, 24);
-    edtExtension->setMaxLength(5);
+    const int extensionSize = store::columnSize(store::numberColumns(), QStringLiteral("Extension"));
+    const int notesSize = store::columnSize(store::numberColumns(), QStringLiteral("Notes"));
+    edtExtension->setMaxLength(extensionSize);
     edtNotes = named(new QLineEdit(this), "edtNotes");
     edtNotes->setGeometry(26, 85, 367, 24);
-    edtNotes->setMaxLength(50);
+    edtNotes->setMaxLength(notesSize);
     Describe(cboPhoneTypes, QStringLiteral("Phone Type"));
     Describe(edtPhoneNumber, QStringLiteral("Phone Number"), QStringLiteral("Area code, then seven digits"));
-    Describe(edtExtension, QStringLiteral("Extension"), QStringLiteral("At most 5 characters"));
-    Describe(edtNotes, QStringLiteral("Notes"), QStringLiteral("At most 50 characters"));
+    Describe(edtExtension, QStringLiteral("Extension"), QStringLiteral("At most %1 characters").arg(extensionSize));
+    Describe(edtNotes, QStringLiteral("Notes"), QStringLiteral("At most %1 characters").arg(notesSize));
 
     setTabOrder(btnOK, btnCancel);
     setTabOrder(btnCancel, cboPhoneTypes);
@@ -145,7 +147,7 @@ void TAddPhoneDlg::btnOKClick()
     }
     const quint8 code = m_types.types()[size_t(typeIndex)].Code;
     const QString number = edtPhoneNumber->value().left(10);
-    const QString extension = edtExtension->text().left(5);
+    const QString extension = edtExtension->text().left(edtExtension->maxLength());
     const QString notes = edtNotes->text();
     if (code == InitialPhone.PhoneType && number == InitialPhone.PhoneNumber && extension == InitialPhone.Extension
         && notes == InitialPhone.Notes) {

@@ -1,9 +1,11 @@
 #include "PhoneRecords.h"
 
 #include "BusyCursor.h"
+#include "Log.h"
 #include "PhoneFormat.h"
 
 using store::DbError;
+using store::logCause;
 using store::RecordSet;
 
 namespace {
@@ -21,12 +23,14 @@ bool withPrimaryKey(RecordSet &rs, store::Messages &messages, const QString &fai
         rs.setIndex(kPrimaryKey);
         changed = true;
         return work(remembered);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcUi(), failure.chopped(1), e); // the fixed message, without its period
         rs.cancelUpdate();
         if (changed) {
             try {
                 rs.setIndex(remembered);
-            } catch (const DbError &) {
+            } catch (const DbError &again) {
+                logCause(lcUi(), QStringLiteral("The order of the numbers could not be set back"), again);
             }
         }
         messages.information(failure);

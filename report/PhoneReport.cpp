@@ -1,5 +1,6 @@
 #include "PhoneReport.h"
 
+#include "Log.h"
 #include "phones/PhoneFormat.h"
 #include "store/FieldValues.h"
 
@@ -28,8 +29,10 @@ void TQRPhoneReport::PBRptBeforePrint(const QString &bookName)
     NumberRecords->setIndex(QStringLiteral("EntryID"));
     try {
         BaseRecords->moveFirst();
-    } catch (const store::DbError &) {
-        // An empty table simply gives no lines.
+    } catch (const store::DbError &e) {
+        // An empty table simply gives no lines; a statement that failed is the engine's fault.
+        if (!e.statement().isEmpty())
+            store::logCause(lcReport(), QStringLiteral("The report's first entry could not be read"), e);
     }
     lblTitle = bookName + QStringLiteral("'s Phone Book");
     MoreNumbers = false;

@@ -1,5 +1,6 @@
 #include "ReportPreview.h"
 
+#include "Log.h"
 #include "ReportLayout.h"
 #include "store/Messages.h"
 
@@ -81,6 +82,7 @@ public:
             try {
                 PaintReportPage(painter, m_layout, m_pageIndex, m_zoom);
             } catch (const std::exception &e) {
+                store::logCause(lcReport(), QStringLiteral("A page of the report could not be shown"), e);
                 // Not thrown through the paint event: the message comes once the painting is done.
                 if (readFailed)
                     readFailed(QString::fromStdString(e.what()));
@@ -339,6 +341,7 @@ bool TReportPreview::printPages(int first, int last)
             return !progress.wasCanceled();
         });
     } catch (const std::exception &e) {
+        store::logCause(lcReport(), QStringLiteral("The report could not be printed"), e);
         failure = QString::fromStdString(e.what());
     }
     const bool cancelled = progress.wasCanceled();

@@ -1,6 +1,7 @@
 #include "ReportTables.h"
 
 #include "store/PhoneBookTables.h"
+#include "store/Schema.h"
 
 namespace report {
 
@@ -12,15 +13,11 @@ void FillReportTables(store::Database &db, const QString &bookName)
     db.execute(QStringLiteral("DELETE FROM ReportBase;"));
     db.execute(QStringLiteral("DELETE FROM ReportNumbers;"));
     // The sort text runs company, last and first name together; a null in any of them sorts first.
-    db.execute(QStringLiteral("INSERT INTO ReportBase (EntryID, LastName, FirstName, Company, Address1, Address2, "
-                              "City, State, Zip, EMailAddress, Comment) "
-                              "SELECT EntryID, LastName, FirstName, Company, Address1, Address2, City, State, Zip, "
-                              "EMailAddress, Comment FROM %1 "
+    db.execute(QStringLiteral("INSERT INTO ReportBase (%2) SELECT %2 FROM %1 "
                               "ORDER BY (Company || LastName || FirstName) COLLATE NOCASE, EntryID")
-                   .arg(entries));
-    db.execute(QStringLiteral("INSERT INTO ReportNumbers (EntryID, PhoneNumber, PhoneType, Extension, Notes) "
-                              "SELECT EntryID, PhoneNumber, PhoneType, Extension, Notes FROM %1")
-                   .arg(numbers));
+                   .arg(entries, store::columnList(store::entryColumns())));
+    db.execute(QStringLiteral("INSERT INTO ReportNumbers (%2) SELECT %2 FROM %1")
+                   .arg(numbers, store::columnList(store::numberColumns())));
     transaction.commit();
 }
 

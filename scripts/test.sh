@@ -4,8 +4,10 @@
 # for a minute (ONDREVO_QUICK=1 skips that second pass).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+# Warnings fail both builds.
+CMAKE_EXTRA="-DONDREVO_WERROR=ON ${CMAKE_EXTRA:-}" ./scripts/setup.sh
 ./scripts/layers.sh >/dev/null # no folder includes one above it
+./scripts/tidy.sh build        # clang-tidy finds nothing (.clang-tidy)
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --timeout 1800
 
@@ -22,7 +24,7 @@ if ((${#missing[@]})); then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DONDREVO_SANITIZE=ON -DONDREVO_FUZZ=ON -DONDREVO_BENCH=OFF
+  -DONDREVO_SANITIZE=ON -DONDREVO_FUZZ=ON -DONDREVO_BENCH=OFF -DONDREVO_WERROR=ON
 cmake --build build-asan
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir build-asan --output-on-failure --timeout 3600

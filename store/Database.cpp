@@ -77,7 +77,7 @@ Query &Query::bind(int index, const QVariant &value)
         }
     }
     if (rc != SQLITE_OK)
-        m_db.fail();
+        m_db.fail(QString(), m_sql);
     return *this;
 }
 
@@ -98,7 +98,7 @@ bool Query::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    m_db.fail();
+    m_db.fail(QString(), m_sql);
 }
 
 void Query::run()
@@ -131,12 +131,12 @@ QVariant Query::value(int column) const
 
 Database::~Database() { close(); }
 
-void Database::fail(const QString &context) const
+void Database::fail(const QString &context, const QString &statement) const
 {
     const QString text = errorText(m_db);
     const QString message = context.isEmpty() ? text : context + QStringLiteral(": ") + text;
     throw DbError(message, m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM,
-                  m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM);
+                  m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM, statement);
 }
 
 void Database::open(const QString &path)
@@ -161,7 +161,8 @@ void Database::open(const QString &path)
         configure();
     } catch (const DbError &e) {
         close();
-        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, e.message()), e.code(), e.extendedCode());
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, e.message()), e.code(), e.extendedCode(),
+                      e.statement());
     }
 }
 
@@ -223,7 +224,7 @@ sqlite3_stmt *Database::prepareOne(const QString &sql, unsigned flags)
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
     if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), flags, &stmt, &tail) != SQLITE_OK)
-        fail();
+        fail(QString(), sql);
     if (!stmt)
         throw DbError(QStringLiteral("Empty statement."));
     const char *end = utf8.constData() + utf8.size();
@@ -231,7 +232,7 @@ sqlite3_stmt *Database::prepareOne(const QString &sql, unsigned flags)
         ++tail;
     if (tail && tail < end) {
         sqlite3_finalize(stmt);
-        throw DbError(QStringLiteral("Only one statement can be run at a time; refused: %1").arg(sql));
+        throw DbError(QStringLiteral("Only one statement can be run at a time; refused: %1").arg(sql), 1, 1, sql);
     }
     return stmt;
 }

@@ -91,7 +91,8 @@ public:
     void noteRollback() { ++m_rollbacks; }
 
     sqlite3 *handle() const { return m_db; }
-    [[noreturn]] void fail(const QString &context = QString()) const;
+    // Raises the connection's last error; statement: the text that failed, kept in the error.
+    [[noreturn]] void fail(const QString &context = QString(), const QString &statement = QString()) const;
     QStringList preparedSql() const; // every statement now prepared on the connection
     // A statement outside the cache, for an owner that keeps it across calls; finalize() frees it.
     sqlite3_stmt *prepareOwned(const QString &sql);

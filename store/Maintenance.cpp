@@ -1,5 +1,6 @@
 #include "Maintenance.h"
 
+#include "Log.h"
 #include "Schema.h"
 
 #include <QFile>
@@ -147,7 +148,8 @@ template <class Work> void guarded(Database &db, const QString &appDir, const QS
         if (!db.isOpen()) {
             try {
                 OpenPhoneDatabase(db, appDir + name);
-            } catch (const DbError &) {
+            } catch (const DbError &e) {
+                logCause(lcStore(), QStringLiteral("The database %1 could not be opened again").arg(appDir + name), e);
             }
         }
         throw;

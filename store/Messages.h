@@ -2,6 +2,7 @@
 // What the program says to the user. The real implementation shows message boxes;
 // tests script the answers and read the texts.
 #include "DbError.h"
+#include "Log.h"
 
 #include <QString>
 #include <exception>
@@ -26,6 +27,9 @@ template <class Work> bool reportErrors(Messages &messages, Work &&work)
         std::forward<Work>(work)();
         return true;
     } catch (const DbError &e) {
+        // The user reads the engine's message; the log also keeps the statement that failed.
+        if (!e.statement().isEmpty())
+            logCause(lcStore(), QStringLiteral("A command failed"), e);
         messages.error(e.message());
     } catch (const std::exception &e) {
         messages.error(QString::fromUtf8(e.what()));

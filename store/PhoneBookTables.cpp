@@ -191,21 +191,19 @@ bool copyEntry(Database &db, const QString &sourceBook, const QString &destinati
     const QString dstNumbers = quoteIdentifier(numberTable(destinationBook));
     Savepoint savepoint(db, QStringLiteral("copy_entry"));
     const qint64 before = db.totalChanges();
-    db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, Address2, City, "
-                              "State, Zip, EMailAddress, Comment) "
-                              "SELECT (SELECT ifnull(max(EntryID), 0) + 1 FROM %1), LastName, FirstName, Company, "
-                              "Address1, Address2, City, State, Zip, EMailAddress, Comment FROM %2 WHERE EntryID = ?1")
-                   .arg(dstEntries, srcEntries),
+    const QString id = QStringLiteral("EntryID");
+    db.execute(QStringLiteral("INSERT INTO %1 (EntryID, %3) SELECT (SELECT ifnull(max(EntryID), 0) + 1 FROM %1), %3 "
+                              "FROM %2 WHERE EntryID = ?1")
+                   .arg(dstEntries, srcEntries, columnList(entryColumns(), id)),
                {QVariant(entryId)});
     // Numbers follow only an entry that was copied: without one they would join a stranger.
     if (db.totalChanges() == before) {
         savepoint.release();
         return false;
     }
-    db.execute(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, PhoneType, Extension, Notes) "
-                              "SELECT (SELECT max(EntryID) FROM %2), PhoneNumber, PhoneType, Extension, Notes "
+    db.execute(QStringLiteral("INSERT INTO %1 (EntryID, %4) SELECT (SELECT max(EntryID) FROM %2), %4 "
                               "FROM %3 WHERE EntryID = ?1")
-                   .arg(dstNumbers, dstEntries, srcNumbers),
+                   .arg(dstNumbers, dstEntries, srcNumbers, columnList(numberColumns(), id)),
                {QVariant(entryId)});
     savepoint.release();
     return true;

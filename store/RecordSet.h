@@ -16,7 +16,7 @@
 
 namespace store {
 
-class RecordSet : public StatementOwner {
+class RecordSet final : public StatementOwner {
 public:
     RecordSet(Database &db, const QString &table);
     ~RecordSet() override;

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "FieldValues.h"
+#include "Log.h"
 #include "RecordSet.h"
 
 #include <QFile>
@@ -91,6 +92,23 @@ const std::vector<IndexDef> &syncCardIndexes()
         {QStringLiteral("EntryID"), {QStringLiteral("EntryID")}},
     };
     return indexes;
+}
+
+QString columnList(const std::vector<ColumnDef> &columns, const QString &except)
+{
+    QStringList names;
+    for (const ColumnDef &c : columns)
+        if (c.name != except)
+            names << quoteIdentifier(c.name);
+    return names.join(QStringLiteral(", "));
+}
+
+int columnSize(const std::vector<ColumnDef> &columns, const QString &name)
+{
+    for (const ColumnDef &c : columns)
+        if (c.name == name)
+            return c.size;
+    return 0;
 }
 
 QString storedIndexName(const QString &table, const QString &index)
@@ -223,7 +241,8 @@ bool CreateDatabase(Database &db, const QString &path)
         createOwnTable(db, ownTable(QStringLiteral("ReportNumbers")));
         transaction.commit();
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcStore(), QStringLiteral("The database %1 could not be created").arg(path), e);
         // A half-made file would be refused at every later start: leave none behind.
         const bool created = db.isOpen();
         db.close();

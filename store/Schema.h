@@ -40,6 +40,11 @@ const std::vector<ColumnDef> &syncLinkColumns();  // SyncLink_<name>: one row
 const std::vector<ColumnDef> &syncCardColumns();  // SyncCards_<name>: one row per card
 const std::vector<IndexDef> &syncCardIndexes();
 
+// The columns' names, quoted and in their order, as a statement lists them; except: one left out.
+QString columnList(const std::vector<ColumnDef> &columns, const QString &except = QString());
+// The most characters the named text column takes (0 for a column that is not there).
+int columnSize(const std::vector<ColumnDef> &columns, const QString &name);
+
 // Index names are unique per file, so each is stored as "<table>.<name>" ("~<table>.<name>" for a
 // phone book's tables, so that no book's table name can be another's index name).
 QString storedIndexName(const QString &table, const QString &index);

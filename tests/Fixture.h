@@ -50,7 +50,7 @@ public:
 };
 
 // Runs fn on the next modal dialog once it is shown (the test goes on inside its exec()).
-inline void whenModal(std::function<void(QWidget *)> fn, int tries = 300)
+inline void whenModal(const std::function<void(QWidget *)> &fn, int tries = 300)
 {
     QTimer::singleShot(10, [fn, tries] {
         QWidget *w = QApplication::activeModalWidget();

@@ -1114,6 +1114,7 @@ void TestApp::importSummaryAndDestination()
                    "BEGIN:VCARD\r\nVERSION:2.1\r\nX-EMPTY:1\r\nEND:VCARD\r\n");
     }
     TMain &m = f.start();
+    // NOLINTNEXTLINE(performance-no-automatic-move): path is the test's, which no return in the lambda could move
     m.askImportFile = [&] { return path; };
     // No window open: a new phone book named after the file.
     m.Import1->trigger();
@@ -1168,6 +1169,7 @@ void TestApp::importCancelKeepsNothing()
     }
     TMain &m = f.start();
     m.show();
+    // NOLINTNEXTLINE(performance-no-automatic-move): path is the test's, which no return in the lambda could move
     m.askImportFile = [&] { return path; };
     bool pressed = false;
     QTimer poll;

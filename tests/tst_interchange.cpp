@@ -250,12 +250,13 @@ void TestInterchange::malformedInputChangesNothing_data()
     QTest::newRow("text that is no vCard") << QStringLiteral("c.vcf") << QByteArray("Dear Ann,\nhello\n")
                                            << QStringLiteral("This is not a vCard file: line 1 does not begin a card.");
     // 50 MB of good cards whose last one is cut off: read to the end, and nothing written.
+    constexpr qsizetype kMiB = qsizetype(1024) * 1024;
     QByteArray large;
-    large.reserve(52 * 1024 * 1024);
+    large.reserve(52 * kMiB);
     const QByteArray card("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Surname;Given;;;\r\nTEL;TYPE=HOME:617-555-0100\r\n"
                           "NOTE:a note that makes the card a little longer\r\nEND:VCARD\r\n");
     int cards = 0;
-    while (large.size() < 50 * 1024 * 1024) {
+    while (large.size() < 50 * kMiB) {
         large += card;
         ++cards;
     }
@@ -416,7 +417,7 @@ void TestInterchange::roundTrip()
     // EntryIDs are new in the new book (1, 2, 3); everything else is the same.
     QStringList expected;
     int id = 0;
-    for (QString row : entryRows(t.db, QStringLiteral("Source")))
+    for (const QString &row : entryRows(t.db, QStringLiteral("Source")))
         expected << QString::number(++id) + row.mid(row.indexOf(QLatin1Char('|')));
     QCOMPARE(entryRows(t.db, QStringLiteral("Copy")), expected);
     QStringList numbers = numberRows(t.db, QStringLiteral("Source"));

@@ -11,6 +11,41 @@
 
 using namespace store;
 
+namespace {
+struct LogLine {
+    QString category;
+    QString text;
+};
+std::vector<LogLine> *g_logLines = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepLogLine(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (g_logLines && type == QtWarningMsg)
+        g_logLines->push_back({QString::fromUtf8(context.category), text});
+    else
+        g_previousHandler(type, context, text);
+}
+
+// Keeps the warnings logged while it lives, with their category, instead of printing them.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        g_logLines = &lines;
+        g_previousHandler = qInstallMessageHandler(keepLogLine);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(g_previousHandler);
+        g_logLines = nullptr;
+    }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+    std::vector<LogLine> lines;
+};
+} // namespace
+
 class TestPhones : public QObject {
     Q_OBJECT
 private slots:
@@ -476,15 +511,20 @@ void TestPhones::recordOperationFailuresShowTheirMessage_data()
 {
     QTest::addColumn<int>("operation");
     QTest::addColumn<QString>("message");
-    QTest::newRow("add") << 0 << "Error while trying to Add Phone Number (617) 555-1234 x12.";
-    QTest::newRow("modify") << 1 << "Error while trying to Modify Phone Number (617) 555-1234 x12.";
-    QTest::newRow("delete") << 2 << "Error while trying to Delete Phone Number (617) 555-1234 x12.";
+    QTest::addColumn<QString>("statement"); // how the failed statement, logged with the cause, begins
+    QTest::newRow("add") << 0 << "Error while trying to Add Phone Number (617) 555-1234 x12."
+                         << "INSERT INTO \"PhoneNumbers_Home\"";
+    QTest::newRow("modify") << 1 << "Error while trying to Modify Phone Number (617) 555-1234 x12."
+                            << "UPDATE \"PhoneNumbers_Home\" SET";
+    QTest::newRow("delete") << 2 << "Error while trying to Delete Phone Number (617) 555-1234 x12."
+                            << "DELETE FROM \"PhoneNumbers_Home\" WHERE rowid = ?1";
 }
 
 void TestPhones::recordOperationFailuresShowTheirMessage()
 {
     QFETCH(int, operation);
     QFETCH(QString, message);
+    QFETCH(QString, statement);
     TestDatabase t;
     t.addBook(QStringLiteral("Home"));
     t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QStringLiteral("12"));
@@ -497,6 +537,8 @@ void TestPhones::recordOperationFailuresShowTheirMessage()
     bool result = true;
     TPhoneInfo fresh = phone;
     fresh.PhoneNumber = QStringLiteral("6175551234");
+    fresh.Notes = QStringLiteral("gate code 4711"); // bound to the statement: never logged
+    LogCapture log;
     if (operation == 0) {
         fresh.Extension = QStringLiteral("12");
         t.db.execute(QStringLiteral("PRAGMA query_only = OFF"));
@@ -510,6 +552,14 @@ void TestPhones::recordOperationFailuresShowTheirMessage()
     }
     QVERIFY(!result);
     QCOMPARE(messages.texts(), QStringList{message});
+    // The user reads the fixed message; the log keeps the engine's cause and the statement.
+    QCOMPARE(log.lines.size(), size_t(1));
+    QCOMPARE(log.lines[0].category, QStringLiteral("ondrevo.ui"));
+    const QString logged = log.lines[0].text;
+    QVERIFY2(logged.startsWith(message.chopped(1)
+                               + QStringLiteral(": attempt to write a readonly database (statement: ") + statement),
+             qPrintable(logged));
+    QVERIFY2(!logged.contains(QLatin1String("4711")), qPrintable(logged));
     QCOMPARE(rs.index(), QStringLiteral("EntryID"));
     t.db.execute(QStringLiteral("PRAGMA query_only = OFF"));
     QCOMPARE(t.count(numberTable(QStringLiteral("Home"))), operation == 0 ? 0 : 1);

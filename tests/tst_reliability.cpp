@@ -120,7 +120,7 @@ struct Dirs {
             made = true;
         }
         kept.push_back(std::make_unique<QTemporaryDir>());
-        const QString dir = kept.back()->path();
+        QString dir = kept.back()->path();
         QFile::copy(fixture.path() + QLatin1Char('/') + kDatabaseFile, dir + QLatin1Char('/') + kDatabaseFile);
         return dir;
     }

@@ -270,6 +270,7 @@ void TestReport::tableLinesReadAnyPageAsProduced()
     const int reads = (lines.count() + perRead - 1) / perRead;
     // In order, then backwards, then jumping about, then past the end.
     std::vector<int> order;
+    order.reserve(2 * size_t(reads) + 6);
     for (int r = 0; r < reads; ++r)
         order.push_back(r);
     for (int r = reads - 1; r >= 0; --r)

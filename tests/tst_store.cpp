@@ -304,12 +304,13 @@ void TestStore::refusals()
     if (table.startsWith(QLatin1String("PhoneNumbers")))
         rs.setField(QStringLiteral("PhoneNumber"), QStringLiteral("5551234"));
     rs.setField(field, value);
+    QString refusal;
     try {
         rs.update();
-        QFAIL("the engine took a value it must refuse");
     } catch (const DbError &e) {
-        QVERIFY(!e.message().isEmpty());
+        refusal = e.message();
     }
+    QVERIFY2(!refusal.isEmpty(), "the engine took a value it must refuse, or refused it without a message");
     QCOMPARE(t.count(table), before);
 }
 

@@ -1,11 +1,13 @@
 #include "Transfer.h"
 
 #include "phones/BusyCursor.h"
+#include "phones/Log.h"
 #include "store/PhoneBookTables.h"
 
 #include <functional>
 
 using store::DbError;
+using store::logCause;
 
 bool IsTagged(const TPhoneBook &book)
 {
@@ -43,7 +45,9 @@ int runTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &s
         for (int i = 0; i < n && result == 0; ++i)
             result = step(i);
         transaction.commit();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcUi(), QStringLiteral("The tagged entries of phone book %1 could not be changed").arg(book.BookName),
+                 e);
         book.TaggedEntries = tagsBefore;
         try {
             if (shownBefore.isValid()) {
@@ -52,7 +56,8 @@ int runTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &s
             } else {
                 book.MoveToFirst();
             }
-        } catch (const DbError &) {
+        } catch (const DbError &again) {
+            logCause(lcUi(), QStringLiteral("The entry shown before could not be shown again"), again);
         }
         result = -1;
     }
@@ -68,7 +73,12 @@ int moveOne(BookHost &host, TPhoneBook &book, const QString &destination, int id
             return -1;
         savepoint.release();
         return 0;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcUi(),
+                 QStringLiteral("Entry %1 of phone book %2 could not be moved to %3")
+                     .arg(id)
+                     .arg(book.BookName, destination),
+                 e);
         return -1;
     }
 }

@@ -1,0 +1,7 @@
+#include "Log.h"
+
+namespace report {
+
+Q_LOGGING_CATEGORY(lcReport, "ondrevo.report")
+
+} // namespace report
