@@ -626,7 +626,7 @@ void TMain::Sync1Click()
             if (!plainHttpAllowed(url))
                 throw carddav::SyncError(carddav::SyncError::Insecure, QStringLiteral("Not used: not encrypted."));
             BusyCursor busy;
-            carddav::CardDavClient finder(url, user, [password] { return password; }, true);
+            carddav::CardDavClient finder(url, user, [password] { return QString(password); }, true);
             return finder.discover();
         });
         if (dialog.exec() != QDialog::Accepted)
@@ -637,7 +637,7 @@ void TMain::Sync1Click()
         typedPassword = dialog.password();
         const QString pw = typedPassword;
         const bool ok = reportErrors(*m_messages, [&] {
-            client = std::make_unique<carddav::CardDavClient>(server, dialog.user(), [pw] { return pw; }, true);
+            client = std::make_unique<carddav::CardDavClient>(server, dialog.user(), [pw] { return QString(pw); }, true);
             QUrl collection = dialog.chosen();
             if (collection.isEmpty()) {
                 client->discover();
