@@ -17,5 +17,8 @@ void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTagged
 // The loop over all tagged entries of copy or move, without dialogs or messages: 0 when every
 // entry was done, -1 when one failed (the ones before it stay done).
 int TransferTagged(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind);
+// Copy or move of the entry shown, without dialogs or messages: 0 when done, -1 when it failed
+// (a move then leaves the entry where it was, never in both books). A move shows the next entry.
+int TransferShown(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind);
 // The Delete command: the entry shown (after a question) or, with tags, as the scope dialog says.
 void DeleteEntries(BookHost &host, TPhoneBook &book, TTaggedRecChanges &scope);

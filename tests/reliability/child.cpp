@@ -142,6 +142,12 @@ int main(int argc, char **argv)
                                           op == QLatin1String("copy3") ? TransferKind::Copy : TransferKind::Move);
         if (result != 0)
             messages.information(QStringLiteral("Error while trying to transfer records."));
+    } else if (op == QLatin1String("copy1") || op == QLatin1String("move1")) {
+        // The entry shown, without tags: a command of its own, not a run of the tagged loop.
+        const int result = TransferShown(main, *book, QStringLiteral("Dest"),
+                                         op == QLatin1String("copy1") ? TransferKind::Copy : TransferKind::Move);
+        if (result != 0)
+            messages.information(QStringLiteral("Error while trying to transfer records."));
     } else if (op == QLatin1String("create")) {
         main.NewPhoneBookDlg->FormActivate();
         main.NewPhoneBookDlg->edtPBName->setText(QStringLiteral("Fresh"));
