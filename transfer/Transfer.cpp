@@ -110,6 +110,18 @@ int TransferTagged(BookHost &host, TPhoneBook &book, const QString &destination,
     return takeTagged(host, book, [&](int id) { return moveOne(host, book, destination, id); });
 }
 
+int TransferShown(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind)
+{
+    const int id = book.CurrentEntryID;
+    if (kind == TransferKind::Copy)
+        return book.CopyEntryTo(destination, id);
+    book.DiscardPendingBoxes();
+    const int result = moveOne(host, book, destination, id);
+    if (result == 0)
+        book.MoveToNext();
+    return result;
+}
+
 void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTaggedRecChanges &scope, TransferKind kind)
 {
     const bool move = kind == TransferKind::Move;
@@ -128,15 +140,7 @@ void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTagged
     int result = 0;
     int count = 1;
     if (chosen == Scope::Current) {
-        const int id = book.CurrentEntryID;
-        if (!move) {
-            result = book.CopyEntryTo(destination, id);
-        } else {
-            book.DiscardPendingBoxes();
-            result = moveOne(host, book, destination, id);
-            if (result == 0)
-                book.MoveToNext();
-        }
+        result = TransferShown(host, book, destination, kind);
     } else {
         count = int(book.TaggedEntries.size());
         result = TransferTagged(host, book, destination, kind);
