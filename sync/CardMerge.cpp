@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <utility>
 
 namespace carddav {
 
@@ -11,7 +12,8 @@ using namespace interchange;
 
 namespace {
 
-QByteArray nameOf(const QByteArray &line)
+// "item1.TEL;TYPE=cell:..." gives "ITEM1" and "TEL".
+std::pair<QByteArray, QByteArray> groupAndName(const QByteArray &line)
 {
     const int colon = valueColonOf(line);
     QByteArray head = colon < 0 ? line : line.left(colon);
@@ -19,19 +21,12 @@ QByteArray nameOf(const QByteArray &line)
     if (semicolon >= 0)
         head.truncate(semicolon);
     const qsizetype dot = head.indexOf('.');
-    return (dot >= 0 ? head.mid(dot + 1) : head).trimmed().toUpper();
+    return {dot >= 0 ? head.left(dot).trimmed().toUpper() : QByteArray(),
+            (dot >= 0 ? head.mid(dot + 1) : head).trimmed().toUpper()};
 }
 
-QByteArray groupOf(const QByteArray &line)
-{
-    const int colon = valueColonOf(line);
-    QByteArray head = colon < 0 ? line : line.left(colon);
-    const qsizetype semicolon = head.indexOf(';');
-    if (semicolon >= 0)
-        head.truncate(semicolon);
-    const qsizetype dot = head.indexOf('.');
-    return dot >= 0 ? head.left(dot).trimmed().toUpper() : QByteArray();
-}
+QByteArray nameOf(const QByteArray &line) { return groupAndName(line).second; }
+QByteArray groupOf(const QByteArray &line) { return groupAndName(line).first; }
 
 // The line up to and with its ':' (name and parameters), and what follows.
 QByteArray headOf(const QByteArray &line) { return line.left(valueColonOf(line) + 1); }
