@@ -23,6 +23,7 @@
 #include <QUuid>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <map>
@@ -286,11 +287,13 @@ Linked &linked()
     return l;
 }
 
+// Ten entries spread over the book, whatever its size (at least ten).
 void changeTen(Book &book, int round)
 {
-    for (int i = 1; i <= 10; ++i)
+    const int step = std::max(1, syncEntries() / 10);
+    for (int i = 0; i < 10; ++i)
         book.db.execute(QStringLiteral("UPDATE PhoneBook_Friends SET Comment = ?1 WHERE EntryID = ?2"),
-                        {QStringLiteral("round %1").arg(round), i * 7});
+                        {QStringLiteral("round %1").arg(round), 1 + i * step});
 }
 
 void SyncIncremental_program(benchmark::State &state)
@@ -303,8 +306,10 @@ void SyncIncremental_program(benchmark::State &state)
         changeTen(*l.book, ++l.round);
         state.ResumeTiming();
         const carddav::SyncSummary s = l.book->sync();
-        if (s.sentChanged != 10)
+        if (s.sentChanged != 10) {
             state.SkipWithError("not ten changes sent");
+            break;
+        }
     }
     state.counters["entries"] = syncEntries();
 }
@@ -396,8 +401,10 @@ void SyncUnchanged_program(benchmark::State &state)
     }
     for (auto _ : state) {
         const carddav::SyncSummary s = carddav::synchronise(db, book, dav);
-        if (s.sentNew + s.sentChanged + s.receivedNew + s.receivedChanged != 0)
+        if (s.sentNew + s.sentChanged + s.receivedNew + s.receivedChanged != 0) {
             state.SkipWithError("something was taken for a change");
+            break;
+        }
     }
     state.counters["entries"] = FullBook::entries();
 }
