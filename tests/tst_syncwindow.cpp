@@ -113,6 +113,7 @@ private slots:
         QCOMPARE(book->edtFirstName->text(), QStringLiteral("Annie"));
         QVERIFY(person::activate(book)); // as the window manager does once the message closes
         QCOMPARE(person::focus(), book->edtCity);
+        main.close();
     }
 };
 
