@@ -52,13 +52,15 @@ struct Program {
     }
 };
 
-// The raw reference: one connection with the program's durability settings.
+// The raw reference: one connection with the program's durability settings, and like the
+// program's without a mutex of its own (one thread uses it).
 struct Raw {
     sqlite3 *db = nullptr;
     std::vector<sqlite3_stmt *> statements;
     explicit Raw(const QString &dir)
     {
-        sqlite3_open_v2((dir + store::kDatabaseFile).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2((dir + store::kDatabaseFile).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
                          "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384;",
                      nullptr, nullptr, nullptr);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -32,14 +33,19 @@ public:
     Query &bindAll(const std::vector<QVariant> &values);
     bool next();       // true while a row is available
     void run();        // steps to the end
+    void reset();      // ready to run again: bind the values anew, then run() or next()
     int columnCount() const;
     QVariant value(int column) const;
+    // The column as text, without a QVariant in between: a null QString for NULL, else the
+    // value as SQLite gives it in UTF-8 (numbers in their decimal form, as value().toString()).
+    QString text(int column) const;
 
 private:
     Database &m_db;
     sqlite3_stmt *m_stmt;
     QString m_sql;
     bool m_finalizeAtEnd;
+    std::vector<QByteArray> m_texts; // the texts bound, by parameter index
 };
 
 // Something that holds statements of its own on a database (a record set's running scan):
