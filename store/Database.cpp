@@ -274,7 +274,62 @@ sqlite3_stmt *Database::prepareOne(const QString &sql, unsigned flags)
     return stmt;
 }
 
-sqlite3_stmt *Database::prepareOwned(const QString &sql) { return prepareOne(sql, SQLITE_PREPARE_PERSISTENT); }
+sqlite3_stmt *Database::prepareOwned(const QString &sql)
+{
+    const auto kept = m_handedBack.find(sql);
+    if (kept != m_handedBack.end()) {
+        sqlite3_stmt *stmt = kept.value();
+        m_handedBack.erase(kept);
+        return stmt;
+    }
+    return prepareOne(sql, SQLITE_PREPARE_PERSISTENT);
+}
+
+void Database::handBack(const QString &sql, sqlite3_stmt *stmt)
+{
+    // A few dozen are plenty for the windows a person opens again; beyond that they are freed.
+    constexpr qsizetype kKept = 64;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!m_db || m_handedBack.size() >= kKept)
+        sqlite3_finalize(stmt);
+    else
+        m_handedBack.insert(sql, stmt);
+}
+
+Database::TableShape Database::tableShape(const QString &table)
+{
+    const qint64 version = scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    if (version != m_shapesVersion) {
+        m_shapes.clear();
+        m_shapesVersion = version;
+    }
+    const auto known = m_shapes.constFind(table);
+    if (known != m_shapes.constEnd())
+        return known.value();
+    TableShape shape;
+    {
+        Query q = query(QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+        q.bind(1, table);
+        while (q.next())
+            shape.columns << q.value(0).toString();
+    }
+    {
+        Query list = query(QStringLiteral("SELECT name FROM pragma_index_list(?1)"));
+        list.bind(1, table);
+        while (list.next())
+            shape.indexes << list.value(0).toString();
+    }
+    for (const QString &index : std::as_const(shape.indexes)) {
+        Query info = query(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+        info.bind(1, index);
+        QStringList columns;
+        while (info.next())
+            columns << info.value(0).toString();
+        shape.indexColumns.insert(index, columns);
+    }
+    return m_shapes.insert(table, shape).value();
+}
 
 void Database::finalize(sqlite3_stmt *stmt) { sqlite3_finalize(stmt); }
 
@@ -290,6 +345,11 @@ void Database::clearCache()
 {
     for (StatementOwner *owner : m_owners)
         owner->releaseStatements();
+    for (sqlite3_stmt *stmt : std::as_const(m_handedBack))
+        sqlite3_finalize(stmt);
+    m_handedBack.clear();
+    m_shapes.clear();
+    m_shapesVersion = -1;
     for (sqlite3_stmt *stmt : std::as_const(m_cache)) {
         if (m_inUse.contains(stmt))
             m_dropLater.insert(stmt); // its Query still reads it
