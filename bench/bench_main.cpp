@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -217,10 +219,52 @@ void openRaw(benchmark::State &state, bool paint)
     }
 }
 
+// The same reference with its window in a frame of a multiple-document area, as the program
+// opens each phone book in one (Qt builds the frame with its title bar and system menu; the
+// program cannot open a book without it). Paired with the same program figure, so the table
+// shows how much of the program's open is the frame and how much is its own work.
+void openRawFramed(benchmark::State &state, bool paint)
+{
+    Raw raw(FullBook::templateDir(FullBook::entries()));
+    sqlite3_stmt *first = raw.prepare(kFirstSql);
+    sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
+    QMdiArea area;
+    area.resize(745, 480);
+    if (paint)
+        area.show();
+    QPixmap iconPicture(32, 32);
+    iconPicture.fill(Qt::darkBlue);
+    const QIcon icon(iconPicture);
+    QImage image;
+    for (auto _ : state) {
+        auto view = std::make_unique<RawView>();
+        QMdiSubWindow *sub = area.addSubWindow(&view->window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        sub->setWindowIcon(icon);
+        sub->setWindowTitle(QStringLiteral("Contacts's Phonebook"));
+        sub->show();
+        area.setActiveSubWindow(sub);
+        sqlite3_step(first);
+        rawShow(*view, numbers, first);
+        sqlite3_reset(first);
+        if (paint)
+            paintWindow(view->window, image);
+        state.PauseTiming();
+        sub->setWidget(nullptr); // the window is the view's own
+        delete sub;
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+
 void Open_program(benchmark::State &state) { openProgram(state, false); }
 void Open_raw(benchmark::State &state) { openRaw(state, false); }
 void OpenShown_program(benchmark::State &state) { openProgram(state, true); }
 void OpenShown_raw(benchmark::State &state) { openRaw(state, true); }
+void OpenFramed_program(benchmark::State &state) { openProgram(state, false); }
+void OpenFramed_raw(benchmark::State &state) { openRawFramed(state, false); }
+void OpenShownFramed_program(benchmark::State &state) { openProgram(state, true); }
+void OpenShownFramed_raw(benchmark::State &state) { openRawFramed(state, true); }
 
 void stepProgram(benchmark::State &state, bool paint)
 {
@@ -963,6 +1007,10 @@ BENCHMARK(Open_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenShown_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenShown_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenFramed_program)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenFramed_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenShownFramed_program)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenShownFramed_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(Step_program)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Step_raw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StepShown_program)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
