@@ -18,9 +18,16 @@ void FillReportTables(store::Database &db, const QString &bookName)
                               "EMailAddress, Comment FROM %1 "
                               "ORDER BY (Company || LastName || FirstName) COLLATE NOCASE, EntryID")
                    .arg(entries));
-    db.execute(QStringLiteral("INSERT INTO ReportNumbers (EntryID, PhoneNumber, PhoneType, Extension, Notes) "
-                              "SELECT EntryID, PhoneNumber, PhoneType, Extension, Notes FROM %1")
-                   .arg(numbers));
+    // "SELECT *" lets SQLite copy the numbers as they are stored, and the EntryID index from the
+    // book's own, rather than decode, check and insert each row. It takes the columns by their
+    // place, so only when the book's numbers table has the work table's columns in the same order
+    // (always in a file of this program's); else each column is named.
+    if (db.tableShape(store::numberTable(bookName)).columns == db.tableShape(QStringLiteral("ReportNumbers")).columns)
+        db.execute(QStringLiteral("INSERT INTO ReportNumbers SELECT * FROM %1").arg(numbers));
+    else
+        db.execute(QStringLiteral("INSERT INTO ReportNumbers (EntryID, PhoneNumber, PhoneType, Extension, Notes) "
+                                  "SELECT EntryID, PhoneNumber, PhoneType, Extension, Notes FROM %1")
+                       .arg(numbers));
     transaction.commit();
 }
 
