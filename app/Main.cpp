@@ -416,7 +416,7 @@ void TMain::addBookWindow(TPhoneBook *window)
     QMdiSubWindow *sub = mdiArea->addSubWindow(window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(ProgramIcon());
+    sub->setWindowIcon(windowIcon()); // the program's icon, drawn once for the main window
     sub->show();
     const QSize area = mdiArea->viewport()->size();
     sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));

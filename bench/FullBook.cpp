@@ -63,10 +63,16 @@ void fill(Database &db, const QString &book, int entries, int numbersEach)
                               QString::fromLatin1(kState[c]), QStringLiteral("0%1").arg(2100 + next() % 800),
                               (first + QLatin1Char('.') + last + QStringLiteral("@example.com")).toLower().left(30),
                               QStringLiteral("met %1").arg(1990 + next() % 30)});
-        for (int n = 0; n < numbersEach; ++n)
-            db.execute(numberSql, {id, QStringLiteral("%1555%2").arg(200 + next() % 700).arg(next() % 10000, 4, 10, QLatin1Char('0')),
-                                   n == 0 ? QStringLiteral("%1").arg(next() % 100) : QString(QLatin1String("")), n + 1,
-                                   n == 1 ? QStringLiteral("evenings") : QString(QLatin1String(""))});
+        for (int n = 0; n < numbersEach; ++n) {
+            // Ten digits, as the program stores them: area code, 555, four digits. (Not one
+            // "%1555%2" pattern: arg() reads "%15" there, which made nine-digit numbers.)
+            const unsigned area = 200 + next() % 700;
+            const unsigned line = next() % 10000;
+            const QString number = QString::number(area) + QStringLiteral("555")
+                + QStringLiteral("%1").arg(line, 4, 10, QLatin1Char('0'));
+            db.execute(numberSql, {id, number, n == 0 ? QStringLiteral("%1").arg(next() % 100) : QString(QLatin1String("")),
+                                   n + 1, n == 1 ? QStringLiteral("evenings") : QString(QLatin1String(""))});
+        }
     }
     tx.commit();
 }

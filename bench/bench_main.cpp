@@ -20,11 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <benchmark/benchmark.h>
+#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -52,13 +55,15 @@ struct Program {
     }
 };
 
-// The raw reference: one connection with the program's durability settings.
+// The raw reference: one connection with the program's durability settings, and like the
+// program's without a mutex of its own (one thread uses it).
 struct Raw {
     sqlite3 *db = nullptr;
     std::vector<sqlite3_stmt *> statements;
     explicit Raw(const QString &dir)
     {
-        sqlite3_open_v2((dir + store::kDatabaseFile).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2((dir + store::kDatabaseFile).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr);
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
                          "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384;",
                      nullptr, nullptr, nullptr);
@@ -174,6 +179,18 @@ void rawShow(RawView &view, sqlite3_stmt *numbers, sqlite3_stmt *row)
 }
 
 
+// What the event loop does between two commands: every posted event delivered, and objects
+// whose deletion was asked for deleted. Opening makes new widgets, which post events; without
+// this, the events meant for the closed windows' neighbours stayed queued, the queue grew with
+// each iteration and every later post (which searches it) with it, so that an open took about
+// twice as long after a few thousand iterations as at first. The program never runs that way.
+void betweenCommands()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+}
+
 // Each interactive figure is measured twice: the command alone, and the command with the window
 // it changed painted afterwards ("Shown"), beside a reference that paints the same boxes.
 void openProgram(benchmark::State &state, bool paint)
@@ -189,7 +206,7 @@ void openProgram(benchmark::State &state, bool paint)
             paintWindow(*book, image);
         state.PauseTiming();
         p.main->CloseAll1Click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        betweenCommands();
         state.ResumeTiming();
     }
 }
@@ -211,6 +228,46 @@ void openRaw(benchmark::State &state, bool paint)
             paintWindow(view->window, image);
         state.PauseTiming();
         view.reset();
+        betweenCommands();
+        state.ResumeTiming();
+    }
+}
+
+// The same reference with its window in a frame of a multiple-document area, as the program
+// opens each phone book in one (Qt builds the frame with its title bar and system menu; the
+// program cannot open a book without it). Paired with the same program figure, so the table
+// shows how much of the program's open is the frame and how much is its own work.
+void openRawFramed(benchmark::State &state, bool paint)
+{
+    Raw raw(FullBook::templateDir(FullBook::entries()));
+    sqlite3_stmt *first = raw.prepare(kFirstSql);
+    sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
+    QMdiArea area;
+    area.resize(745, 480);
+    if (paint)
+        area.show();
+    QPixmap iconPicture(32, 32);
+    iconPicture.fill(Qt::darkBlue);
+    const QIcon icon(iconPicture);
+    QImage image;
+    for (auto _ : state) {
+        auto view = std::make_unique<RawView>();
+        QMdiSubWindow *sub = area.addSubWindow(&view->window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        sub->setWindowIcon(icon);
+        sub->setWindowTitle(QStringLiteral("Contacts's Phonebook"));
+        sub->show();
+        area.setActiveSubWindow(sub);
+        sqlite3_step(first);
+        rawShow(*view, numbers, first);
+        sqlite3_reset(first);
+        if (paint)
+            paintWindow(view->window, image);
+        state.PauseTiming();
+        sub->setWidget(nullptr); // the window is the view's own
+        delete sub;
+        view.reset();
+        betweenCommands();
         state.ResumeTiming();
     }
 }
@@ -219,6 +276,10 @@ void Open_program(benchmark::State &state) { openProgram(state, false); }
 void Open_raw(benchmark::State &state) { openRaw(state, false); }
 void OpenShown_program(benchmark::State &state) { openProgram(state, true); }
 void OpenShown_raw(benchmark::State &state) { openRaw(state, true); }
+void OpenFramed_program(benchmark::State &state) { openProgram(state, false); }
+void OpenFramed_raw(benchmark::State &state) { openRawFramed(state, false); }
+void OpenShownFramed_program(benchmark::State &state) { openProgram(state, true); }
+void OpenShownFramed_raw(benchmark::State &state) { openRawFramed(state, true); }
 
 void stepProgram(benchmark::State &state, bool paint)
 {
@@ -939,6 +1000,90 @@ void Import_raw(benchmark::State &state)
     state.counters["entries"] = double(entries);
 }
 
+// The whole import done by hand: the same reading of the file into contacts, then the same rows
+// written with hand-written statements into a new book made from the file's own definitions of
+// the big book's tables and indexes (the indexes after the rows, as the program does), in one
+// durable transaction. Not a pair: it shows what the engine's own work costs beside Import.
+void ImportBySqlite(benchmark::State &state)
+{
+    size_t entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString dir = FullBook::freshCopy(FullBook::entries());
+        {
+            store::Database db;
+            store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
+            interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state));
+        }
+        auto connection = std::make_unique<Raw>(dir);
+        Raw &raw = *connection;
+        std::vector<std::string> tables, indexes;
+        sqlite3_stmt *schema = raw.prepare("SELECT type, sql FROM sqlite_master WHERE tbl_name IN ('PhoneBook_Contacts', "
+                                           "'PhoneNumbers_Contacts') ORDER BY type DESC, rowid");
+        while (sqlite3_step(schema) == SQLITE_ROW) {
+            std::string sql = reinterpret_cast<const char *>(sqlite3_column_text(schema, 1));
+            for (size_t at; (at = sql.find("_Contacts")) != std::string::npos;)
+                sql.replace(at, 9, "_Imported");
+            (std::string(reinterpret_cast<const char *>(sqlite3_column_text(schema, 0))) == "table" ? tables : indexes)
+                .push_back(sql);
+        }
+        sqlite3_reset(schema);
+        state.ResumeTiming();
+        QFile file(benchFile(dir, state));
+        file.open(QIODevice::ReadOnly);
+        interchange::ReadProblems problems;
+        const std::vector<interchange::Contact> contacts = interchange::readContacts(file.readAll(), benchFormat(state), problems);
+        raw.exec("BEGIN IMMEDIATE");
+        for (const std::string &sql : tables)
+            raw.exec(sql.c_str());
+        sqlite3_stmt *entry = raw.prepare("INSERT INTO \"PhoneBook_Imported\" (EntryID, LastName, FirstName, Company, Address1, "
+                                          "Address2, City, State, Zip, EMailAddress, Comment) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                                          "?9, ?10, ?11)");
+        sqlite3_stmt *number = raw.prepare("INSERT INTO \"PhoneNumbers_Imported\" (EntryID, PhoneNumber, Extension, PhoneType, "
+                                           "Notes) VALUES (?1, ?2, ?3, ?4, ?5)");
+        static const std::map<QString, int> kCodes = {{QStringLiteral("Business"), 1}, {QStringLiteral("Car"), 2},
+                                                      {QStringLiteral("Cellular"), 3}, {QStringLiteral("Fax"), 4},
+                                                      {QStringLiteral("Home"), 5},     {QStringLiteral("Pager"), 6}};
+        int id = 0;
+        QByteArray texts[10];
+        for (const interchange::Contact &c : contacts) {
+            sqlite3_bind_int(entry, 1, ++id);
+            for (int f = 0; f < interchange::FieldCount; ++f) {
+                texts[f] = c.fields[size_t(f)].toUtf8();
+                sqlite3_bind_text(entry, f + 2, texts[f].constData(), -1, SQLITE_STATIC);
+            }
+            sqlite3_step(entry);
+            sqlite3_reset(entry);
+            for (const interchange::ContactNumber &n : c.numbers) {
+                texts[0] = n.number.toUtf8();
+                texts[1] = n.extension.toUtf8();
+                texts[2] = n.notes.toUtf8();
+                const auto code = kCodes.find(n.type);
+                sqlite3_bind_int(number, 1, id);
+                sqlite3_bind_text(number, 2, texts[0].constData(), -1, SQLITE_STATIC);
+                sqlite3_bind_text(number, 3, texts[1].constData(), -1, SQLITE_STATIC);
+                sqlite3_bind_int(number, 4, code == kCodes.end() ? 7 : code->second);
+                sqlite3_bind_text(number, 5, texts[2].constData(), -1, SQLITE_STATIC);
+                sqlite3_step(number);
+                sqlite3_reset(number);
+            }
+        }
+        for (const std::string &sql : indexes)
+            raw.exec(sql.c_str());
+        raw.exec("COMMIT");
+        state.PauseTiming();
+        sqlite3_stmt *count = raw.prepare("SELECT (SELECT count(*) FROM \"PhoneBook_Imported\"), "
+                                          "(SELECT count(*) FROM \"PhoneNumbers_Imported\")");
+        sqlite3_step(count);
+        entries = size_t(sqlite3_column_int(count, 0));
+        if (entries != contacts.size() || sqlite3_column_int(count, 1) != 3 * FullBook::entries())
+            state.SkipWithError("the rows were not all written");
+        connection.reset();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(entries);
+}
+
 void PeakMemory(benchmark::State &state)
 {
     const int entries = printSize(state);
@@ -961,6 +1106,10 @@ BENCHMARK(Open_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenShown_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenShown_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenFramed_program)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenFramed_raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenShownFramed_program)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenShownFramed_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(Step_program)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Step_raw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StepShown_program)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
@@ -994,6 +1143,7 @@ BENCHMARK(Export_program)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(Export_raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Import_program)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Import_raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ImportBySqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -6,10 +6,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 namespace interchange {
 
@@ -126,51 +129,63 @@ ImportSummary importContacts(store::Database &db, const QString &path, const QSt
 
     store::PhoneTypeList types;
     types.load(db);
+    // The code of each phone type a contact names, found once per type rather than once per number.
+    QHash<QString, int> codes;
     auto typeCode = [&](const QString &description) {
-        const int i = types.indexOfDescription(description);
-        if (i >= 0)
-            return int(types.types().at(size_t(i)).Code);
-        const int other = types.indexOfDescription(QStringLiteral("Other"));
-        return other >= 0 ? int(types.types().at(size_t(other)).Code) : 7;
+        const auto known = codes.constFind(description);
+        if (known != codes.constEnd())
+            return known.value();
+        int code = 7;
+        if (const int i = types.indexOfDescription(description); i >= 0)
+            code = int(types.types().at(size_t(i)).Code);
+        else if (const int other = types.indexOfDescription(QStringLiteral("Other")); other >= 0)
+            code = int(types.types().at(size_t(other)).Code);
+        codes.insert(description, code);
+        return code;
     };
 
     db.stopReads();
     store::Transaction transaction(db);
     if (create) {
-        store::createPhoneBookIn(db, book);
+        // A new book's indexes are made after its rows are in (in this same transaction).
+        store::createPhoneBookTablesIn(db, book);
         summary.bookCreated = true;
     }
     const QString entries = store::quoteIdentifier(store::entryTable(book));
     const QString numbers = store::quoteIdentifier(store::numberTable(book));
     int next = db.scalar(QStringLiteral("SELECT ifnull(max(EntryID), 0) FROM %1").arg(entries)).toInt() + 1;
-    const QString entrySql = QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, Address2, "
-                                            "City, State, Zip, EMailAddress, Comment) "
-                                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
-                                 .arg(entries);
-    const QString numberSql = QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
-                                             "VALUES (?1, ?2, ?3, ?4, ?5)")
-                                  .arg(numbers);
     const int total = int(contacts.size());
-    for (int i = 0; i < total; ++i) {
-        if (progress && i % 100 == 0 && !progress(i, total))
-            throw Cancelled();
-        const Contact &c = contacts[size_t(i)];
-        {
-            store::Query q = db.query(entrySql);
-            q.bind(1, next);
+    {
+        // The two statements are prepared once and run again for each row.
+        store::Query entry = db.query(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, "
+                                                     "Address2, City, State, Zip, EMailAddress, Comment) "
+                                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
+                                          .arg(entries));
+        store::Query number = db.query(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
+                                                      "VALUES (?1, ?2, ?3, ?4, ?5)")
+                                           .arg(numbers));
+        for (int i = 0; i < total; ++i) {
+            if (progress && i % 100 == 0 && !progress(i, total))
+                throw Cancelled();
+            const Contact &c = contacts[size_t(i)];
+            entry.reset();
+            entry.bind(1, next);
             for (int f = 0; f < FieldCount; ++f)
-                q.bind(f + 2, text(c.fields[size_t(f)]));
-            q.run();
+                entry.bind(f + 2, text(c.fields[size_t(f)]));
+            entry.run();
+            for (const ContactNumber &n : c.numbers) {
+                number.reset();
+                number.bind(1, next).bind(2, n.number).bind(3, text(n.extension)).bind(4, typeCode(n.type));
+                number.bind(5, text(n.notes));
+                number.run();
+                ++summary.numbers;
+            }
+            ++summary.entries;
+            ++next;
         }
-        for (const ContactNumber &n : c.numbers) {
-            store::Query q = db.query(numberSql);
-            q.bind(1, next).bind(2, n.number).bind(3, text(n.extension)).bind(4, typeCode(n.type)).bind(5, text(n.notes));
-            q.run();
-            ++summary.numbers;
-        }
-        ++summary.entries;
-        ++next;
     }
+    if (create)
+        store::createPhoneBookIndexesIn(db, book);
     if (progress && !progress(total, total))
         throw Cancelled();
     transaction.commit();
@@ -185,58 +200,162 @@ QString ExportSummary::text(const QString &book, const QString &path) const
         .arg(book, path);
 }
 
+namespace {
+
+const QString kEntryColumns = QStringLiteral("EntryID, LastName, FirstName, Company, Address1, Address2, City, State, Zip, "
+                                             "EMailAddress, Comment");
+const QString kNumberColumns = QStringLiteral("EntryID, PhoneNumber, Extension, PhoneType, Notes");
+
+// Reads a book for export: its entries in EntryID order, each with its numbers in their stored
+// order. Numbers whose EntryID no entry has are passed over; of two entries with the same
+// EntryID, the first takes the numbers. Both tables are read in their stored order (no index
+// lookups per row).
+class BookReader {
+public:
+    using Take = std::function<void(int id, const Contact &c)>;
+
+    BookReader(store::Database &db, const QString &book, const store::PhoneTypeList &types,
+               const std::optional<std::set<int>> &only)
+        : m_db(db),
+          m_entrySql(QStringLiteral("SELECT %1 FROM %2").arg(kEntryColumns, store::quoteIdentifier(store::entryTable(book)))),
+          m_numberSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                          .arg(kNumberColumns, store::quoteIdentifier(store::numberTable(book)))),
+          m_types(types), m_only(only)
+    {
+        // A number's type by its code (0 to 255, as the column's check allows), without a search per number.
+        for (int code = 0; code < 256; ++code)
+            m_typeOfCode[size_t(code)] = types.descriptionOfCode(code);
+    }
+
+    // The stored order is usually EntryID order in both tables: then they are read side by side
+    // and each entry is handed on as it is read, nothing kept. Returns false when a row is out of
+    // that order (what was handed on is then not the book); readSorted() serves then.
+    bool readInStoredOrder(const Take &take)
+    {
+        store::Query e = m_db.query(m_entrySql);
+        store::Query n = m_db.query(m_numberSql);
+        bool haveNumber = n.next();
+        int numberEntry = haveNumber ? n.value(0).toInt() : 0;
+        const auto nextNumber = [&] { // false when the numbers are out of order
+            const int previous = numberEntry;
+            haveNumber = n.next();
+            if (haveNumber)
+                numberEntry = n.value(0).toInt();
+            return !haveNumber || numberEntry >= previous;
+        };
+        int lastEntry = std::numeric_limits<int>::min();
+        Contact c;
+        while (e.next()) {
+            const int id = e.value(0).toInt();
+            if (id < lastEntry)
+                return false;
+            lastEntry = id;
+            const bool wanted = isWanted(id);
+            c.numbers.clear();
+            while (haveNumber && numberEntry <= id) {
+                if (numberEntry == id && wanted)
+                    c.numbers.push_back(number(n));
+                if (!nextNumber())
+                    return false;
+            }
+            if (!wanted)
+                continue;
+            for (int f = 0; f < FieldCount; ++f)
+                c.fields[size_t(f)] = e.text(f + 1);
+            take(id, c);
+        }
+        // Numbers after the last entry belong to none, unless they are out of order.
+        while (haveNumber)
+            if (!nextNumber())
+                return false;
+        return true;
+    }
+
+    // Any order: both tables are read whole, then sorted by EntryID (stable: rows of the same
+    // EntryID keep their stored order).
+    void readSorted(const Take &take)
+    {
+        std::vector<std::pair<int, ContactNumber>> numbers;
+        {
+            store::Query n = m_db.query(m_numberSql);
+            while (n.next()) {
+                const int id = n.value(0).toInt();
+                if (isWanted(id))
+                    numbers.emplace_back(id, number(n));
+            }
+        }
+        std::vector<std::pair<int, Contact>> entries;
+        {
+            store::Query e = m_db.query(m_entrySql);
+            while (e.next()) {
+                const int id = e.value(0).toInt();
+                if (!isWanted(id))
+                    continue;
+                Contact &c = entries.emplace_back(id, Contact()).second;
+                for (int f = 0; f < FieldCount; ++f)
+                    c.fields[size_t(f)] = e.text(f + 1);
+            }
+        }
+        const auto byId = [](const auto &a, const auto &b) { return a.first < b.first; };
+        std::stable_sort(numbers.begin(), numbers.end(), byId);
+        std::stable_sort(entries.begin(), entries.end(), byId);
+        auto next = numbers.begin();
+        for (auto &[id, c] : entries) {
+            while (next != numbers.end() && next->first < id)
+                ++next;
+            for (; next != numbers.end() && next->first == id; ++next)
+                c.numbers.push_back(std::move(next->second));
+            take(id, c);
+        }
+    }
+
+private:
+    bool isWanted(int id) const { return !m_only || m_only->count(id); }
+
+    ContactNumber number(const store::Query &n) const
+    {
+        const int code = n.value(3).toInt();
+        return {n.text(1).trimmed(), n.text(2).trimmed(),
+                code >= 0 && code < 256 ? m_typeOfCode[size_t(code)] : m_types.descriptionOfCode(code), n.text(4)};
+    }
+
+    store::Database &m_db;
+    const QString m_entrySql, m_numberSql;
+    const store::PhoneTypeList &m_types;
+    const std::optional<std::set<int>> &m_only;
+    std::array<QString, 256> m_typeOfCode;
+};
+
+} // namespace
+
 ExportSummary exportContacts(store::Database &db, const QString &book, const QString &path, FileFormat format,
                              const std::optional<std::set<int>> &only)
 {
     store::PhoneTypeList types;
     types.load(db);
     const QStringList typeNames = types.descriptions();
-    QByteArray out;
-    const QStringList header = csvHeader(typeNames);
-    if (format == FileFormat::Csv)
-        appendCsvRow(out, header);
-    const QString entries = store::quoteIdentifier(store::entryTable(book));
-    const QString numbers = store::quoteIdentifier(store::numberTable(book));
     db.stopReads();
-    // Both tables are read in their stored order (no index lookups per row), then put in EntryID order.
-    std::vector<std::pair<int, Contact>> rows;
-    {
-        store::Query e = db.query(QStringLiteral("SELECT EntryID, LastName, FirstName, Company, Address1, Address2, "
-                                                 "City, State, Zip, EMailAddress, Comment FROM %1")
-                                      .arg(entries));
-        while (e.next()) {
-            const int id = e.value(0).toInt();
-            if (only && !only->count(id))
-                continue;
-            Contact c;
-            for (int f = 0; f < FieldCount; ++f)
-                c.fields[size_t(f)] = e.value(f + 1).toString();
-            rows.emplace_back(id, std::move(c));
-        }
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    {
-        store::Query n = db.query(
-            QStringLiteral("SELECT EntryID, PhoneNumber, Extension, PhoneType, Notes FROM %1 ORDER BY rowid").arg(numbers));
-        while (n.next()) {
-            const int id = n.value(0).toInt();
-            const auto it = std::lower_bound(rows.begin(), rows.end(), id,
-                                             [](const auto &row, int key) { return row.first < key; });
-            if (it == rows.end() || it->first != id)
-                continue;
-            it->second.numbers.push_back({n.value(1).toString().trimmed(), n.value(2).toString().trimmed(),
-                                          types.descriptionOfCode(n.value(3).toInt()), n.value(4).toString()});
-        }
-    }
+    QByteArray out;
     ExportSummary summary;
-    out.reserve(qsizetype(rows.size()) * (format == FileFormat::Csv ? 200 : 400));
-    for (const auto &[id, c] : rows) {
+    const auto start = [&] {
+        out.clear();
+        summary = ExportSummary();
+        if (format == FileFormat::Csv)
+            appendCsvRow(out, csvHeader(typeNames));
+    };
+    const auto write = [&](int id, const Contact &c) {
         if (format == FileFormat::Csv)
             appendCsvRow(out, csvRow(c, typeNames));
         else
             appendVCard(out, c, format == FileFormat::VCard3 ? VCardVersion::V3 : VCardVersion::V4, entryUid(book, id));
         ++summary.entries;
         summary.numbers += int(c.numbers.size());
+    };
+    BookReader reader(db, book, types, only);
+    start();
+    if (!reader.readInStoredOrder(write)) {
+        start();
+        reader.readSorted(write);
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())

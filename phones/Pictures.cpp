@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QWidget>
 #include <algorithm>
 
@@ -21,10 +22,15 @@ public:
     QIconEngine *clone() const override { return new VectorIconEngine(m_name); }
     QString key() const override { return QStringLiteral("OndrevoVector"); }
 
+    static QColor inkFor(QIcon::Mode mode)
+    {
+        return QApplication::palette().color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active,
+                                             QPalette::ButtonText);
+    }
+
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
-        const QPalette palette = QApplication::palette();
-        QColor ink = palette.color(mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active, QPalette::ButtonText);
+        const QColor ink = inkFor(mode);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         // Drawn on a 16 x 16 grid, scaled to the rectangle asked for.
@@ -43,16 +49,29 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
-    // size is in device pixels already; the picture is drawn for them, not scaled up.
+    // size is in device pixels already; the picture is drawn for them, not scaled up. A button
+    // asks for its picture at every paint: each one is drawn once per size and ink and kept.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
-        QPixmap pixmap(size);
+        // What the drawing depends on: the picture, its size, the ink (and the font the "?" is written in).
+        const QString key = QStringLiteral("OndrevoVector/%1/%2x%3/%4/%5/%6")
+                                .arg(m_name)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(inkFor(mode).rgba())
+                                .arg(scale)
+                                .arg(m_name == QLatin1String("Help") ? QApplication::font().key() : QString());
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        pixmap = QPixmap(size);
         pixmap.fill(Qt::transparent);
         {
             QPainter painter(&pixmap);
             paint(&painter, QRect(QPoint(0, 0), size), mode, state);
         }
         pixmap.setDevicePixelRatio(scale);
+        QPixmapCache::insert(key, pixmap);
         return pixmap;
     }
 

@@ -16,8 +16,15 @@ void FillReportTables(store::Database &db, const QString &bookName)
     db.execute(QStringLiteral("INSERT INTO ReportBase (%2) SELECT %2 FROM %1 "
                               "ORDER BY (Company || LastName || FirstName) COLLATE NOCASE, EntryID")
                    .arg(entries, store::columnList(store::entryColumns())));
-    db.execute(QStringLiteral("INSERT INTO ReportNumbers (%2) SELECT %2 FROM %1")
-                   .arg(numbers, store::columnList(store::numberColumns())));
+    // "SELECT *" lets SQLite copy the numbers as they are stored, and the EntryID index from the
+    // book's own, rather than decode, check and insert each row. It takes the columns by their
+    // place, so only when the book's numbers table has the work table's columns in the same order
+    // (always in a file of this program's); else each column is named.
+    if (db.tableShape(store::numberTable(bookName)).columns == db.tableShape(QStringLiteral("ReportNumbers")).columns)
+        db.execute(QStringLiteral("INSERT INTO ReportNumbers SELECT * FROM %1").arg(numbers));
+    else
+        db.execute(QStringLiteral("INSERT INTO ReportNumbers (%2) SELECT %2 FROM %1")
+                       .arg(numbers, store::columnList(store::numberColumns())));
     transaction.commit();
 }
 

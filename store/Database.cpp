@@ -5,9 +5,17 @@
 #include <QTimer>
 #include <sqlite3.h>
 
+#include <cstring>
+#include <limits>
+
 namespace store {
 
 namespace {
+// A connection is only ever used by the thread that opened it (the program has no other), so
+// it needs no mutex of its own: without one, each call of the engine (every column of every
+// row read) saves a lock and an unlock.
+constexpr int kThreading = SQLITE_OPEN_NOMUTEX;
+
 QString errorText(sqlite3 *db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
@@ -69,9 +77,22 @@ Query &Query::bind(int index, const QVariant &value)
             break;
         }
         default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            // The text stays here, in this Query, while the statement may read it (until the
+            // parameter is bound again or the Query ends, which clears the bindings first): SQLite
+            // reads it where it is instead of copying it. A text without NUL characters is bound up
+            // to its terminating NUL (length -1), so that SQLite knows it is terminated and need
+            // not copy it for each function that reads it (the columns' length checks).
+            QByteArray text = value.toString().toUtf8();
+            if (text.size() < std::numeric_limits<int>::max() && !std::memchr(text.constData(), 0, size_t(text.size())))
+                rc = sqlite3_bind_text(m_stmt, index, text.constData(), -1, SQLITE_STATIC);
+            else
+                rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                         SQLITE_STATIC, SQLITE_UTF8);
+            if (rc == SQLITE_OK) { // else the statement still holds the text bound before
+                if (size_t(index) >= m_texts.size())
+                    m_texts.resize(size_t(index) + 1);
+                m_texts[size_t(index)] = std::move(text);
+            }
             break;
         }
         }
@@ -101,6 +122,8 @@ bool Query::next()
     m_db.fail(QString(), m_sql);
 }
 
+void Query::reset() { sqlite3_reset(m_stmt); }
+
 void Query::run()
 {
     while (next()) {
@@ -127,6 +150,21 @@ QVariant Query::value(int column) const
     }
 }
 
+QString Query::text(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_FLOAT:
+    case SQLITE_BLOB:
+        return value(column).toString(); // as QVariant writes a real number, and a blob's bytes
+    default: {
+        const char *utf8 = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return QString::fromUtf8(utf8, sqlite3_column_bytes(m_stmt, column));
+    }
+    }
+}
+
 // ---- Database ------------------------------------------------------------
 
 Database::~Database() { close(); }
@@ -145,7 +183,7 @@ void Database::open(const QString &path)
     if (QFileInfo(path).isDir())
         throw DbError(QStringLiteral("%1 is a directory, not a database file.").arg(path));
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = errorText(db);
         const int ext = db ? sqlite3_extended_errcode(db) : rc;
@@ -173,7 +211,7 @@ void Database::create(const QString &path)
         throw DbError(QStringLiteral("Cannot create %1: the file exists already.").arg(path));
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = errorText(db);
         sqlite3_close_v2(db);
@@ -237,7 +275,62 @@ sqlite3_stmt *Database::prepareOne(const QString &sql, unsigned flags)
     return stmt;
 }
 
-sqlite3_stmt *Database::prepareOwned(const QString &sql) { return prepareOne(sql, SQLITE_PREPARE_PERSISTENT); }
+sqlite3_stmt *Database::prepareOwned(const QString &sql)
+{
+    const auto kept = m_handedBack.find(sql);
+    if (kept != m_handedBack.end()) {
+        sqlite3_stmt *stmt = kept.value();
+        m_handedBack.erase(kept);
+        return stmt;
+    }
+    return prepareOne(sql, SQLITE_PREPARE_PERSISTENT);
+}
+
+void Database::handBack(const QString &sql, sqlite3_stmt *stmt)
+{
+    // A few dozen are plenty for the windows a person opens again; beyond that they are freed.
+    constexpr qsizetype kKept = 64;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!m_db || m_handedBack.size() >= kKept)
+        sqlite3_finalize(stmt);
+    else
+        m_handedBack.insert(sql, stmt);
+}
+
+Database::TableShape Database::tableShape(const QString &table)
+{
+    const qint64 version = scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    if (version != m_shapesVersion) {
+        m_shapes.clear();
+        m_shapesVersion = version;
+    }
+    const auto known = m_shapes.constFind(table);
+    if (known != m_shapes.constEnd())
+        return known.value();
+    TableShape shape;
+    {
+        Query q = query(QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+        q.bind(1, table);
+        while (q.next())
+            shape.columns << q.value(0).toString();
+    }
+    {
+        Query list = query(QStringLiteral("SELECT name FROM pragma_index_list(?1)"));
+        list.bind(1, table);
+        while (list.next())
+            shape.indexes << list.value(0).toString();
+    }
+    for (const QString &index : std::as_const(shape.indexes)) {
+        Query info = query(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+        info.bind(1, index);
+        QStringList columns;
+        while (info.next())
+            columns << info.value(0).toString();
+        shape.indexColumns.insert(index, columns);
+    }
+    return m_shapes.insert(table, shape).value();
+}
 
 void Database::finalize(sqlite3_stmt *stmt) { sqlite3_finalize(stmt); }
 
@@ -253,6 +346,11 @@ void Database::clearCache()
 {
     for (StatementOwner *owner : m_owners)
         owner->releaseStatements();
+    for (sqlite3_stmt *stmt : std::as_const(m_handedBack))
+        sqlite3_finalize(stmt);
+    m_handedBack.clear();
+    m_shapes.clear();
+    m_shapesVersion = -1;
     for (sqlite3_stmt *stmt : std::as_const(m_cache)) {
         if (m_inUse.contains(stmt))
             m_dropLater.insert(stmt); // its Query still reads it

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -32,14 +33,19 @@ public:
     Query &bindAll(const std::vector<QVariant> &values);
     bool next();       // true while a row is available
     void run();        // steps to the end
+    void reset();      // ready to run again: bind the values anew, then run() or next()
     int columnCount() const;
     QVariant value(int column) const;
+    // The column as text, without a QVariant in between: a null QString for NULL, else the
+    // value as SQLite gives it in UTF-8 (numbers in their decimal form, as value().toString()).
+    QString text(int column) const;
 
 private:
     Database &m_db;
     sqlite3_stmt *m_stmt;
     QString m_sql;
     bool m_finalizeAtEnd;
+    std::vector<QByteArray> m_texts; // the texts bound, by parameter index
 };
 
 // Something that holds statements of its own on a database (a record set's running scan):
@@ -95,8 +101,20 @@ public:
     [[noreturn]] void fail(const QString &context = QString(), const QString &statement = QString()) const;
     QStringList preparedSql() const; // every statement now prepared on the connection
     // A statement outside the cache, for an owner that keeps it across calls; finalize() frees it.
+    // An owner that is done with it may hand it back instead (reset): the next owner of the same
+    // text takes it without preparing it again (a phone book window opened again, say).
     sqlite3_stmt *prepareOwned(const QString &sql);
+    void handBack(const QString &sql, sqlite3_stmt *stmt);
     static void finalize(sqlite3_stmt *stmt);
+
+    // A table's columns and indexes as the schema has them. Read once and kept until the schema
+    // changes, whoever changes it (SQLite's schema version tells).
+    struct TableShape {
+        QStringList columns;                      // in the table's order; none when there is no such table
+        QStringList indexes;                      // the indexes' names as stored, in SQLite's order
+        QHash<QString, QStringList> indexColumns; // stored name -> its columns in order
+    };
+    TableShape tableShape(const QString &table);
     void addOwner(StatementOwner *owner) { m_owners.push_back(owner); }
     void removeOwner(StatementOwner *owner) { std::erase(m_owners, owner); }
     void stopReads()
@@ -120,6 +138,9 @@ private:
 
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_cache;
+    QMultiHash<QString, sqlite3_stmt *> m_handedBack; // owned statements no owner holds now
+    QHash<QString, TableShape> m_shapes;
+    qint64 m_shapesVersion = -1; // the schema version m_shapes were read at
     QSet<sqlite3_stmt *> m_inUse;     // cached statements a Query holds
     QSet<sqlite3_stmt *> m_dropLater; // dropped from the cache while in use
     std::vector<StatementOwner *> m_owners;

@@ -89,18 +89,26 @@ void createPhoneBook(Database &db, const QString &name)
 
 void createPhoneBookIn(Database &db, const QString &name)
 {
+    createPhoneBookTablesIn(db, name);
+    createPhoneBookIndexesIn(db, name);
+}
+
+void createPhoneBookTablesIn(Database &db, const QString &name)
+{
     checkName(name);
     db.clearCache();
     makeRoomFor(db, entryTable(name));
     makeRoomFor(db, numberTable(name));
-    const QString entries = entryTable(name);
-    createTable(db, entries, entryColumns());
+    createTable(db, entryTable(name), entryColumns());
+    createTable(db, numberTable(name), numberColumns());
+}
+
+void createPhoneBookIndexesIn(Database &db, const QString &name)
+{
     for (const IndexDef &index : entryIndexes())
-        createIndex(db, entries, index);
-    const QString numbers = numberTable(name);
-    createTable(db, numbers, numberColumns());
+        createIndex(db, entryTable(name), index);
     for (const IndexDef &index : numberIndexes())
-        createIndex(db, numbers, index);
+        createIndex(db, numberTable(name), index);
 }
 
 void deletePhoneBook(Database &db, const QString &name)

@@ -26,6 +26,10 @@ constexpr int kSyncSending = 3;     // a new card on its way to the server
 void createPhoneBook(Database &db, const QString &name);
 // The same inside the caller's open transaction, so that a book and what fills it commit together.
 void createPhoneBookIn(Database &db, const QString &name);
+// The same in two steps, for a book filled in the same transaction: its tables first, and their
+// indexes after the rows (building an index from rows is faster than keeping it up row by row).
+void createPhoneBookTablesIn(Database &db, const QString &name);
+void createPhoneBookIndexesIn(Database &db, const QString &name);
 void deletePhoneBook(Database &db, const QString &name);
 void renamePhoneBook(Database &db, const QString &oldName, const QString &newName);
 

@@ -13,10 +13,8 @@ bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
 RecordSet::RecordSet(Database &db, const QString &table)
     : m_db(db), m_table(table), m_quoted(quoteIdentifier(table))
 {
-    Query q = m_db.query(QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
-    q.bind(1, table);
-    while (q.next()) {
-        const QString name = q.value(0).toString();
+    const QStringList columns = m_db.tableShape(table).columns;
+    for (const QString &name : columns) {
         m_columnByName.insert(name.toLower(), int(m_columns.size()));
         m_columnByExactName.insert(name, int(m_columns.size()));
         m_columns << name;
@@ -35,8 +33,8 @@ RecordSet::~RecordSet()
 void RecordSet::releaseStatements()
 {
     endScan();
-    for (sqlite3_stmt *stmt : std::as_const(m_ownStatements))
-        Database::finalize(stmt);
+    for (auto it = m_ownStatements.cbegin(); it != m_ownStatements.cend(); ++it)
+        m_db.handBack(it.key(), it.value());
     m_ownStatements.clear();
 }
 
@@ -131,19 +129,10 @@ void RecordSet::loadIndexes()
     if (m_indexesLoaded)
         return;
     // The layer names a table's indexes "<table>.<index>": the program's name is the part after the last dot.
-    Query list = m_db.query(QStringLiteral("SELECT name FROM pragma_index_list(?1)"));
-    list.bind(1, m_table);
-    QStringList sqliteNames;
-    while (list.next())
-        sqliteNames << list.value(0).toString();
-    for (const QString &sqliteName : sqliteNames) {
+    const Database::TableShape shape = m_db.tableShape(m_table);
+    for (const QString &sqliteName : shape.indexes) {
         const QString name = sqliteName.mid(sqliteName.lastIndexOf(QLatin1Char('.')) + 1);
-        Query info = m_db.query(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
-        info.bind(1, sqliteName);
-        QStringList cols;
-        while (info.next())
-            cols << info.value(0).toString();
-        m_indexes.insert(name.toLower(), cols);
+        m_indexes.insert(name.toLower(), shape.indexColumns.value(sqliteName));
         m_indexSpelling.insert(name.toLower(), name);
     }
     m_indexesLoaded = true;

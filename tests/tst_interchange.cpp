@@ -113,6 +113,8 @@ private slots:
     void exportIsStableFoldedAndReadByOthers_data();
     void exportIsStableFoldedAndReadByOthers();
     void exportOfTaggedEntriesOnly();
+    void exportInEntryIdOrderWhateverTheStoredOrder_data();
+    void exportInEntryIdOrderWhateverTheStoredOrder();
     void failedExportKeepsOlderFile();
     void commandLine();
 };
@@ -536,6 +538,57 @@ void TestInterchange::exportOfTaggedEntriesOnly()
     importContacts(t.db, path, QStringLiteral("Copy"), true);
     QCOMPARE(entryRows(t.db, QStringLiteral("Copy")),
              (QStringList{QStringLiteral("1|||Acme||PO Box 7|||||"), QStringLiteral("2|Żółć|Ünal||||Québec|QC|||x")}));
+}
+
+void TestInterchange::exportInEntryIdOrderWhateverTheStoredOrder_data()
+{
+    QTest::addColumn<FileFormat>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("vCard 4.0") << FileFormat::VCard4 << QStringLiteral("out.vcf");
+    QTest::newRow("vCard 3.0") << FileFormat::VCard3 << QStringLiteral("out3.vcf");
+    QTest::newRow("CSV") << FileFormat::Csv << QStringLiteral("out.csv");
+}
+
+// Export reads both tables side by side when they are stored in EntryID order, else sorts them:
+// books holding the same rows stored in other orders give the same file.
+void TestInterchange::exportInEntryIdOrderWhateverTheStoredOrder()
+{
+    QFETCH(FileFormat, format);
+    QFETCH(QString, fileName);
+    TestDatabase t;
+    fillVariedBook(t, QStringLiteral("Stored"));
+    t.addNumber(QStringLiteral("Stored"), 4, QStringLiteral("6175550404")); // no entry 4: not written
+    t.addNumber(QStringLiteral("Stored"), 9, QStringLiteral("6175550909")); // nor after the last entry
+    const auto copy = [&](const QString &book, const char *entryOrder, const char *numberOrder) {
+        t.addBook(book);
+        t.db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY %3")
+                         .arg(store::quoteIdentifier(store::entryTable(book)),
+                              store::quoteIdentifier(store::entryTable(QStringLiteral("Stored"))), QLatin1String(entryOrder)));
+        t.db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY %3")
+                         .arg(store::quoteIdentifier(store::numberTable(book)),
+                              store::quoteIdentifier(store::numberTable(QStringLiteral("Stored"))), QLatin1String(numberOrder)));
+    };
+    // An entry's numbers keep their order among themselves in every copy: the file lists them so.
+    copy(QStringLiteral("Entries backwards"), "EntryID DESC", "rowid");
+    copy(QStringLiteral("Numbers backwards"), "EntryID", "EntryID DESC, rowid");
+    copy(QStringLiteral("Both backwards"), "EntryID DESC", "EntryID DESC, rowid");
+    // The UID is made from the book's name: the same name for every copy's file.
+    const auto exported = [&](const QString &book, const std::optional<std::set<int>> &only) {
+        const QString path = t.appDir() + fileName;
+        exportContacts(t.db, book, path, format, only);
+        QByteArray file = readFile(path);
+        return file.replace(entryUid(book, 1).toUtf8(), "uid1")
+            .replace(entryUid(book, 2).toUtf8(), "uid2")
+            .replace(entryUid(book, 5).toUtf8(), "uid5");
+    };
+    for (const std::optional<std::set<int>> &only : {std::optional<std::set<int>>(), std::optional<std::set<int>>({1, 5})}) {
+        const QByteArray expected = exported(QStringLiteral("Stored"), only);
+        const int lines = int(only ? only->size() : 3) + (format == FileFormat::Csv ? 1 : 0); // and the header
+        QCOMPARE(expected.count(format == FileFormat::Csv ? "\r\n" : "END:VCARD"), lines);
+        QVERIFY(!expected.contains("0404") && !expected.contains("0909"));
+        for (const char *book : {"Entries backwards", "Numbers backwards", "Both backwards"})
+            QCOMPARE(exported(QString::fromLatin1(book), only), expected);
+    }
 }
 
 void TestInterchange::failedExportKeepsOlderFile()
