@@ -300,11 +300,7 @@ void Database::handBack(const QString &sql, sqlite3_stmt *stmt)
 
 Database::TableShape Database::tableShape(const QString &table)
 {
-    const qint64 version = scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
-    if (version != m_shapesVersion) {
-        m_shapes.clear();
-        m_shapesVersion = version;
-    }
+    checkSchemaVersion();
     const auto known = m_shapes.constFind(table);
     if (known != m_shapes.constEnd())
         return known.value();
@@ -350,6 +346,7 @@ void Database::clearCache()
         sqlite3_finalize(stmt);
     m_handedBack.clear();
     m_shapes.clear();
+    m_tableNames.reset();
     m_shapesVersion = -1;
     for (sqlite3_stmt *stmt : std::as_const(m_cache)) {
         if (m_inUse.contains(stmt))
@@ -445,13 +442,40 @@ QStringList Database::tableNames()
     return names;
 }
 
+namespace {
+// SQLite matches table names without regard to the case of ASCII letters only.
+QString asciiFolded(const QString &name)
+{
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return folded;
+}
+} // namespace
+
+void Database::checkSchemaVersion()
+{
+    const qint64 version = scalar(QStringLiteral("PRAGMA schema_version")).toLongLong();
+    if (version != m_shapesVersion) {
+        m_shapes.clear();
+        m_tableNames.reset();
+        m_shapesVersion = version;
+    }
+}
+
 bool Database::hasTable(const QString &name)
 {
-    return scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?1 "
-                                 "COLLATE NOCASE"),
-                  {name})
-               .toInt()
-        > 0;
+    // Asked once per entry deleted (is the book linked to a server?): the names are read once per
+    // schema version rather than the catalogue searched each time.
+    checkSchemaVersion();
+    if (!m_tableNames) {
+        m_tableNames.emplace();
+        Query q = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (q.next())
+            m_tableNames->insert(asciiFolded(q.value(0).toString()));
+    }
+    return m_tableNames->contains(asciiFolded(name));
 }
 
 void Database::dropTable(const QString &name)

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -135,12 +136,14 @@ private:
     void configure();
     sqlite3_stmt *prepare(const QString &sql);
     sqlite3_stmt *prepareOne(const QString &sql, unsigned flags);
+    void checkSchemaVersion(); // forgets what was read of the schema when it has changed since
 
     sqlite3 *m_db = nullptr;
     QHash<QString, sqlite3_stmt *> m_cache;
     QMultiHash<QString, sqlite3_stmt *> m_handedBack; // owned statements no owner holds now
     QHash<QString, TableShape> m_shapes;
-    qint64 m_shapesVersion = -1; // the schema version m_shapes were read at
+    std::optional<QSet<QString>> m_tableNames; // every table's name, ASCII letters in lower case
+    qint64 m_shapesVersion = -1; // the schema version m_shapes and m_tableNames were read at
     QSet<sqlite3_stmt *> m_inUse;     // cached statements a Query holds
     QSet<sqlite3_stmt *> m_dropLater; // dropped from the cache while in use
     std::vector<StatementOwner *> m_owners;
