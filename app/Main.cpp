@@ -25,7 +25,12 @@
 #include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -472,6 +477,13 @@ void TMain::mergeViewMenu(TPhoneBook *window)
 
 void TMain::closeEvent(QCloseEvent *event)
 {
+    // The sync's requests run inside this call's caller: the program cannot go before they end.
+    // Closing asks them to stop; the sync then says what was kept, and the program can be closed.
+    if (m_syncUnderWay) {
+        m_syncUnderWay->cancel();
+        event->ignore();
+        return;
+    }
     saveSettings(); // the places of the windows as they stand, before they close
     // Each window writes a box still being edited before it goes; one that cannot (an incomplete
     // ZIP) stays open, and so does the program.
@@ -601,6 +613,71 @@ void TMain::Export1Click()
         m_messages->information(summary.text(active->BookName, path));
 }
 
+TMain::SyncUnderWay::SyncUnderWay(TMain &main, const QString &text, std::function<void()> stop)
+    : m_main(main), m_cancel(std::move(stop))
+{
+    QStatusBar *bar = main.statusBar();
+    m_label = new QLabel(text, bar);
+    m_progress = new QProgressBar(bar);
+    m_progress->setObjectName(QStringLiteral("SyncProgress"));
+    m_progress->setRange(0, 0); // busy until the first count is known
+    m_progress->setMaximumWidth(200);
+    m_button = new QPushButton(QStringLiteral("Cancel"), bar);
+    m_button->setObjectName(QStringLiteral("btnCancelSync"));
+    QObject::connect(m_button, &QPushButton::clicked, m_button, [this] { cancel(); });
+    // Escape cancels too, wherever the focus went when the windows were disabled.
+    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), &main, [this] { cancel(); }, Qt::WindowShortcut);
+    bar->addWidget(m_label, 1);
+    bar->addPermanentWidget(m_progress);
+    bar->addPermanentWidget(m_button);
+    bar->show();
+    main.menuBar()->setEnabled(false);
+    main.centralWidget()->setEnabled(false);
+    // A disabled menu bar still lets its actions' shortcuts through: the actions are disabled too.
+    for (QAction *action : main.findChildren<QAction *>())
+        if (action->isEnabled()) {
+            action->setEnabled(false);
+            m_actions.emplace_back(action);
+        }
+    m_button->setFocus(Qt::OtherFocusReason);
+    main.m_syncUnderWay = this;
+}
+
+TMain::SyncUnderWay::~SyncUnderWay()
+{
+    m_main.m_syncUnderWay = nullptr;
+    delete m_escape;
+    delete m_label;
+    delete m_progress;
+    delete m_button;
+    m_main.statusBar()->hide();
+    for (const QPointer<QAction> &action : m_actions)
+        if (action)
+            action->setEnabled(true);
+    m_main.menuBar()->setEnabled(true);
+    m_main.centralWidget()->setEnabled(true);
+    // Disabling took the focus from the box it was in: it goes back there.
+    if (TPhoneBook *active = m_main.ActivePhoneBook())
+        active->FormActivate();
+}
+
+void TMain::SyncUnderWay::show(const QString &text, int done, int total)
+{
+    m_label->setText(text);
+    m_progress->setRange(0, total);
+    m_progress->setValue(done);
+}
+
+void TMain::SyncUnderWay::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_button->setEnabled(false);
+    m_label->setText(QStringLiteral("Cancelling the sync..."));
+    m_cancel();
+}
+
 void TMain::Sync1Click()
 {
     TPhoneBook *active = ActivePhoneBook();
@@ -676,30 +753,27 @@ void TMain::Sync1Click()
             true);
     }
 
-    // The windows stay painted while the requests run; the progress is application modal, so
-    // nothing changes the book meanwhile, and Cancel stops the request under way.
-    QProgressDialog progress(QStringLiteral("Syncing %1...").arg(book), QStringLiteral("Cancel"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("SyncProgress"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(300);
-    connect(&progress, &QProgressDialog::canceled, this, [&client] { client->cancel(); });
+    // The requests run while the program's event loop keeps the windows painted. The progress and
+    // its Cancel sit in the status area; everything else is disabled meanwhile, so that nothing
+    // changes the book under the sync.
     carddav::SyncSummary summary;
     bool cancelled = false;
-    const bool ok = reportErrors(*m_messages, [&] {
-        try {
-            summary = carddav::synchronise(Db, book, *client, [&](const QString &step, int done, int total) {
-                progress.setLabelText(QStringLiteral("Syncing %1: %2...").arg(book, step));
-                progress.setMaximum(total);
-                progress.setValue(done);
-                return !progress.wasCanceled();
-            });
-        } catch (const carddav::SyncError &e) {
-            if (e.kind() != carddav::SyncError::Cancelled)
-                throw;
-            cancelled = true;
-        }
-    });
-    progress.reset();
+    bool ok = false;
+    {
+        SyncUnderWay underWay(*this, QStringLiteral("Syncing %1...").arg(book), [&client] { client->cancel(); });
+        ok = reportErrors(*m_messages, [&] {
+            try {
+                summary = carddav::synchronise(Db, book, *client, [&](const QString &step, int done, int total) {
+                    underWay.show(QStringLiteral("Syncing %1: %2...").arg(book, step), done, total);
+                    return !underWay.cancelled();
+                });
+            } catch (const carddav::SyncError &e) {
+                if (e.kind() != carddav::SyncError::Cancelled)
+                    throw;
+                cancelled = true;
+            }
+        });
+    }
     for (TPhoneBook *window : bookWindows())
         if (store::Catalogue::sameName(window->BookName, book))
             reportErrors(*m_messages, [&] { window->ReloadShownEntry(); });

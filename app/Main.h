@@ -16,7 +16,11 @@
 #include "transfer/TaggedRecChanges.h"
 #include "interchange/Interchange.h"
 
+#include <QLabel>
 #include <QLockFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
@@ -155,6 +159,30 @@ private:
     static QString RepairDetails(const store::RepairReport &report);
 
     void saveSettings();
+
+    // A sync in progress: its progress and Cancel in the status area, the rest of the main window
+    // disabled until it ends (the object's life).
+    class SyncUnderWay {
+    public:
+        SyncUnderWay(TMain &main, const QString &text, std::function<void()> stop);
+        ~SyncUnderWay();
+        SyncUnderWay(const SyncUnderWay &) = delete;
+        SyncUnderWay &operator=(const SyncUnderWay &) = delete;
+        void show(const QString &text, int done, int total);
+        void cancel();
+        bool cancelled() const { return m_cancelled; }
+
+    private:
+        TMain &m_main;
+        std::function<void()> m_cancel;
+        QLabel *m_label;
+        QProgressBar *m_progress;
+        QPushButton *m_button;
+        QShortcut *m_escape;
+        std::vector<QPointer<QAction>> m_actions; // the actions disabled for the sync's time
+        bool m_cancelled = false;
+    };
+    SyncUnderWay *m_syncUnderWay = nullptr;
 
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<QLockFile> m_lock; // this program owns the database file while it runs

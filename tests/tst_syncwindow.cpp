@@ -10,7 +10,11 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QScopeGuard>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using namespace radicale;
@@ -114,6 +118,90 @@ private slots:
         QVERIFY(person::activate(book)); // as the window manager does once the message closes
         QCOMPARE(person::focus(), book->edtCity);
         main.close();
+    }
+
+    void cancelFromTheStatusArea_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel clicked") << QStringLiteral("click");
+        QTest::newRow("Escape pressed") << QStringLiteral("escape");
+        QTest::newRow("program closed") << QStringLiteral("close");
+    }
+
+    // A server that takes the connection and never answers: the windows stay painted, the
+    // progress and its Cancel sit in the status area, nothing else takes input until the sync
+    // ends, and Cancel, Escape or closing the program ends it (the program stays open).
+    void cancelFromTheStatusArea()
+    {
+        QFETCH(QString, how);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket *socket = silent.nextPendingConnection())
+                held.emplace_back(socket);
+        });
+        AppFixture app;
+        app.t.addBook(QStringLiteral("Friends"));
+        app.t.addEntry(QStringLiteral("Friends"), 1, QStringLiteral("Lee"), QStringLiteral("Ann"));
+        const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()));
+        carddav::saveLink(app.t.db, QStringLiteral("Friends"),
+                          {server, server.resolved(QUrl(QStringLiteral("user/friends/"))), QStringLiteral("user"), QString()});
+        const QString entries = store::entryTable(QStringLiteral("Friends"));
+        TMain &main = app.start();
+        main.show();
+        TPhoneBook *book = app.open(QStringLiteral("Friends"));
+        QVERIFY(book);
+        QVERIFY(person::activate(book));
+        person::click(book->edtCity);
+        QCOMPARE(person::focus(), book->edtCity);
+        auto *sync = main.findChild<QAction *>(QStringLiteral("Sync1"));
+        QVERIFY(sync && sync->isEnabled());
+
+        bool seen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto *progress = main.findChild<QProgressBar *>(QStringLiteral("SyncProgress"));
+            auto *cancel = main.findChild<QPushButton *>(QStringLiteral("btnCancelSync"));
+            if (!progress || !progress->isVisible() || held.empty())
+                return;
+            poll.stop();
+            seen = true;
+            const auto cancelOnFailure = qScopeGuard([cancel] {
+                if (QTest::currentTestFailed())
+                    cancel->click();
+            });
+            QVERIFY(cancel && cancel->isVisible() && cancel->isEnabled());
+            QVERIFY(main.statusBar()->isVisible());
+            // Nothing else takes input: the boxes, the toolbar, the menus and their shortcuts.
+            QVERIFY(!book->edtCity->isEnabled());
+            QVERIFY(!main.menuBar()->isEnabled());
+            QVERIFY(!main.findChild<QWidget *>(QStringLiteral("Panel1"))->isEnabled());
+            const qint64 before = app.t.count(entries);
+            person::press(Qt::Key_Insert, Qt::ShiftModifier); // Add's shortcut
+            QCOMPARE(app.t.count(entries), before);
+            if (how == QLatin1String("click")) {
+                person::click(cancel);
+            } else if (how == QLatin1String("escape")) {
+                person::press(Qt::Key_Escape);
+            } else {
+                QVERIFY(!main.close());
+                QVERIFY(main.isVisible());
+            }
+            QVERIFY(!cancel->isEnabled()); // asked to stop once
+        });
+        poll.start(20);
+        app.messages.clear();
+        sync->trigger();
+        QVERIFY(seen);
+        QVERIFY2(!app.messages.texts().isEmpty() && app.messages.last().contains(QStringLiteral("The sync was cancelled")),
+                 qPrintable(app.messages.texts().join('\n')));
+        // Everything takes input again, the focus back in the box it was in.
+        QVERIFY(main.menuBar()->isEnabled() && book->edtCity->isEnabled());
+        QVERIFY(!main.statusBar()->isVisible());
+        QVERIFY(person::activate(book));
+        QCOMPARE(person::focus(), book->edtCity);
+        QVERIFY(main.close());
     }
 };
 
