@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <optional>
 
 using store::DbError;
 
@@ -396,7 +397,7 @@ void TMain::ShowTagState(TPhoneBook *window)
     if (!window)
         return;
     showTagCaptions(btnChecked, Tag1, IsTagged(*window));
-    UntagAll1->setEnabled(!window->TaggedEntries.isEmpty());
+    UntagAll1->setEnabled(!window->tags().isEmpty());
 }
 
 // ---- Phone book windows ---------------------------------------------------------------
@@ -465,7 +466,7 @@ void TMain::subWindowActivated(QMdiSubWindow *sub)
 // The active window's View menu stands between Edit and Window.
 void TMain::mergeViewMenu(TPhoneBook *window)
 {
-    QAction *view = window ? window->View1->menuAction() : nullptr;
+    QAction *view = window ? window->viewMenu()->menuAction() : nullptr;
     if (m_mergedView == view)
         return;
     if (m_mergedView)
@@ -539,10 +540,10 @@ void TMain::Import1Click()
     if (active
         && m_messages->yesNo(QStringLiteral("Import the contacts of %1 into the %2 Phone Book?\n\n"
                                             "No puts them into a new Phone Book named %3.")
-                                 .arg(QFileInfo(path).fileName(), active->BookName, fileBook))) {
+                                 .arg(QFileInfo(path).fileName(), active->bookName(), fileBook))) {
         if (!reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
             return;
-        book = active->BookName;
+        book = active->bookName();
         create = false;
     }
     if (create && book.trimmed().isEmpty()) {
@@ -595,22 +596,22 @@ void TMain::Export1Click()
     if (!active || !reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
         return;
     interchange::FileFormat format = interchange::FileFormat::VCard4;
-    const QString path = askExportFile(active->BookName, format);
+    const QString path = askExportFile(active->bookName(), format);
     if (path.isEmpty())
         return;
     // Only the tagged entries when some are tagged.
     std::optional<std::set<int>> only;
-    if (!active->TaggedEntries.isEmpty()) {
+    if (!active->tags().isEmpty()) {
         only.emplace();
-        for (const QString &id : active->TaggedEntries)
+        for (const QString &id : active->tags())
             only->insert(id.toInt());
     }
     interchange::ExportSummary summary;
     if (reportErrors(*m_messages, [&] {
             BusyCursor busy;
-            summary = interchange::exportContacts(Db, active->BookName, path, format, only);
+            summary = interchange::exportContacts(Db, active->bookName(), path, format, only);
         }))
-        m_messages->information(summary.text(active->BookName, path));
+        m_messages->information(summary.text(active->bookName(), path));
 }
 
 TMain::SyncUnderWay::SyncUnderWay(TMain &main, const QString &text, std::function<void()> stop)
@@ -683,7 +684,7 @@ void TMain::Sync1Click()
     TPhoneBook *active = ActivePhoneBook();
     if (!active || m_readOnly || !reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
         return;
-    const QString book = active->BookName;
+    const QString book = active->bookName();
     std::optional<carddav::Link> link;
     if (!reportErrors(*m_messages, [&] { link = carddav::readLink(Db, book); }))
         return;
@@ -697,6 +698,17 @@ void TMain::Sync1Click()
     };
     std::unique_ptr<carddav::CardDavClient> client;
     QString typedPassword;
+    // The requests run while the program's event loop keeps the windows painted. From the first
+    // request on, the progress and its Cancel sit in the status area and everything else is
+    // disabled, so that nothing changes the book (or links it twice) under the sync.
+    std::optional<SyncUnderWay> underWay;
+    const auto holdBack = [&](const QString &text) {
+        if (!underWay)
+            underWay.emplace(*this, text, [&client] {
+                if (client)
+                    client->cancel();
+            });
+    };
     if (!link) {
         TSyncLinkDlg dialog(this, book, [&](const QString &server, const QString &user, const QString &password) {
             const QUrl url = carddav::CardDavClient::serverUrl(server);
@@ -713,6 +725,7 @@ void TMain::Sync1Click()
             return;
         typedPassword = dialog.password();
         const QString pw = typedPassword;
+        holdBack(QStringLiteral("Linking %1...").arg(book));
         const bool ok = reportErrors(*m_messages, [&] {
             client = std::make_unique<carddav::CardDavClient>(server, dialog.user(), [pw] { return QString(pw); }, true);
             QUrl collection = dialog.chosen();
@@ -753,19 +766,16 @@ void TMain::Sync1Click()
             true);
     }
 
-    // The requests run while the program's event loop keeps the windows painted. The progress and
-    // its Cancel sit in the status area; everything else is disabled meanwhile, so that nothing
-    // changes the book under the sync.
     carddav::SyncSummary summary;
     bool cancelled = false;
     bool ok = false;
     {
-        SyncUnderWay underWay(*this, QStringLiteral("Syncing %1...").arg(book), [&client] { client->cancel(); });
+        holdBack(QStringLiteral("Syncing %1...").arg(book));
         ok = reportErrors(*m_messages, [&] {
             try {
                 summary = carddav::synchronise(Db, book, *client, [&](const QString &step, int done, int total) {
-                    underWay.show(QStringLiteral("Syncing %1: %2...").arg(book, step), done, total);
-                    return !underWay.cancelled();
+                    underWay->show(QStringLiteral("Syncing %1: %2...").arg(book, step), done, total);
+                    return !underWay->cancelled();
                 });
             } catch (const carddav::SyncError &e) {
                 if (e.kind() != carddav::SyncError::Cancelled)
@@ -773,9 +783,10 @@ void TMain::Sync1Click()
                 cancelled = true;
             }
         });
+        underWay.reset();
     }
     for (TPhoneBook *window : bookWindows())
-        if (store::Catalogue::sameName(window->BookName, book))
+        if (store::Catalogue::sameName(window->bookName(), book))
             reportErrors(*m_messages, [&] { window->ReloadShownEntry(); });
     if (cancelled)
         m_messages->information(QStringLiteral("The sync was cancelled; what was synced so far is kept, and the next "
@@ -885,9 +896,9 @@ void TMain::Print1Click()
         {
             BusyCursor busy;
             book.WritePendingBox(); // the report shows what the window shows
-            report::FillReportTables(Db, book.BookName);
+            report::FillReportTables(Db, book.bookName());
             // The lines are counted now and read a page at a time while the report is shown.
-            auto lines = std::make_unique<report::ReportTableLines>(Db, PhoneTypes, book.BookName);
+            auto lines = std::make_unique<report::ReportTableLines>(Db, PhoneTypes, book.bookName());
             const QString title = lines->title();
             const QRectF area = report::PrintableArea(Printer.pageLayout());
             layout = std::make_unique<report::ReportLayout>(title, std::move(lines), area.width(), area.height());
@@ -972,14 +983,14 @@ void TMain::btnCheckedClick()
         else
             UntagEntry(b);
         showTagCaptions(btnChecked, Tag1, tag);
-        UntagAll1->setEnabled(!b.TaggedEntries.isEmpty());
+        UntagAll1->setEnabled(!b.tags().isEmpty());
     });
 }
 
 void TMain::UntagAll1Click()
 {
     onActive([this](TPhoneBook &b) {
-        b.TaggedEntries.clear();
+        b.tags().clear();
         UntagAll1->setEnabled(false);
         if (btnChecked->text() == kUnTagCaption)
             showTagCaptions(btnChecked, Tag1, false);

@@ -43,49 +43,19 @@ public:
     // False when start-up could not open or create the database; the program then ends.
     bool started() const { return m_started; }
 
-    // Globals of the frame
-    QString AppDir;
-    QString DatabaseName;
     QString databasePath() const { return AppDir + DatabaseName; }
-    store::Database Db;
-    store::Catalogue Catalogue;
-    store::PhoneTypeList PhoneTypes;
-    QPointer<TPhoneBook> m_active;
-    int MinTrackWidth = 0, MinTrackHeight = 0;
-    QPrinter Printer;
-
-    // Toolbar
-    QWidget *Panel1, *Panel2;
-    QToolButton *btnOpenBook, *btnCloseBook, *btnPrint, *btnCopy, *btnMove, *btnAdd, *btnDelete, *btnSearch,
-        *btnFirst, *btnPrevious, *btnNext, *btnLast, *btnChecked, *btnHelp;
-    QMdiArea *mdiArea;
-
-    // Menus
-    QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;
-    QAction *Import1, *Export1, *Sync1;
-    QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1,
-        *PrintSetup1, *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1,
-        *Copy2, *Move1, *Search1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1,
-        *HowtoUseHelp1, *About1;
-
-    // Dialogs, one each for the whole run
-    TAboutPB *AboutPB;
-    TOpenTable *OpenTable;
-    TAddPhoneDlg *AddPhoneDlg;
-    TPhoneSearch *PhoneSearch;
-    TNewPhoneBookDlg *NewPhoneBookDlg;
-    TDeleteTable *DeleteTable;
-    TTaggedRecChanges *TaggedRecChanges;
-    TDestTable *DestTable;
-    TRenameTable *RenameTable;
-    TRenameTableChoices *RenameTableChoices;
+    const QString &appDir() const { return AppDir; }
+    QPrinter &printer() { return Printer; } // the printer and paper the next Print uses
 
     // Shows the report's pages; a preview dialog unless replaced (tests read the layout).
-    std::function<void(report::ReportLayout &, QPrinter &)> showReport;
+    using ReportViewer = std::function<void(report::ReportLayout &, QPrinter &)>;
+    void setReportViewer(ReportViewer viewer) { showReport = std::move(viewer); }
     // The file to import ("" when cancelled), and the file and format to export the book to; file
     // dialogs unless replaced (tests answer them).
-    std::function<QString()> askImportFile;
-    std::function<QString(const QString &book, interchange::FileFormat &format)> askExportFile;
+    using ImportFileAsker = std::function<QString()>;
+    using ExportFileAsker = std::function<QString(const QString &book, interchange::FileFormat &format)>;
+    void setImportFileAsker(ImportFileAsker ask) { askImportFile = std::move(ask); }
+    void setExportFileAsker(ExportFileAsker ask) { askExportFile = std::move(ask); }
 
     // BookHost
     store::Database &PhoneDb() override { return Db; }
@@ -148,6 +118,46 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Globals of the frame
+    QString AppDir;
+    QString DatabaseName;
+    store::Database Db;
+    store::Catalogue Catalogue;
+    store::PhoneTypeList PhoneTypes;
+    QPointer<TPhoneBook> m_active;
+    int MinTrackWidth = 0, MinTrackHeight = 0;
+    QPrinter Printer;
+
+    // Toolbar
+    QWidget *Panel1, *Panel2;
+    QToolButton *btnOpenBook, *btnCloseBook, *btnPrint, *btnCopy, *btnMove, *btnAdd, *btnDelete, *btnSearch,
+        *btnFirst, *btnPrevious, *btnNext, *btnLast, *btnChecked, *btnHelp;
+    QMdiArea *mdiArea;
+
+    // Menus
+    QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;
+    QAction *Import1, *Export1, *Sync1;
+    QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1,
+        *PrintSetup1, *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1,
+        *Copy2, *Move1, *Search1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1,
+        *HowtoUseHelp1, *About1;
+
+    // Dialogs, one each for the whole run
+    TAboutPB *AboutPB;
+    TOpenTable *OpenTable;
+    TAddPhoneDlg *AddPhoneDlg;
+    TPhoneSearch *PhoneSearch;
+    TNewPhoneBookDlg *NewPhoneBookDlg;
+    TDeleteTable *DeleteTable;
+    TTaggedRecChanges *TaggedRecChanges;
+    TDestTable *DestTable;
+    TRenameTable *RenameTable;
+    TRenameTableChoices *RenameTableChoices;
+
+    ReportViewer showReport;
+    ImportFileAsker askImportFile;
+    ExportFileAsker askExportFile;
+
     void FormCreate();
     void buildToolbar();
     void buildMenus();

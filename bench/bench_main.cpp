@@ -344,7 +344,7 @@ void searchProgram(benchmark::State &state, bool paint)
     if (paint)
         p.main->show();
     QImage image;
-    TPhoneSearch *search = p.main->PhoneSearch;
+    auto *search = p.main->findChild<TPhoneSearch *>(QStringLiteral("PhoneSearch"));
     search->FormShow();
     size_t i = 0;
     for (auto _ : state) {
@@ -391,7 +391,7 @@ void Add_program(benchmark::State &state)
     for (auto _ : state) {
         p.book->AddEntry();
         state.PauseTiming();
-        p.book->DeleteEntry(p.book->CurrentEntryID);
+        p.book->DeleteEntry(p.book->currentEntryId());
         p.book->MoveToFirst();
         state.ResumeTiming();
     }
@@ -467,9 +467,9 @@ constexpr int kTransferCount = 5000;
 
 void tagFirst(TPhoneBook &book, int n)
 {
-    book.TaggedEntries.clear();
+    book.tags().clear();
     for (int id = 1; id <= n; ++id)
-        book.TaggedEntries << QString::number(id);
+        book.tags() << QString::number(id);
 }
 
 void Transfer_program(benchmark::State &state)
@@ -538,7 +538,7 @@ void PrintFill_program(benchmark::State &state)
 {
     Program p(FullBook::freshCopy(FullBook::entries()), false);
     for (auto _ : state)
-        report::FillReportTables(p.main->Db, kBig);
+        report::FillReportTables(p.main->PhoneDb(), kBig);
 }
 
 void PrintFill_raw(benchmark::State &state)
@@ -554,9 +554,9 @@ void PrintFill_raw(benchmark::State &state)
 void PrintLines_program(benchmark::State &state)
 {
     Program p(FullBook::freshCopy(FullBook::entries()), false);
-    report::FillReportTables(p.main->Db, kBig);
+    report::FillReportTables(p.main->PhoneDb(), kBig);
     for (auto _ : state) {
-        report::TQRPhoneReport feed(p.main->Db, p.main->PhoneTypes);
+        report::TQRPhoneReport feed(p.main->PhoneDb(), p.main->phoneTypes());
         benchmark::DoNotOptimize(feed.produce(kBig).size());
     }
 }
@@ -566,7 +566,7 @@ void PrintLines_raw(benchmark::State &state)
     const QString dir = FullBook::freshCopy(FullBook::entries());
     {
         Program p(dir, false);
-        report::FillReportTables(p.main->Db, kBig);
+        report::FillReportTables(p.main->PhoneDb(), kBig);
     }
     Raw raw(dir);
     // The same access as the report: the entries in stored order, one seek for each entry's numbers.
@@ -607,8 +607,8 @@ std::vector<report::ReportLine> &linesFor(int entries)
     auto found = cache.find(entries);
     if (found == cache.end()) {
         Program p(FullBook::freshCopy(entries), false);
-        report::FillReportTables(p.main->Db, kBig);
-        report::TQRPhoneReport feed(p.main->Db, p.main->PhoneTypes);
+        report::FillReportTables(p.main->PhoneDb(), kBig);
+        report::TQRPhoneReport feed(p.main->PhoneDb(), p.main->phoneTypes());
         found = cache.emplace(entries, feed.produce(kBig)).first;
     }
     return found->second;
@@ -643,14 +643,14 @@ void PrintPreview_program(benchmark::State &state)
     Program p(FullBook::freshCopy(entries), false);
     p.book = TPhoneBook::Open(*p.main, kBig);
     int pages = 0;
-    p.main->showReport = [&](report::ReportLayout &layout, QPrinter &printer) {
+    p.main->setReportViewer([&](report::ReportLayout &layout, QPrinter &printer) {
         report::TReportPreview preview(layout, printer, p.messages, p.main.get());
         preview.show();
         if (lastPage)
             preview.showPage(preview.pageCount() - 1);
         benchmark::DoNotOptimize(preview.renderedPage().constBits());
         pages = preview.pageCount();
-    };
+    });
     for (auto _ : state)
         p.main->Print1Click();
     state.counters["entries"] = entries;
@@ -786,15 +786,15 @@ void PrintPdf_program(benchmark::State &state)
     const QString dir = FullBook::freshCopy(FullBook::entries());
     Program p(dir, false);
     p.book = TPhoneBook::Open(*p.main, kBig);
-    p.main->Printer.setOutputFormat(QPrinter::PdfFormat);
-    p.main->Printer.setOutputFileName(dir + QStringLiteral("book.pdf"));
+    p.main->printer().setOutputFormat(QPrinter::PdfFormat);
+    p.main->printer().setOutputFileName(dir + QStringLiteral("book.pdf"));
     int pages = 0;
-    p.main->showReport = [&](report::ReportLayout &layout, QPrinter &printer) {
+    p.main->setReportViewer([&](report::ReportLayout &layout, QPrinter &printer) {
         report::TReportPreview preview(layout, printer, p.messages, p.main.get());
         pages = preview.pageCount();
         if (!preview.printPages(0, pages - 1))
             state.SkipWithError("printing failed");
-    };
+    });
     for (auto _ : state)
         p.main->Print1Click();
     state.counters["pages"] = pages;
@@ -863,7 +863,7 @@ void Startup_program(benchmark::State &state)
     for (auto _ : state) {
         QuietMessages messages;
         TMain main(dir, &messages);
-        benchmark::DoNotOptimize(main.Catalogue.PhoneBookNames.size());
+        benchmark::DoNotOptimize(main.catalogue().PhoneBookNames.size());
     }
 }
 
@@ -895,14 +895,14 @@ long peakKiB()
 int peakChild(const QString &dir)
 {
     Program p(dir);
-    p.main->Printer.setOutputFormat(QPrinter::PdfFormat);
-    p.main->Printer.setOutputFileName(dir + QStringLiteral("peak.pdf"));
+    p.main->printer().setOutputFormat(QPrinter::PdfFormat);
+    p.main->printer().setOutputFileName(dir + QStringLiteral("peak.pdf"));
     p.main->show();
-    p.main->showReport = [&](report::ReportLayout &layout, QPrinter &printer) {
+    p.main->setReportViewer([&](report::ReportLayout &layout, QPrinter &printer) {
         report::TReportPreview preview(layout, printer, p.messages, p.main.get());
         preview.show();
         preview.printPages(0, preview.pageCount() - 1);
-    };
+    });
     p.main->Print1Click();
     QFile::remove(dir + QStringLiteral("peak.pdf"));
     printf("%ld\n", peakKiB());

@@ -657,6 +657,23 @@ void TPhoneBook::step(bool forward)
         moveToEnd(forward);
 }
 
+QVariant TPhoneBook::shownMark() const { return EntryRecords->hasCurrentRow() ? EntryRecords->bookmark() : QVariant(); }
+
+void TPhoneBook::showMark(const QVariant &mark)
+{
+    EntryRecords->setBookmark(mark);
+    ShowEntry();
+}
+
+bool TPhoneBook::showFirstFrom(const QString &text)
+{
+    EntryRecords->seek(QStringLiteral(">="), {QVariant(text)});
+    if (EntryRecords->noMatch())
+        return false;
+    ShowEntry();
+    return true;
+}
+
 void TPhoneBook::MoveToFirst() { moveToEnd(false); }
 void TPhoneBook::MoveToLast() { moveToEnd(true); }
 void TPhoneBook::MoveToPrior() { step(false); }

@@ -36,30 +36,25 @@ public:
     TPhoneBook(BookHost &host, QWidget *parent = nullptr);
     ~TPhoneBook() override;
 
-    // Controls
-    QLineEdit *edtLastName, *edtFirstName, *edtCompany, *edtAddress1, *edtAddress2, *edtCity, *edtState,
-        *edtEMailAddress, *edtComment;
-    ZipCodeEdit *edtZipCode;
-    QToolButton *cmdAddNumber, *btnEditNumber, *btnRemoveNumber;
-    QListWidget *lbPhoneNumbers;
-    QMenu *View1, *Sort1;
-    QAction *LastNameIndex, *FirstNameIndex, *CompanyIndex;
-
-    // Members
-    std::array<QString, FieldCount> SavedEntry;  // the undo copy: the boxes as the entry was shown
-    std::array<QString, FieldCount> LastWritten; // what the row holds: the reference of the write test
-    // The row's texts as read when the entry was shown: what Undo writes back, so that a value a box
-    // cannot show whole (a long text, a ZIP that is not digits) is never replaced by what the box made of it.
-    std::array<QString, FieldCount> ShownFromRow;
-    bool JustAdded = false;
-    std::array<bool, FieldCount> FieldChanged{};
-    QString IndexName;
-    int CurrentEntryID = 0;
-    QString BookName;
-    std::unique_ptr<store::RecordSet> EntryRecords;
-    std::unique_ptr<store::RecordSet> PhoneRecords;
-    std::vector<TPhoneChange> PhoneChanges;
-    QStringList TaggedEntries;
+    // What the other folders and the main window need of a window: its book, the entry shown,
+    // its tags, its order and where it stands.
+    const QString &bookName() const { return BookName; }
+    int currentEntryId() const { return CurrentEntryID; }
+    QStringList &tags() { return TaggedEntries; }
+    const QStringList &tags() const { return TaggedEntries; }
+    const QString &order() const { return IndexName; } // "LastName", "FirstName" or "Company"
+    // The entry shown as a mark to come back to (invalid when none is shown), and back to it.
+    QVariant shownMark() const;
+    void showMark(const QVariant &mark);
+    // Shows the first entry at or after the text in the window's order; false when there is none.
+    bool showFirstFrom(const QString &text);
+    QMenu *viewMenu() const { return View1; }
+    // The undo copy and the numbers changed since the entry was shown, as Undo will use them.
+    const std::array<QString, FieldCount> &savedEntry() const { return SavedEntry; }
+    const std::vector<TPhoneChange> &phoneChanges() const { return PhoneChanges; }
+    // The record sets, to be read only: how many entries, in which order.
+    const store::RecordSet &entries() const { return *EntryRecords; }
+    const store::RecordSet &numbers() const { return *PhoneRecords; }
 
     // Operations
     void ShowEntryFields();
@@ -121,6 +116,31 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Controls
+    QLineEdit *edtLastName, *edtFirstName, *edtCompany, *edtAddress1, *edtAddress2, *edtCity, *edtState,
+        *edtEMailAddress, *edtComment;
+    ZipCodeEdit *edtZipCode;
+    QToolButton *cmdAddNumber, *btnEditNumber, *btnRemoveNumber;
+    QListWidget *lbPhoneNumbers;
+    QMenu *View1, *Sort1;
+    QAction *LastNameIndex, *FirstNameIndex, *CompanyIndex;
+
+    // Members
+    std::array<QString, FieldCount> SavedEntry;  // the undo copy: the boxes as the entry was shown
+    std::array<QString, FieldCount> LastWritten; // what the row holds: the reference of the write test
+    // The row's texts as read when the entry was shown: what Undo writes back, so that a value a box
+    // cannot show whole (a long text, a ZIP that is not digits) is never replaced by what the box made of it.
+    std::array<QString, FieldCount> ShownFromRow;
+    bool JustAdded = false;
+    std::array<bool, FieldCount> FieldChanged{};
+    QString IndexName;
+    int CurrentEntryID = 0;
+    QString BookName;
+    std::unique_ptr<store::RecordSet> EntryRecords;
+    std::unique_ptr<store::RecordSet> PhoneRecords;
+    std::vector<TPhoneChange> PhoneChanges;
+    QStringList TaggedEntries;
+
     QString settingsKey(const char *what) const;
     void restoreSettings();
     bool zipIncomplete() const;

@@ -78,8 +78,8 @@ void TPhoneSearch::FormShow()
     TPhoneBook *book = m_host.ActivePhoneBook();
     if (!book)
         return;
-    setSortItem(book->LastNameIndex->isChecked() ? 0 : book->FirstNameIndex->isChecked() ? 1 : 2);
-    SearchBookmark = book->EntryRecords->bookmark();
+    setSortItem(book->order() == QLatin1String("LastName") ? 0 : book->order() == QLatin1String("FirstName") ? 1 : 2);
+    SearchBookmark = book->shownMark();
     m_keyDown = false;
     edtSearch->clear();
     edtSearch->setFocus();
@@ -108,9 +108,7 @@ void TPhoneSearch::edtSearchKeyUp()
     TPhoneBook *book = m_host.ActivePhoneBook();
     if (!book)
         return;
-    book->EntryRecords->seek(QStringLiteral(">="), {QVariant(edtSearch->text())});
-    if (!book->EntryRecords->noMatch())
-        book->ShowEntry();
+    book->showFirstFrom(edtSearch->text());
 }
 
 void TPhoneSearch::btnCancelClick()
@@ -118,8 +116,7 @@ void TPhoneSearch::btnCancelClick()
     TPhoneBook *book = m_host.ActivePhoneBook();
     if (!book || !SearchBookmark.isValid())
         return;
-    book->EntryRecords->setBookmark(SearchBookmark);
-    book->ShowEntry();
+    book->showMark(SearchBookmark);
 }
 
 void TPhoneSearch::keyPressEvent(QKeyEvent *event)

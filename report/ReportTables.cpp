@@ -19,8 +19,11 @@ void FillReportTables(store::Database &db, const QString &bookName)
     // "SELECT *" lets SQLite copy the numbers as they are stored, and the EntryID index from the
     // book's own, rather than decode, check and insert each row. It takes the columns by their
     // place, so only when the book's numbers table has the work table's columns in the same order
-    // (always in a file of this program's); else each column is named.
-    if (db.tableShape(store::numberTable(bookName)).columns == db.tableShape(QStringLiteral("ReportNumbers")).columns)
+    // (always in a file of this program's); else each column is named. The table's shape leaves
+    // out generated columns, which "*" takes: the count of what "*" gives is checked too.
+    const QStringList columns = db.tableShape(QStringLiteral("ReportNumbers")).columns;
+    if (db.tableShape(store::numberTable(bookName)).columns == columns
+        && db.query(QStringLiteral("SELECT * FROM %1").arg(numbers)).columnCount() == columns.size())
         db.execute(QStringLiteral("INSERT INTO ReportNumbers SELECT * FROM %1").arg(numbers));
     else
         db.execute(QStringLiteral("INSERT INTO ReportNumbers (%2) SELECT %2 FROM %1")

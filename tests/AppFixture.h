@@ -1,6 +1,7 @@
 #pragma once
 // A real main window over a real database file in a temporary directory, with scripted messages.
 #include "Fixture.h"
+#include "Ui.h"
 #include "app/Main.h"
 #include "phonebook/PhoneBook.h"
 

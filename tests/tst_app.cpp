@@ -90,9 +90,9 @@ void TestApp::firstStartCreatesDatabase()
     QVERIFY(m.started());
     QVERIFY(QFile::exists(f.t.database()));
     QVERIFY(f.messages.said.isEmpty());
-    QVERIFY(m.Catalogue.PhoneBookNames.isEmpty());
-    QVERIFY(m.btnOpenBook->isEnabled());
-    QCOMPARE(m.PhoneTypes.descriptions().size(), 7);
+    QVERIFY(m.catalogue().PhoneBookNames.isEmpty());
+    QVERIFY(ui<QToolButton>(&m, "btnOpenBook")->isEnabled());
+    QCOMPARE(m.phoneTypes().descriptions().size(), 7);
 }
 
 void TestApp::secondStartCreatesNothing()
@@ -103,7 +103,7 @@ void TestApp::secondStartCreatesNothing()
     QTest::qWait(20);
     TMain &m = f.start();
     QVERIFY(m.started());
-    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Home"});
+    QCOMPARE(m.catalogue().PhoneBookNames, QStringList{"Home"});
     QCOMPARE(QFileInfo(f.t.database()).lastModified(), before);
     QCOMPARE(f.t.count(QStringLiteral("PhoneTypes")), 7);
 }
@@ -140,21 +140,21 @@ void TestApp::mainWindowAtStart()
     QCOMPARE(m.windowTitle(), QStringLiteral("Ondrevo"));
     QCOMPARE(m.size(), QSize(745, 516));
     QCOMPARE(m.minimumSize(), QSize(745, 516));
-    QVERIFY(!m.btnOpenBook->isHidden());
-    QVERIFY(!m.btnCloseBook->isHidden() && !m.btnCloseBook->isEnabled());
-    for (QToolButton *b : {m.btnPrint, m.btnCopy, m.btnMove, m.btnAdd, m.btnDelete, m.btnSearch, m.btnFirst,
-                           m.btnPrevious, m.btnNext, m.btnLast, m.btnChecked, m.btnHelp})
+    QVERIFY(!ui<QToolButton>(&m, "btnOpenBook")->isHidden());
+    QVERIFY(!ui<QToolButton>(&m, "btnCloseBook")->isHidden() && !ui<QToolButton>(&m, "btnCloseBook")->isEnabled());
+    for (QToolButton *b : {ui<QToolButton>(&m, "btnPrint"), ui<QToolButton>(&m, "btnCopy"), ui<QToolButton>(&m, "btnMove"), ui<QToolButton>(&m, "btnAdd"), ui<QToolButton>(&m, "btnDelete"), ui<QToolButton>(&m, "btnSearch"), ui<QToolButton>(&m, "btnFirst"),
+                           ui<QToolButton>(&m, "btnPrevious"), ui<QToolButton>(&m, "btnNext"), ui<QToolButton>(&m, "btnLast"), ui<QToolButton>(&m, "btnChecked"), ui<QToolButton>(&m, "btnHelp")})
         QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
     QStringList menus;
     for (QAction *a : m.menuBar()->actions())
         if (a->isVisible())
             menus << a->text();
     QCOMPARE(menus, (QStringList{"&File", "&Window", "&Help"}));
-    QCOMPARE(m.Open1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(m.Delete1->shortcut(), QKeySequence(QStringLiteral("Shift+Del")));
-    QVERIFY(!m.UntagAll1->isEnabled());
-    QVERIFY(!m.Contents1->isVisible() && !m.HowtoUseHelp1->isVisible());
-    QVERIFY(m.Utilities1->isEnabled());
+    QCOMPARE(ui<QAction>(&m, "Open1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(ui<QAction>(&m, "Delete1")->shortcut(), QKeySequence(QStringLiteral("Shift+Del")));
+    QVERIFY(!ui<QAction>(&m, "UntagAll1")->isEnabled());
+    QVERIFY(!ui<QAction>(&m, "Contents1")->isVisible() && !ui<QAction>(&m, "HowtoUseHelp1")->isVisible());
+    QVERIFY(ui<QMenu>(&m, "Utilities1")->isEnabled());
 }
 
 void TestApp::showBookButtonsFollowsOpenBooks()
@@ -165,12 +165,12 @@ void TestApp::showBookButtonsFollowsOpenBooks()
     TMain &m = f.start();
     f.open(QStringLiteral("A"));
     auto bookState = [&] {
-        return !m.btnPrint->isHidden() && !m.btnChecked->isHidden() && m.btnCloseBook->isEnabled()
-            && m.Edit1->menuAction()->isVisible() && !m.Utilities1->isEnabled();
+        return !ui<QToolButton>(&m, "btnPrint")->isHidden() && !ui<QToolButton>(&m, "btnChecked")->isHidden() && ui<QToolButton>(&m, "btnCloseBook")->isEnabled()
+            && ui<QMenu>(&m, "Edit1")->menuAction()->isVisible() && !ui<QMenu>(&m, "Utilities1")->isEnabled();
     };
     auto noBookState = [&] {
-        return m.btnPrint->isHidden() && m.btnDelete->isHidden() && !m.btnCloseBook->isEnabled()
-            && !m.Edit1->menuAction()->isVisible() && m.Utilities1->isEnabled();
+        return ui<QToolButton>(&m, "btnPrint")->isHidden() && ui<QToolButton>(&m, "btnDelete")->isHidden() && !ui<QToolButton>(&m, "btnCloseBook")->isEnabled()
+            && !ui<QMenu>(&m, "Edit1")->menuAction()->isVisible() && ui<QMenu>(&m, "Utilities1")->isEnabled();
     };
     QVERIFY(bookState());
     f.open(QStringLiteral("B"));
@@ -181,7 +181,7 @@ void TestApp::showBookButtonsFollowsOpenBooks()
     m.Close1Click();
     QCoreApplication::processEvents();
     QVERIFY(noBookState());
-    QVERIFY(m.btnHelp->isHidden());
+    QVERIFY(ui<QToolButton>(&m, "btnHelp")->isHidden());
 }
 
 void TestApp::viewMenuMergedWhileBookActive()
@@ -195,7 +195,7 @@ void TestApp::viewMenuMergedWhileBookActive()
         if (a->isVisible())
             menus << a->text();
     QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Window", "&Help"}));
-    QVERIFY(b->LastNameIndex->isChecked());
+    QVERIFY(ui<QAction>(b, "LastNameIndex")->isChecked());
     m.CloseAll1Click();
     QCoreApplication::processEvents();
     menus.clear();
@@ -209,8 +209,8 @@ void TestApp::commandsWithoutBookDoNothing()
 {
     AppFixture f;
     TMain &m = f.start();
-    for (QAction *a : {m.Close1, m.Print1, m.Undo1, m.Add1, m.Delete1, m.First1, m.Next1, m.Previous1, m.Last1, m.Tag1,
-                       m.UntagAll1, m.Copy2, m.Move1, m.Cut1, m.Copy1, m.Paste1, m.Contents1, m.HowtoUseHelp1})
+    for (QAction *a : {ui<QAction>(&m, "Close1"), ui<QAction>(&m, "Print1"), ui<QAction>(&m, "Undo1"), ui<QAction>(&m, "Add1"), ui<QAction>(&m, "Delete1"), ui<QAction>(&m, "First1"), ui<QAction>(&m, "Next1"), ui<QAction>(&m, "Previous1"), ui<QAction>(&m, "Last1"), ui<QAction>(&m, "Tag1"),
+                       ui<QAction>(&m, "UntagAll1"), ui<QAction>(&m, "Copy2"), ui<QAction>(&m, "Move1"), ui<QAction>(&m, "Cut1"), ui<QAction>(&m, "Copy1"), ui<QAction>(&m, "Paste1"), ui<QAction>(&m, "Contents1"), ui<QAction>(&m, "HowtoUseHelp1")})
         a->trigger();
     m.btnSearchClick();
     QVERIFY(f.messages.said.isEmpty());
@@ -255,7 +255,7 @@ void TestApp::screenshot()
             w->grab().toImage().save(out + QStringLiteral("/new-phone-book.png"));
             w->close();
         });
-        m.NewPhoneBookDlg->exec();
+        ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->exec();
     }
     m.close();
 }
@@ -273,7 +273,7 @@ void TestApp::newPhoneBook()
     QFETCH(QString, name);
     AppFixture f;
     TMain &m = f.start();
-    TNewPhoneBookDlg *d = m.NewPhoneBookDlg;
+    TNewPhoneBookDlg *d = ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg");
     d->FormActivate();
     d->edtPBName->setText(name);
     d->btnOKClick();
@@ -285,12 +285,12 @@ void TestApp::newPhoneBook()
                            {QStringLiteral("PhoneBook_") + name, QStringLiteral("PhoneNumbers_") + name})
                  .toInt(),
              6);
-    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{name});
-    m.OpenTable->FormActivate();
-    QCOMPARE(m.OpenTable->lbTables->item(0)->text(), name);
-    m.OpenTable->btnOKClick();
+    QCOMPARE(m.catalogue().PhoneBookNames, QStringList{name});
+    ui<TOpenTable>(&m, "OpenTable")->FormActivate();
+    QCOMPARE(ui<TOpenTable>(&m, "OpenTable")->lbTables->item(0)->text(), name);
+    ui<TOpenTable>(&m, "OpenTable")->btnOKClick();
     QVERIFY(m.ActivePhoneBook());
-    QCOMPARE(m.ActivePhoneBook()->BookName, name);
+    QCOMPARE(m.ActivePhoneBook()->bookName(), name);
     QCOMPARE(f.t.count(QStringLiteral("PhoneTypes")), 7);
 }
 
@@ -299,7 +299,7 @@ void TestApp::newPhoneBookRefusals()
     AppFixture f;
     f.t.addBook(QStringLiteral("Home"));
     TMain &m = f.start();
-    TNewPhoneBookDlg *d = m.NewPhoneBookDlg;
+    TNewPhoneBookDlg *d = ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg");
     d->FormActivate();
     d->edtPBName->setText(QStringLiteral("   "));
     d->btnOKClick();
@@ -317,7 +317,7 @@ void TestApp::newPhoneBookRefusals()
     QCOMPARE(f.messages.said.size(), 1);
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("error"));
     QCOMPARE(f.t.db.tableNames(), tables);
-    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Home"});
+    QCOMPARE(m.catalogue().PhoneBookNames, QStringList{"Home"});
 }
 
 void TestApp::deletePhoneBook()
@@ -326,7 +326,7 @@ void TestApp::deletePhoneBook()
     f.t.addBook(QStringLiteral("Home"));
     f.t.addBook(QStringLiteral("Work"));
     TMain &m = f.start();
-    TDeleteTable *d = m.DeleteTable;
+    TDeleteTable *d = ui<TDeleteTable>(&m, "DeleteTable");
     d->FormActivate();
     QCOMPARE(d->windowTitle(), QStringLiteral("Delete Phone Book Table"));
     QCOMPARE(d->lbTables->item(0)->text(), QStringLiteral("Home"));
@@ -340,15 +340,15 @@ void TestApp::deletePhoneBook()
     QCOMPARE(f.messages.last(), QStringLiteral("Home Phone Book has been deleted."));
     QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneBook_Home")));
     QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneNumbers_Home")));
-    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Work"});
-    QCOMPARE(m.Catalogue.ClosedBookNames, QStringList{"Work"});
+    QCOMPARE(m.catalogue().PhoneBookNames, QStringList{"Work"});
+    QCOMPARE(m.catalogue().ClosedBookNames, QStringList{"Work"});
     // A failed drop leaves the lists as they are (the entries table went behind the program's back).
     f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneBook_Work\""));
     f.messages.clear();
     d->FormActivate();
     d->btnOKClick();
     QCOMPARE(f.messages.said.last().kind, QStringLiteral("error"));
-    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"Work"});
+    QCOMPARE(m.catalogue().PhoneBookNames, QStringList{"Work"});
     QVERIFY(f.t.db.hasTable(QStringLiteral("PhoneNumbers_Work")));
 }
 
@@ -368,12 +368,12 @@ void TestApp::renamePhoneBook()
         r->edtNewName->setText(QStringLiteral("Office"));
         r->btnOK->click();
     });
-    m.RenameTableChoices->FormActivate();
-    m.RenameTableChoices->lbTables->setCurrentRow(1);
-    m.RenameTableChoices->btnOKClick();
+    ui<TRenameTableChoices>(&m, "RenameTableChoices")->FormActivate();
+    ui<TRenameTableChoices>(&m, "RenameTableChoices")->lbTables->setCurrentRow(1);
+    ui<TRenameTableChoices>(&m, "RenameTableChoices")->btnOKClick();
     QVERIFY(shown);
     QCOMPARE(f.messages.texts(), QStringList{"Phone Book \"Home\" has been renamed to \"Office\"."});
-    QCOMPARE(m.Catalogue.PhoneBookNames, (QStringList{"Alpha", "Office"}));
+    QCOMPARE(m.catalogue().PhoneBookNames, (QStringList{"Alpha", "Office"}));
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Office")), 1);
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Office")), 1);
     QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneBook_Home")));
@@ -385,7 +385,7 @@ void TestApp::renameRefusals()
     f.t.addBook(QStringLiteral("Home"));
     f.t.addBook(QStringLiteral("Office"));
     TMain &m = f.start();
-    TRenameTable *r = m.RenameTable;
+    TRenameTable *r = ui<TRenameTable>(&m, "RenameTable");
     r->OldName = QStringLiteral("Home");
     r->FormShow();
     r->edtNewName->setText(QStringLiteral("Home")); // unchanged
@@ -398,7 +398,7 @@ void TestApp::renameRefusals()
     QCOMPARE(f.messages.said.size(), 1);
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("error"));
     QCOMPARE(f.t.db.tableNames(), tables);
-    QCOMPARE(m.Catalogue.PhoneBookNames, (QStringList{"Home", "Office"}));
+    QCOMPARE(m.catalogue().PhoneBookNames, (QStringList{"Home", "Office"}));
     f.messages.clear();
     r->FormShow();
     r->edtNewName->setText(QStringLiteral(" "));
@@ -438,7 +438,7 @@ void TestApp::packReplacesFileAndKeepsOld()
     QVERIFY(!QFile::exists(f.t.appDir() + kNewFile));
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(b);
-    QCOMPARE(b->lbPhoneNumbers->count(), 1);
+    QCOMPARE(ui<QListWidget>(b, "lbPhoneNumbers")->count(), 1);
     QVERIFY(f.open(QStringLiteral("Work")));
     m.CloseAll1Click();
     QCoreApplication::processEvents();
@@ -506,10 +506,14 @@ void TestApp::packSurvivesEveryFailedStep()
                                         + QStringLiteral("\nThe cause: Injected failure."));
     QVERIFY(!QFile::exists(f.t.appDir() + kNewFile));
     // The program goes on without a restart, on a whole file.
-    QVERIFY(m.Db.isOpen());
+    QVERIFY(m.PhoneDb().isOpen());
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(b);
-    QCOMPARE(b->EntryRecords->recordCount(), 50);
+    {
+        store::Database after; // the file in place now, not the one the fixture opened
+        after.open(f.t.database());
+        QCOMPARE(after.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneBook_Home\"")).toInt(), 50);
+    }
     m.CloseAll1Click();
     QCoreApplication::processEvents();
     f.messages.clear();
@@ -590,7 +594,7 @@ void TestApp::utilitiesGreyedWhileBookOpen()
     f.t.addBook(QStringLiteral("Home"));
     TMain &m = f.start();
     f.open(QStringLiteral("Home"));
-    QVERIFY(!m.Utilities1->isEnabled());
+    QVERIFY(!ui<QMenu>(&m, "Utilities1")->isEnabled());
     m.PackDatabase1Click(); // reached anyway: does nothing
     QVERIFY(f.messages.said.isEmpty());
     QVERIFY(!QFile::exists(f.t.appDir() + kOldFile));
@@ -640,7 +644,7 @@ void TestApp::otherDatabaseFileByName()
         m.PackDatabase1Click();
         QCOMPARE(messages.last(), QStringLiteral("The Phone Book database has been PACKED."));
         QVERIFY(QFile::exists(t.appDir() + kOldFile));
-        QVERIFY(m.Db.isOpen());
+        QVERIFY(m.PhoneDb().isOpen());
     }
     QVERIFY(QFile::exists(file));
     QVERIFY(!QFile::exists(t.database()));
@@ -672,11 +676,11 @@ void TestApp::settingsKeepPlacesOrderAndPaper()
         QCoreApplication::processEvents();
         geometry = m.geometry();
         TPhoneBook *b = f.open(QStringLiteral("Home"));
-        b->CompanyIndex->trigger();
+        ui<QAction>(b, "CompanyIndex")->trigger();
         b->parentWidget()->move(40, 30);
         QVERIFY(f.open(QStringLiteral("a/b\\c")));
-        m.Printer.setPageSize(QPageSize(QPageSize::A5));
-        m.Printer.setPageOrientation(QPageLayout::Landscape);
+        m.printer().setPageSize(QPageSize(QPageSize::A5));
+        m.printer().setPageOrientation(QPageLayout::Landscape);
         m.settings()->setValue(QStringLiteral("printer/pageSize"), int(QPageSize::A5));
         m.settings()->setValue(QStringLiteral("printer/orientation"), int(QPageLayout::Landscape));
         m.close();
@@ -687,11 +691,11 @@ void TestApp::settingsKeepPlacesOrderAndPaper()
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     QCOMPARE(again.size(), geometry.size());
-    QCOMPARE(again.Printer.pageLayout().pageSize().id(), QPageSize::A5);
-    QCOMPARE(again.Printer.pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(again.printer().pageLayout().pageSize().id(), QPageSize::A5);
+    QCOMPARE(again.printer().pageLayout().orientation(), QPageLayout::Landscape);
     TPhoneBook *b = f.open(QStringLiteral("Home"));
-    QVERIFY(b->CompanyIndex->isChecked());
-    QCOMPARE(b->edtLastName->text(), QStringLiteral("Baker")); // Alpha comes first by company
+    QVERIFY(ui<QAction>(b, "CompanyIndex")->isChecked());
+    QCOMPARE(ui<QLineEdit>(b, "edtLastName")->text(), QStringLiteral("Baker")); // Alpha comes first by company
     QCOMPARE(b->parentWidget()->pos(), QPoint(40, 30));
     again.close();
 }
@@ -712,7 +716,7 @@ void TestApp::brokenSettingsFileIsIgnored()
     m.restoreSettings();
     QVERIFY(m.started());
     QVERIFY(f.open(QStringLiteral("Home")));
-    QCOMPARE(m.Printer.pageLayout().orientation(), QPageLayout::Portrait);
+    QCOMPARE(m.printer().pageLayout().orientation(), QPageLayout::Portrait);
     m.close();
 }
 
@@ -722,7 +726,7 @@ void TestApp::aboutShowsDatabaseInUse()
     TMain &m = f.start();
     whenModal([](QWidget *w) { w->close(); });
     m.About1Click();
-    QVERIFY(m.AboutPB->lblDatabase->text().contains(f.t.database()));
+    QVERIFY(ui<TAboutPB>(&m, "AboutPB")->lblDatabase->text().contains(f.t.database()));
 }
 
 void TestApp::everyControlHasAnAccessibleName()
@@ -796,7 +800,7 @@ void TestApp::dialogsShowTheirWholeTexts()
     AppFixture f;
     TMain &m = f.start();
     QStringList cut;
-    for (QDialog *d : std::initializer_list<QDialog *>{m.NewPhoneBookDlg, m.OpenTable, m.TaggedRecChanges, m.AddPhoneDlg}) {
+    for (QDialog *d : std::initializer_list<QDialog *>{ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), ui<TOpenTable>(&m, "OpenTable"), ui<TTaggedRecChanges>(&m, "TaggedRecChanges"), ui<TAddPhoneDlg>(&m, "AddPhoneDlg")}) {
         whenModal([&cut](QWidget *w) {
             QCoreApplication::processEvents();
             for (auto *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -848,14 +852,14 @@ void TestApp::foreignTriggersAndViewsNeverRun()
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(b);
     QVERIFY(QTest::qWaitForWindowActive(&m));
-    person::click(b->edtCity);
+    person::click(ui<QLineEdit>(b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Boston")));
     QVERIFY(person::press(Qt::Key_Tab));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
-    m.btnAdd->click();
+    ui<QToolButton>(&m, "btnAdd")->click();
     QCOMPARE(f.t.count(entryTable(QStringLiteral("Home"))), 2);
-    report::FillReportTables(m.Db, QStringLiteral("Home"));
+    report::FillReportTables(m.PhoneDb(), QStringLiteral("Home"));
     QCOMPARE(f.t.count(QStringLiteral("ReportBase")), 2);
     QCOMPARE(f.t.count(entryTable(QStringLiteral("Work"))), 1);
     QCOMPARE(f.field(QStringLiteral("Work"), 1, QStringLiteral("LastName")), QStringLiteral("Worker"));
@@ -905,7 +909,7 @@ void TestApp::packAndRepairKeepLinkModeAndOwner()
     }
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(b);
-    m.btnAdd->click();
+    ui<QToolButton>(&m, "btnAdd")->click();
     Database other;
     OpenPhoneDatabase(other, real);
     QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneBook_Home\"")).toInt(), 21);
@@ -923,7 +927,7 @@ void TestApp::tileKeepsFrameOnScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&m));
     for (int i = 1; i <= 9; ++i)
         QVERIFY(f.open(QStringLiteral("Book %1").arg(i)));
-    m.Tile1->trigger();
+    ui<QAction>(&m, "Tile1")->trigger();
     QCoreApplication::processEvents();
     const QSize screen = m.screen()->size();
     QVERIFY2(m.width() <= screen.width() && m.height() <= screen.height(),
@@ -940,22 +944,22 @@ void TestApp::namesDifferingInNonAsciiCaseAreTwoBooks()
     f.t.addBook(lower);
     f.t.addEntry(lower, 1, QStringLiteral("Kept"));
     TMain &m = f.start();
-    m.NewPhoneBookDlg->FormActivate();
-    m.NewPhoneBookDlg->edtPBName->setText(upper);
-    m.NewPhoneBookDlg->btnOKClick();
+    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->FormActivate();
+    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->edtPBName->setText(upper);
+    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->btnOKClick();
     QCOMPARE(f.messages.last(), QStringLiteral("A new Phone Book (") + upper + QStringLiteral(") has been added."));
     QVERIFY(f.open(lower));
-    QCOMPARE(m.Catalogue.OpenBookNames, QStringList{lower});
-    QCOMPARE(m.Catalogue.ClosedBookNames, QStringList{upper});
-    m.DeleteTable->FormActivate();
-    QCOMPARE(m.DeleteTable->lbTables->count(), 1);
-    m.DeleteTable->lbTables->setCurrentRow(0);
-    m.DeleteTable->btnOKClick();
+    QCOMPARE(m.catalogue().OpenBookNames, QStringList{lower});
+    QCOMPARE(m.catalogue().ClosedBookNames, QStringList{upper});
+    ui<TDeleteTable>(&m, "DeleteTable")->FormActivate();
+    QCOMPARE(ui<TDeleteTable>(&m, "DeleteTable")->lbTables->count(), 1);
+    ui<TDeleteTable>(&m, "DeleteTable")->lbTables->setCurrentRow(0);
+    ui<TDeleteTable>(&m, "DeleteTable")->btnOKClick();
     QCOMPARE(f.messages.last(), upper + QStringLiteral(" Phone Book has been deleted."));
     QVERIFY(!f.t.db.hasTable(entryTable(upper)));
     QCOMPARE(f.t.count(entryTable(lower)), 1);
-    QCOMPARE(m.Catalogue.OpenBookNames, QStringList{lower});
-    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{lower});
+    QCOMPARE(m.catalogue().OpenBookNames, QStringList{lower});
+    QCOMPARE(m.catalogue().PhoneBookNames, QStringList{lower});
     m.CloseAll1Click();
 }
 
@@ -966,12 +970,12 @@ void TestApp::renameChangingOnlyTheCase()
     f.t.addEntry(QStringLiteral("Office"), 1, QStringLiteral("Adams"));
     f.t.addNumber(QStringLiteral("Office"), 1, QStringLiteral("6175551234"));
     TMain &m = f.start();
-    m.RenameTable->OldName = QStringLiteral("Office");
-    m.RenameTable->FormShow();
-    m.RenameTable->edtNewName->setText(QStringLiteral("OFFICE"));
-    m.RenameTable->btnOKClick();
+    ui<TRenameTable>(&m, "RenameTable")->OldName = QStringLiteral("Office");
+    ui<TRenameTable>(&m, "RenameTable")->FormShow();
+    ui<TRenameTable>(&m, "RenameTable")->edtNewName->setText(QStringLiteral("OFFICE"));
+    ui<TRenameTable>(&m, "RenameTable")->btnOKClick();
     QCOMPARE(f.messages.texts(), QStringList{"Phone Book \"Office\" has been renamed to \"OFFICE\"."});
-    QCOMPARE(m.Catalogue.PhoneBookNames, QStringList{"OFFICE"});
+    QCOMPARE(m.catalogue().PhoneBookNames, QStringList{"OFFICE"});
     Catalogue fresh;
     fresh.read(f.t.db);
     QCOMPARE(fresh.PhoneBookNames, QStringList{"OFFICE"});
@@ -981,7 +985,7 @@ void TestApp::renameChangingOnlyTheCase()
             == 1);
     TPhoneBook *b = f.open(QStringLiteral("OFFICE"));
     QVERIFY(b);
-    QCOMPARE(b->edtLastName->text(), QStringLiteral("Adams"));
+    QCOMPARE(ui<QLineEdit>(b, "edtLastName")->text(), QStringLiteral("Adams"));
     m.CloseAll1Click();
 }
 
@@ -991,12 +995,12 @@ void TestApp::bookWithoutNumbersTableCanBeDeleted()
     f.t.addBook(QStringLiteral("Half"));
     f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Half\""));
     TMain &m = f.start();
-    m.DeleteTable->FormActivate();
-    m.DeleteTable->lbTables->setCurrentRow(0);
-    m.DeleteTable->btnOKClick();
+    ui<TDeleteTable>(&m, "DeleteTable")->FormActivate();
+    ui<TDeleteTable>(&m, "DeleteTable")->lbTables->setCurrentRow(0);
+    ui<TDeleteTable>(&m, "DeleteTable")->btnOKClick();
     QCOMPARE(f.messages.last(), QStringLiteral("Half Phone Book has been deleted."));
     QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneBook_Half")));
-    QVERIFY(m.Catalogue.PhoneBookNames.isEmpty());
+    QVERIFY(m.catalogue().PhoneBookNames.isEmpty());
 }
 
 // A name in a message is shown as typed: markup in it is never rendered, so it cannot hide the
@@ -1053,15 +1057,15 @@ void TestApp::nameBoxesRefuseControlCharacters()
     });
     m.New1Click();
     QVERIFY(checked);
-    QCOMPARE(m.Catalogue.PhoneBookNames, (QStringList{"Home", "Kept"}));
-    m.RenameTable->OldName = QStringLiteral("Kept");
-    m.RenameTable->FormShow();
-    m.RenameTable->edtNewName->setFocus();
-    m.RenameTable->edtNewName->paste();
-    QCOMPARE(m.RenameTable->edtNewName->text(), QString());
+    QCOMPARE(m.catalogue().PhoneBookNames, (QStringList{"Home", "Kept"}));
+    ui<TRenameTable>(&m, "RenameTable")->OldName = QStringLiteral("Kept");
+    ui<TRenameTable>(&m, "RenameTable")->FormShow();
+    ui<TRenameTable>(&m, "RenameTable")->edtNewName->setFocus();
+    ui<TRenameTable>(&m, "RenameTable")->edtNewName->paste();
+    QCOMPARE(ui<TRenameTable>(&m, "RenameTable")->edtNewName->text(), QString());
     QGuiApplication::clipboard()->setText(QStringLiteral("Fine")); // the same way, a name without one goes in
-    m.RenameTable->edtNewName->paste();
-    QCOMPARE(m.RenameTable->edtNewName->text(), QStringLiteral("Fine"));
+    ui<TRenameTable>(&m, "RenameTable")->edtNewName->paste();
+    QCOMPARE(ui<TRenameTable>(&m, "RenameTable")->edtNewName->text(), QStringLiteral("Fine"));
 }
 
 void TestApp::importExportMenuItems()
@@ -1069,13 +1073,13 @@ void TestApp::importExportMenuItems()
     AppFixture f;
     f.t.addBook(QStringLiteral("Home"));
     TMain &m = f.start();
-    QVERIFY(m.Import1->isEnabled());
-    QVERIFY(!m.Export1->isEnabled());
+    QVERIFY(ui<QAction>(&m, "Import1")->isEnabled());
+    QVERIFY(!ui<QAction>(&m, "Export1")->isEnabled());
     TPhoneBook *book = f.open(QStringLiteral("Home"));
-    QVERIFY(m.Export1->isEnabled());
+    QVERIFY(ui<QAction>(&m, "Export1")->isEnabled());
     book->parentWidget()->close();
     QCoreApplication::processEvents();
-    QVERIFY(!m.Export1->isEnabled());
+    QVERIFY(!ui<QAction>(&m, "Export1")->isEnabled());
     // Every item of the File menu has its own letter, and no two commands share a key.
     QSet<QChar> letters;
     std::function<void(QMenu *)> collect = [&](QMenu *menu) {
@@ -1088,7 +1092,7 @@ void TestApp::importExportMenuItems()
             letters.insert(letter);
         }
     };
-    collect(m.File2);
+    collect(ui<QMenu>(&m, "File2"));
     QSet<QString> keys;
     for (QAction *a : m.actions()) {
         if (a->shortcut().isEmpty())
@@ -1096,7 +1100,7 @@ void TestApp::importExportMenuItems()
         QVERIFY2(!keys.contains(a->shortcut().toString()), qPrintable(a->text()));
         keys.insert(a->shortcut().toString());
     }
-    QVERIFY(m.Import1->shortcut().isEmpty() && m.Export1->shortcut().isEmpty());
+    QVERIFY(ui<QAction>(&m, "Import1")->shortcut().isEmpty() && ui<QAction>(&m, "Export1")->shortcut().isEmpty());
 }
 
 void TestApp::importSummaryAndDestination()
@@ -1115,9 +1119,9 @@ void TestApp::importSummaryAndDestination()
     }
     TMain &m = f.start();
     // NOLINTNEXTLINE(performance-no-automatic-move): path is the test's, which no return in the lambda could move
-    m.askImportFile = [&] { return path; };
+    m.setImportFileAsker([&] { return path; });
     // No window open: a new phone book named after the file.
-    m.Import1->trigger();
+    ui<QAction>(&m, "Import1")->trigger();
     QCOMPARE(f.messages.said.size(), 1);
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("info"));
     const QString summary = f.messages.last();
@@ -1126,7 +1130,7 @@ void TestApp::importSummaryAndDestination()
              qPrintable(summary));
     QVERIFY(summary.contains(QStringLiteral("Jürgen Müller: +44 20 7946 0958 (not a North American number)")));
     QVERIFY(summary.contains(QStringLiteral("Jürgen Müller: State (Massachusetts)")));
-    QVERIFY(m.Catalogue.PhoneBookNames.contains(QStringLiteral("Phone contacts")));
+    QVERIFY(m.catalogue().PhoneBookNames.contains(QStringLiteral("Phone contacts")));
     QCOMPARE(f.field(QStringLiteral("Phone contacts"), 1, QStringLiteral("LastName")), QStringLiteral("Müller"));
     const QString shots = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
     if (!shots.isEmpty()) {
@@ -1140,7 +1144,7 @@ void TestApp::importSummaryAndDestination()
     f.open(QStringLiteral("Home"));
     f.messages.clear();
     f.messages.answers = {true};
-    m.Import1->trigger();
+    ui<QAction>(&m, "Import1")->trigger();
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("yesNo"));
     QVERIFY(f.messages.last().startsWith(QStringLiteral("Imported into Home: 1 entries")));
     QCOMPARE(f.field(QStringLiteral("Home"), 5, QStringLiteral("FirstName")), QStringLiteral("Jürgen"));
@@ -1149,7 +1153,7 @@ void TestApp::importSummaryAndDestination()
     f.messages.clear();
     f.messages.answers = {false};
     const QStringList tables = f.t.db.tableNames();
-    m.Import1->trigger();
+    ui<QAction>(&m, "Import1")->trigger();
     QCOMPARE(f.messages.said.size(), 2);
     QCOMPARE(f.messages.said[1].kind, QStringLiteral("error"));
     QCOMPARE(f.t.db.tableNames(), tables);
@@ -1170,7 +1174,7 @@ void TestApp::importCancelKeepsNothing()
     TMain &m = f.start();
     m.show();
     // NOLINTNEXTLINE(performance-no-automatic-move): path is the test's, which no return in the lambda could move
-    m.askImportFile = [&] { return path; };
+    m.setImportFileAsker([&] { return path; });
     bool pressed = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, [&] {
@@ -1183,12 +1187,12 @@ void TestApp::importCancelKeepsNothing()
         pressed = true;
     });
     poll.start(0);
-    m.Import1->trigger();
+    ui<QAction>(&m, "Import1")->trigger();
     poll.stop();
     QVERIFY(pressed);
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("The import was cancelled: nothing of it was kept.")});
     QVERIFY(!f.t.db.hasTable(store::entryTable(QStringLiteral("many"))));
-    QVERIFY(!m.Catalogue.PhoneBookNames.contains(QStringLiteral("many")));
+    QVERIFY(!m.catalogue().PhoneBookNames.contains(QStringLiteral("many")));
 }
 
 void TestApp::exportTaggedEntriesFromWindow()
@@ -1202,16 +1206,16 @@ void TestApp::exportTaggedEntriesFromWindow()
     TMain &m = f.start();
     f.open(QStringLiteral("Home"));
     const QString path = f.t.appDir() + QStringLiteral("out.csv");
-    m.askExportFile = [&](const QString &book, interchange::FileFormat &format) {
+    m.setExportFileAsker([&](const QString &book, interchange::FileFormat &format) {
         format = interchange::FileFormat::Csv;
         return book == QLatin1String("Home") ? path : QString();
-    };
-    m.Export1->trigger();
+    });
+    ui<QAction>(&m, "Export1")->trigger();
     QCOMPARE(f.messages.last(), QStringLiteral("Exported 3 entries and 3 phone numbers of Home to %1.").arg(path));
     // Tagged entries only, once some are tagged.
     m.btnLastClick();
     m.btnCheckedClick();
-    m.Export1->trigger();
+    ui<QAction>(&m, "Export1")->trigger();
     QCOMPARE(f.messages.last(), QStringLiteral("Exported 1 entries and 1 phone numbers of Home to %1.").arg(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -61,7 +61,7 @@ void fillABC(AppFixture &f)
     f.t.addEntry(QStringLiteral("Home"), 3, QStringLiteral("Clark"), QStringLiteral("Xavier"), QStringLiteral("Alpha"));
 }
 
-QString shownLast(TPhoneBook *b) { return b->edtLastName->text(); }
+QString shownLast(TPhoneBook *b) { return ui<QLineEdit>(b, "edtLastName")->text(); }
 
 // The main window shown and active, Home open on Adams, the focus where opening leaves it.
 struct Desk : AppFixture {
@@ -81,8 +81,8 @@ struct Desk : AppFixture {
         if (main) {
             // Nothing may keep the program open at the end of a test: an incomplete ZIP is abandoned.
             for (TPhoneBook *book : main->bookWindows())
-                if (book->edtZipCode->revertible())
-                    book->edtZipCode->revert();
+                if (ui<ZipCodeEdit>(book, "edtZipCode")->revertible())
+                    ui<ZipCodeEdit>(book, "edtZipCode")->revert();
             main->close();
         }
     }
@@ -102,10 +102,10 @@ void TestPhoneBook::openEmptyBookAddsFirstEntry()
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(b);
-    QCOMPARE(b->CurrentEntryID, 1);
+    QCOMPARE(b->currentEntryId(), 1);
     for (int i = 0; i < TPhoneBook::FieldCount; ++i)
         QCOMPARE(b->boxText(TPhoneBook::Field(i)), QString());
-    QCOMPARE(b->lbPhoneNumbers->count(), 0);
+    QCOMPARE(ui<QListWidget>(b, "lbPhoneNumbers")->count(), 0);
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 1);
     QCOMPARE(f.main->ActivePhoneBook(), b);
 }
@@ -118,15 +118,15 @@ void TestPhoneBook::openShowsCaptionAndMovesLists()
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Smith"));
     QCOMPARE(b->windowTitle(), QStringLiteral("Smith's Phonebook"));
-    QCOMPARE(f.main->Catalogue.ClosedBookNames, QStringList{"O'Brien"});
-    QCOMPARE(f.main->Catalogue.OpenBookNames, QStringList{"Smith"});
-    f.main->OpenTable->FormActivate();
-    QCOMPARE(f.main->OpenTable->lbTables->count(), 1);
+    QCOMPARE(f.main->catalogue().ClosedBookNames, QStringList{"O'Brien"});
+    QCOMPARE(f.main->catalogue().OpenBookNames, QStringList{"Smith"});
+    ui<TOpenTable>(f.main, "OpenTable")->FormActivate();
+    QCOMPARE(ui<TOpenTable>(f.main, "OpenTable")->lbTables->count(), 1);
     TPhoneBook *o = f.open(QStringLiteral("O'Brien"));
     QCOMPARE(o->windowTitle(), QStringLiteral("O'Brien's Phonebook"));
     f.main->Close1Click(); // closes the active one, O'Brien
     QCoreApplication::processEvents();
-    QCOMPARE(f.main->Catalogue.ClosedBookNames, QStringList{"O'Brien"});
+    QCOMPARE(f.main->catalogue().ClosedBookNames, QStringList{"O'Brien"});
     QCOMPARE(f.main->bookWindows().size(), 1);
 }
 
@@ -138,9 +138,9 @@ void TestPhoneBook::openWithMissingNumberTable()
     f.start();
     QVERIFY(!f.open(QStringLiteral("Home")));
     QCOMPARE(f.messages.texts(), QStringList{"Error while trying to opening Phonebook tables."});
-    QCOMPARE(f.main->Catalogue.ClosedBookNames, QStringList{"Home"});
-    QVERIFY(f.main->Catalogue.OpenBookNames.isEmpty());
-    QVERIFY(f.main->btnPrint->isHidden());
+    QCOMPARE(f.main->catalogue().ClosedBookNames, QStringList{"Home"});
+    QVERIFY(f.main->catalogue().OpenBookNames.isEmpty());
+    QVERIFY(ui<QToolButton>(f.main, "btnPrint")->isHidden());
     QVERIFY(!f.main->ActivePhoneBook());
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 0);
 }
@@ -153,10 +153,10 @@ void TestPhoneBook::zipShownFromStoredDigits()
     f.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = '02138' WHERE EntryID = 2"));
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
-    QCOMPARE(b->edtZipCode->displayText(), QStringLiteral("02138-1234"));
-    QCOMPARE(b->SavedEntry[TPhoneBook::Zip], QStringLiteral("021381234"));
+    QCOMPARE(ui<ZipCodeEdit>(b, "edtZipCode")->displayText(), QStringLiteral("02138-1234"));
+    QCOMPARE(b->savedEntry()[TPhoneBook::Zip], QStringLiteral("021381234"));
     b->MoveToNext();
-    QCOMPARE(b->edtZipCode->displayText(), QStringLiteral("02138-    "));
+    QCOMPARE(ui<ZipCodeEdit>(b, "edtZipCode")->displayText(), QStringLiteral("02138-    "));
     QCOMPARE(b->boxText(TPhoneBook::Zip), QStringLiteral("02138"));
 }
 
@@ -167,14 +167,14 @@ void TestPhoneBook::enterMovesLikeTab()
     f.start().show();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
-    person::click(b->edtState);
+    person::click(ui<QLineEdit>(b, "edtState"));
     QVERIFY(person::press(Qt::Key_Return));
-    QCOMPARE(person::focus(), b->edtZipCode);
-    person::click(b->edtComment);
+    QCOMPARE(person::focus(), ui<ZipCodeEdit>(b, "edtZipCode"));
+    person::click(ui<QLineEdit>(b, "edtComment"));
     QVERIFY(person::press(Qt::Key_Enter));
-    QCOMPARE(person::focus(), b->cmdAddNumber);
+    QCOMPARE(person::focus(), ui<QToolButton>(b, "cmdAddNumber"));
     // Enter in a box writes it, as leaving it does.
-    person::click(b->edtCity);
+    person::click(ui<QLineEdit>(b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Austin")));
     QVERIFY(person::press(Qt::Key_Return));
@@ -203,7 +203,7 @@ void TestPhoneBook::steps()
         b->FirstNameIndexClick();
     else if (order == QLatin1String("Company"))
         b->CompanyIndexClick();
-    QCOMPARE(b->LastNameIndex->isChecked(), order == QLatin1String("LastName"));
+    QCOMPARE(ui<QAction>(b, "LastNameIndex")->isChecked(), order == QLatin1String("LastName"));
     b->MoveToFirst();
     QCOMPARE(shownLast(b), sequence[0]);
     b->MoveToPrior(); // at the start: the first again
@@ -220,7 +220,7 @@ void TestPhoneBook::steps()
     QCOMPARE(shownLast(b), sequence[2]);
     // After Add the new empty entry comes first in every order; Next goes on from it.
     f.main->btnAddClick();
-    QCOMPARE(b->CurrentEntryID, 4);
+    QCOMPARE(b->currentEntryId(), 4);
     b->MoveToNext();
     QCOMPARE(shownLast(b), sequence[0]);
 }
@@ -233,8 +233,8 @@ void TestPhoneBook::orderChangeKeepsEntry()
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     b->MoveToNext();
     QCOMPARE(shownLast(b), QStringLiteral("Baker"));
-    b->CompanyIndex->trigger();
-    QVERIFY(b->CompanyIndex->isChecked() && !b->LastNameIndex->isChecked());
+    ui<QAction>(b, "CompanyIndex")->trigger();
+    QVERIFY(ui<QAction>(b, "CompanyIndex")->isChecked() && !ui<QAction>(b, "LastNameIndex")->isChecked());
     QCOMPARE(shownLast(b), QStringLiteral("Baker"));
     b->MoveToNext(); // Baker's company Gamma is the last in company order
     QCOMPARE(shownLast(b), QStringLiteral("Baker"));
@@ -249,10 +249,10 @@ void TestPhoneBook::pendingBoxWrittenBeforeStep()
     f.start().show();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
-    person::click(b->edtCity);
+    person::click(ui<QLineEdit>(b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Denver")));
-    person::click(f.main->btnNext); // the toolbar button takes no focus
+    person::click(ui<QToolButton>(f.main, "btnNext")); // the toolbar button takes no focus
     QCOMPARE(shownLast(b), QStringLiteral("Baker"));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Denver"));
     QCOMPARE(f.field(QStringLiteral("Home"), 2, QStringLiteral("City")), QString());
@@ -269,28 +269,28 @@ void TestPhoneBook::leftBoxIsInTheFileAtOnce()
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
     b->MoveToNext(); // steps leave a read running; the write must not wait for it
     b->MoveToPrior();
-    person::click(b->edtCity);
+    person::click(ui<QLineEdit>(b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Austin")));
     QVERIFY(person::press(Qt::Key_Tab));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
-    QVERIFY(!f.main->Db.inTransaction());
+    QVERIFY(!f.main->PhoneDb().inTransaction());
     // A number written right after steps, while they may still be reading, is in the file at once too.
     b->MoveToNext();
     b->MoveToPrior();
     QVERIFY(b->AddPhoneRecord(TPhoneInfo::make(1, 1, QStringLiteral("6175551234"), QString(), QString())));
-    QVERIFY(!f.main->Db.inTransaction());
+    QVERIFY(!f.main->PhoneDb().inTransaction());
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 1);
     // A box left without typing writes nothing: the row keeps its null.
-    person::click(b->edtAddress1);
+    person::click(ui<QLineEdit>(b, "edtAddress1"));
     QVERIFY(person::press(Qt::Key_Tab));
     QVERIFY(f.t.db.scalar(QStringLiteral("SELECT Address1 IS NULL FROM \"PhoneBook_Home\" WHERE EntryID = 1")).toBool());
-    const qint64 changes = f.main->Db.totalChanges();
-    QVERIFY(person::tabTo(b->edtComment));
+    const qint64 changes = f.main->PhoneDb().totalChanges();
+    QVERIFY(person::tabTo(ui<QLineEdit>(b, "edtComment")));
     QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(f.main->Db.totalChanges(), changes);
+    QCOMPARE(f.main->PhoneDb().totalChanges(), changes);
     // State letters are upper case as typed.
-    person::click(b->edtState);
+    person::click(ui<QLineEdit>(b, "edtState"));
     QVERIFY(person::type(QStringLiteral("ma")));
     QVERIFY(person::press(Qt::Key_Tab));
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("State")), QStringLiteral("MA"));
@@ -302,7 +302,7 @@ void TestPhoneBook::writeTestComparesWithLastWritten()
     Desk d;
     QVERIFY(d.ready());
     auto retype = [&](const QString &text) {
-        person::click(d.b->edtCity);
+        person::click(ui<QLineEdit>(d.b, "edtCity"));
         person::press(Qt::Key_A, Qt::ControlModifier);
         person::type(text);
         person::press(Qt::Key_Tab);
@@ -312,28 +312,28 @@ void TestPhoneBook::writeTestComparesWithLastWritten()
     retype(QStringLiteral("Boston")); // the text shown when the entry was shown
     QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
     // Changed and changed back before leaving: nothing to write.
-    const qint64 changes = d.main->Db.totalChanges();
-    person::click(d.b->edtCity);
+    const qint64 changes = d.main->PhoneDb().totalChanges();
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
     QVERIFY(person::type(QStringLiteral("X")));
     QVERIFY(person::press(Qt::Key_Backspace));
     QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(d.main->Db.totalChanges(), changes);
+    QCOMPARE(d.main->PhoneDb().totalChanges(), changes);
 }
 
 void TestPhoneBook::addAfterTypingKeepsText()
 {
     Desk d;
     QVERIFY(d.ready());
-    person::click(d.b->edtCompany);
+    person::click(ui<QLineEdit>(d.b, "edtCompany"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Typed Inc")));
     QVERIFY(person::press(Qt::Key_Insert, Qt::ShiftModifier)); // Add
     QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("Company")), QStringLiteral("Typed Inc"));
-    QCOMPARE(d.b->edtCompany->text(), QString());
-    QCOMPARE(d.b->CurrentEntryID, 4);
-    QCOMPARE(person::focus(), d.b->edtLastName);
+    QCOMPARE(ui<QLineEdit>(d.b, "edtCompany")->text(), QString());
+    QCOMPARE(d.b->currentEntryId(), 4);
+    QCOMPARE(person::focus(), ui<QLineEdit>(d.b, "edtLastName"));
     // A new entry shows untagged even when the one before was tagged.
-    QCOMPARE(d.main->btnChecked->text(), QStringLiteral("Tag"));
+    QCOMPARE(ui<QToolButton>(d.main, "btnChecked")->text(), QStringLiteral("Tag"));
 }
 
 void TestPhoneBook::addGivesNextIdAndReusesFreedOne()
@@ -344,13 +344,13 @@ void TestPhoneBook::addGivesNextIdAndReusesFreedOne()
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     f.main->btnAddClick();
-    QCOMPARE(b->CurrentEntryID, 42);
+    QCOMPARE(b->currentEntryId(), 42);
     QCOMPARE(f.field(QStringLiteral("Home"), 42, QStringLiteral("LastName")), QString(QLatin1String("")));
     QVERIFY(f.t.db.scalar(QStringLiteral("SELECT City IS NULL FROM \"PhoneBook_Home\" WHERE EntryID = 42")).toBool());
     f.messages.answers = {true};
     f.main->btnDeleteClick();
     f.main->btnAddClick();
-    QCOMPARE(b->CurrentEntryID, 42);
+    QCOMPARE(b->currentEntryId(), 42);
 }
 
 void TestPhoneBook::addInFullBookShowsEngineError()
@@ -365,9 +365,9 @@ void TestPhoneBook::addInFullBookShowsEngineError()
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("error"));
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 1);
     // The window shows the row it stands on, so later writes reach that row.
-    QCOMPARE(b->CurrentEntryID, 32767);
+    QCOMPARE(b->currentEntryId(), 32767);
     QCOMPARE(shownLast(b), QStringLiteral("Last"));
-    QCOMPARE(b->EntryRecords->index(), QStringLiteral("LastName"));
+    QCOMPARE(b->entries().index(), QStringLiteral("LastName"));
 }
 
 void TestPhoneBook::deleteWithoutTags()
@@ -396,7 +396,7 @@ void TestPhoneBook::deleteDiscardsPendingBox()
     AppFixture &f = d;
     TPhoneBook *b = d.b;
     QVERIFY(person::press(Qt::Key_N, Qt::ControlModifier)); // Baker
-    person::click(b->edtCity);
+    person::click(ui<QLineEdit>(b, "edtCity"));
     QVERIFY(person::type(QStringLiteral("Typed")));
     QVERIFY(person::press(Qt::Key_Delete, Qt::ShiftModifier)); // Delete..., answered Yes
     QCOMPARE(shownLast(b), QStringLiteral("Clark"));
@@ -412,7 +412,7 @@ void TestPhoneBook::deleteOnlyEntryLeavesNewEmptyOne()
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     f.main->btnDeleteClick();
-    QCOMPARE(b->CurrentEntryID, 1);
+    QCOMPARE(b->currentEntryId(), 1);
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 1);
     QCOMPARE(shownLast(b), QString());
 }
@@ -426,30 +426,30 @@ void TestPhoneBook::undoRestoresFieldsAndNumbers()
     f.start().show();
     QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
     TPhoneBook *b = f.open(QStringLiteral("Home"));
-    person::click(b->edtCity);
+    person::click(ui<QLineEdit>(b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Austin")));
     QVERIFY(person::press(Qt::Key_Tab));
-    TAddPhoneDlg *dlg = f.main->AddPhoneDlg;
+    TAddPhoneDlg *dlg = ui<TAddPhoneDlg>(f.main, "AddPhoneDlg");
     dlg->setHost(b);
     dlg->AddMode = true;
     dlg->FormActivate();
     dlg->edtPhoneNumber->setValue(QStringLiteral("3333333333"));
     dlg->btnOKClick();
-    b->lbPhoneNumbers->setCurrentRow(0);
+    ui<QListWidget>(b, "lbPhoneNumbers")->setCurrentRow(0);
     dlg->AddMode = false;
     dlg->FormActivate();
     dlg->edtNotes->setText(QStringLiteral("changed"));
     dlg->btnOKClick();
-    b->lbPhoneNumbers->clearSelection();
-    b->lbPhoneNumbers->item(0)->setSelected(true); // "two"
+    ui<QListWidget>(b, "lbPhoneNumbers")->clearSelection();
+    ui<QListWidget>(b, "lbPhoneNumbers")->item(0)->setSelected(true); // "two"
     b->btnRemoveNumberClick();
-    QCOMPARE(b->PhoneChanges.size(), size_t(3));
+    QCOMPARE(b->phoneChanges().size(), size_t(3));
 
-    person::click(b->edtFirstName);
+    person::click(ui<QLineEdit>(b, "edtFirstName"));
     QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier)); // Undo, not the box's own undo
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
-    QCOMPARE(b->edtCity->text(), QStringLiteral("Boston"));
+    QCOMPARE(ui<QLineEdit>(b, "edtCity")->text(), QStringLiteral("Boston"));
     const auto numbers = [&] {
         QStringList n;
         store::Query q = f.t.db.query(QStringLiteral("SELECT PhoneNumber || ':' || Notes FROM \"PhoneNumbers_Home\" ORDER BY PhoneNumber"));
@@ -458,7 +458,7 @@ void TestPhoneBook::undoRestoresFieldsAndNumbers()
         return n;
     };
     QCOMPARE(numbers(), (QStringList{"1111111111:one", "2222222222:two"}));
-    QCOMPARE(b->lbPhoneNumbers->count(), 2);
+    QCOMPARE(ui<QListWidget>(b, "lbPhoneNumbers")->count(), 2);
     // A second Undo changes nothing.
     f.main->Undo1Click();
     QCOMPARE(numbers(), (QStringList{"1111111111:one", "2222222222:two"}));
@@ -490,7 +490,7 @@ void TestPhoneBook::search()
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     b->MoveToNext(); // Baker
-    TPhoneSearch *s = f.main->PhoneSearch;
+    TPhoneSearch *s = ui<TPhoneSearch>(f.main, "PhoneSearch");
     s->FormShow();
     s->edtSearch->setText(text);
     s->edtSearchKeyUp();
@@ -511,13 +511,13 @@ void TestPhoneBook::searchOrderChangeAndCancel()
         QCOMPARE(s->sortItem(), 2);
         s->rbItems[1]->click(); // first-name order
         QTest::keyClicks(s->edtSearch, QStringLiteral("X"));
-        checked = shownLast(b) == QLatin1String("Clark") && b->FirstNameIndex->isChecked();
+        checked = shownLast(b) == QLatin1String("Clark") && ui<QAction>(b, "FirstNameIndex")->isChecked();
         s->btnCancel->click();
     });
     f.main->btnSearchClick();
     QVERIFY(checked);
     QCOMPARE(shownLast(b), QStringLiteral("Baker"));
-    QVERIFY(b->FirstNameIndex->isChecked());
+    QVERIFY(ui<QAction>(b, "FirstNameIndex")->isChecked());
     f.main->close();
 }
 
@@ -526,15 +526,15 @@ void TestPhoneBook::closeWritesPendingBoxAndReturnsName()
     Desk d;
     QVERIFY(d.ready());
     AppFixture &f = d;
-    person::click(d.b->edtCity);
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Typed")));
     f.main->Close1Click();
     QCoreApplication::processEvents();
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Typed"));
-    QCOMPARE(f.main->Catalogue.ClosedBookNames, QStringList{"Home"});
+    QCOMPARE(f.main->catalogue().ClosedBookNames, QStringList{"Home"});
     QVERIFY(!f.main->ActivePhoneBook());
-    QVERIFY(f.main->btnPrint->isHidden());
+    QVERIFY(ui<QToolButton>(f.main, "btnPrint")->isHidden());
     // Close with no phone book open does nothing.
     f.main->Close1Click();
 }
@@ -545,15 +545,15 @@ namespace {
 bool reachZip(TPhoneBook *b, const QString &way)
 {
     using namespace person;
-    QWidget *zip = b->edtZipCode;
+    QWidget *zip = ui<ZipCodeEdit>(b, "edtZipCode");
     if (way == QLatin1String("tab")) {
-        click(b->edtState);
+        click(ui<QLineEdit>(b, "edtState"));
         press(Qt::Key_Tab);
     } else if (way == QLatin1String("backtab")) {
-        click(b->edtEMailAddress);
+        click(ui<QLineEdit>(b, "edtEMailAddress"));
         press(Qt::Key_Backtab, Qt::ShiftModifier);
     } else if (way == QLatin1String("enter")) {
-        click(b->edtState);
+        click(ui<QLineEdit>(b, "edtState"));
         press(Qt::Key_Return);
     } else if (way == QLatin1String("click right")) {
         click(zip, QPoint(zip->width() - 4, zip->height() / 2));
@@ -608,14 +608,14 @@ void TestPhoneBook::zipBoxTyping()
     QVERIFY(person::press(Qt::Key_Tab));
     if (refused) {
         QTRY_COMPARE(d.messages.last(), QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
-        QCOMPARE(person::focus(), d.b->edtZipCode);
+        QCOMPARE(person::focus(), ui<ZipCodeEdit>(d.b, "edtZipCode"));
         // Esc abandons the typing; leaving then writes nothing.
         QVERIFY(person::press(Qt::Key_Escape));
         QCOMPARE(d.b->boxText(TPhoneBook::Zip), stored);
         QVERIFY(person::press(Qt::Key_Tab));
     } else {
         QVERIFY(d.messages.said.isEmpty());
-        QCOMPARE(person::focus(), d.b->edtEMailAddress);
+        QCOMPARE(person::focus(), ui<QLineEdit>(d.b, "edtEMailAddress"));
     }
     QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("Zip")), expected);
 }
@@ -652,7 +652,7 @@ void TestPhoneBook::commandKeysWinOverBoxes()
     d.main->btnNextClick(); // Baker, between Adams and Clark
     QApplication::clipboard()->setText(QStringLiteral("Pasted"));
     // A change written before the key, so that Undo has something to put back.
-    person::click(d.b->edtCity);
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
     QVERIFY(person::type(QStringLiteral("Austin")));
     QVERIFY(person::press(Qt::Key_Tab));
     QCOMPARE(d.field(QStringLiteral("Home"), 2, QStringLiteral("City")), QStringLiteral("Austin"));
@@ -676,17 +676,17 @@ void TestPhoneBook::commandKeysWinOverBoxes()
     const QString city = d.field(QStringLiteral("Home"), 2, QStringLiteral("City"));
     if (effect == QLatin1String("add")) {
         QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 4);
-        QCOMPARE(d.b->CurrentEntryID, 4);
+        QCOMPARE(d.b->currentEntryId(), 4);
     } else if (effect == QLatin1String("delete asked")) {
         QCOMPARE(d.messages.last(), QStringLiteral("Are you sure you wish to DELETE this record?"));
         QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 3);
     } else if (effect == QLatin1String("undo")) {
         QCOMPARE(city, QString(QLatin1String("")));
-        QCOMPARE(d.b->edtCity->text(), QString());
+        QCOMPARE(ui<QLineEdit>(d.b, "edtCity")->text(), QString());
     } else if (effect == QLatin1String("next")) {
         QCOMPARE(shownLast(d.b), QStringLiteral("Clark"));
     } else if (effect == QLatin1String("tag")) {
-        QCOMPARE(d.b->TaggedEntries, QStringList{"2"});
+        QCOMPARE(d.b->tags(), QStringList{"2"});
     } else if (effect == QLatin1String("search")) {
         QVERIFY(searched);
         QCOMPARE(shownLast(d.b), QStringLiteral("Baker"));
@@ -718,7 +718,7 @@ void TestPhoneBook::openGivesLastNameTheFocus()
     TPhoneBook *b = f.main->ActivePhoneBook();
     if (!QApplication::activeWindow()) // a window manager gives the frame back its activation; offscreen has none
         f.main->activateWindow();
-    QTRY_COMPARE(person::focus(), b->edtLastName);
+    QTRY_COMPARE(person::focus(), ui<QLineEdit>(b, "edtLastName"));
     // Filling by Tab puts each text into its own box.
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Young")));
@@ -736,20 +736,20 @@ void TestPhoneBook::windowMenuGivesTheFocusBack()
     Desk d;
     d.t.addBook(QStringLiteral("Work"));
     QVERIFY(d.ready());
-    person::click(d.b->edtCity);
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
     TPhoneBook *work = d.open(QStringLiteral("Work"));
     QVERIFY(work);
-    QTRY_COMPARE(person::focus(), work->edtLastName);
+    QTRY_COMPARE(person::focus(), ui<QLineEdit>(work, "edtLastName"));
     // Back to Home through the window list.
-    emit d.main->Window1->aboutToShow();
+    emit ui<QMenu>(d.main, "Window1")->aboutToShow();
     QAction *home = nullptr;
-    for (QAction *a : d.main->Window1->actions())
+    for (QAction *a : ui<QMenu>(d.main, "Window1")->actions())
         if (a->text().contains(QLatin1String("Home's Phonebook")))
             home = a;
     QVERIFY(home);
     home->trigger();
     QTRY_COMPARE(d.main->ActivePhoneBook(), d.b);
-    QTRY_COMPARE(person::focus(), d.b->edtCity);
+    QTRY_COMPARE(person::focus(), ui<QLineEdit>(d.b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Denver")));
     QVERIFY(person::press(Qt::Key_Tab));
@@ -760,7 +760,7 @@ void TestPhoneBook::incompleteZipStopsCommandsAndClose()
 {
     Desk d;
     QVERIFY(d.ready());
-    person::click(d.b->edtZipCode, QPoint(3, 5));
+    person::click(ui<ZipCodeEdit>(d.b, "edtZipCode"), QPoint(3, 5));
     QVERIFY(person::type(QStringLiteral("123")));
     // Next, Add and closing the window each stop at the incomplete ZIP, which keeps the focus.
     for (auto command : {+[](TMain &m) { m.btnNextClick(); }, +[](TMain &m) { m.btnAddClick(); },
@@ -771,7 +771,7 @@ void TestPhoneBook::incompleteZipStopsCommandsAndClose()
         QCOMPARE(d.messages.texts(), QStringList{"Invalid input value.  Use escape key to abandon changes"});
         QCOMPARE(d.main->ActivePhoneBook(), d.b);
         QCOMPARE(shownLast(d.b), QStringLiteral("Adams"));
-        QCOMPARE(person::focus(), d.b->edtZipCode);
+        QCOMPARE(person::focus(), ui<ZipCodeEdit>(d.b, "edtZipCode"));
     }
     QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 3);
     QVERIFY(d.t.db.scalar(QStringLiteral("SELECT Zip IS NULL FROM \"PhoneBook_Home\" WHERE EntryID = 1")).toBool());
@@ -797,7 +797,7 @@ void TestPhoneBook::undoKeepsValuesItNeverShowed()
     Desk d;
     d.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = ?1 WHERE EntryID = 1"), {zip});
     QVERIFY(d.ready());
-    person::click(d.b->edtCity);
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Austin")));
     QVERIFY(person::press(Qt::Key_Tab));
@@ -847,11 +847,11 @@ void TestPhoneBook::bookNamesListedRegardlessOfCase()
             names << list->item(i)->text();
         return names;
     };
-    f.main->OpenTable->FormActivate();
-    QCOMPARE(listed(f.main->OpenTable->lbTables), (QStringList{"apple", "Apple pie", "Banana", "cherry"}));
+    ui<TOpenTable>(f.main, "OpenTable")->FormActivate();
+    QCOMPARE(listed(ui<TOpenTable>(f.main, "OpenTable")->lbTables), (QStringList{"apple", "Apple pie", "Banana", "cherry"}));
     QVERIFY(f.open(QStringLiteral("cherry")));
-    f.main->DestTable->FormActivate();
-    QCOMPARE(listed(f.main->DestTable->lbTables), (QStringList{"apple", "Apple pie", "Banana"}));
+    ui<TDestTable>(f.main, "DestTable")->FormActivate();
+    QCOMPARE(listed(ui<TDestTable>(f.main, "DestTable")->lbTables), (QStringList{"apple", "Apple pie", "Banana"}));
 }
 
 void TestPhoneBook::searchOpensOnTheEntryShown()
@@ -859,7 +859,7 @@ void TestPhoneBook::searchOpensOnTheEntryShown()
     Desk d;
     QVERIFY(d.ready());
     d.main->btnNextClick(); // Baker
-    person::click(d.b->edtCity);
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
     QString shownWhileOpen;
     whenModal([&](QWidget *w) {
         QVERIFY(person::activate(w));
@@ -878,10 +878,10 @@ void TestPhoneBook::typingKeptWhenAnotherBookIsOpened()
     Desk d;
     d.t.addBook(QStringLiteral("Work"));
     QVERIFY(d.ready());
-    person::click(d.b->edtCity);
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Oslo")));
-    person::click(d.b->edtZipCode, QPoint(3, 5));
+    person::click(ui<ZipCodeEdit>(d.b, "edtZipCode"), QPoint(3, 5));
     QVERIFY(person::type(QStringLiteral("123"))); // incomplete: it stays in its box, unwritten
     d.messages.clear();
     QVERIFY(d.open(QStringLiteral("Work")));
@@ -911,7 +911,7 @@ void TestPhoneBook::boxesTakeCharactersAsTheFileCounts()
     Desk d;
     QVERIFY(d.ready());
     QApplication::clipboard()->setText(pasted);
-    person::click(d.b->edtLastName);
+    person::click(ui<QLineEdit>(d.b, "edtLastName"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::press(Qt::Key_V, Qt::ControlModifier));
     QVERIFY(person::press(Qt::Key_Tab));

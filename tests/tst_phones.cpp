@@ -216,19 +216,19 @@ void TestPhones::loadPhoneListWalksOneEntry()
 {
     auto w = openHome();
     QVERIFY(w->book);
-    QCOMPARE(w->book->lbPhoneNumbers->count(), 2);
-    QCOMPARE(w->book->lbPhoneNumbers->item(0)->text(), QStringLiteral("Business: (617) 555-1234 x12    desk"));
-    QCOMPARE(w->book->lbPhoneNumbers->item(1)->text(), QStringLiteral("Home    : (617) 555-0000        "));
-    QVERIFY(w->book->lbPhoneNumbers->font().fixedPitch());
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->count(), 2);
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(0)->text(), QStringLiteral("Business: (617) 555-1234 x12    desk"));
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(1)->text(), QStringLiteral("Home    : (617) 555-0000        "));
+    QVERIFY(ui<QListWidget>(w->book, "lbPhoneNumbers")->font().fixedPitch());
     w->book->MoveToNext(); // Baker: the last entry of the table ends the walk
-    QCOMPARE(w->book->lbPhoneNumbers->count(), 1);
-    QVERIFY(!w->book->btnEditNumber->isEnabled());
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->count(), 1);
+    QVERIFY(!ui<QToolButton>(w->book, "btnEditNumber")->isEnabled());
 }
 
 void TestPhones::dialogAddCases()
 {
     auto w = openHome();
-    TAddPhoneDlg *dlg = w->main->AddPhoneDlg;
+    TAddPhoneDlg *dlg = ui<TAddPhoneDlg>(w->main, "AddPhoneDlg");
     auto open = [&] {
         dlg->AddMode = true;
         dlg->setHost(w->book);
@@ -249,7 +249,7 @@ void TestPhones::dialogAddCases()
     QCOMPARE(w->messages.last(), QStringLiteral("This Phone Number already exists for this record."));
     QCOMPARE(dlg->result(), 0);
     QCOMPARE(dlg->edtExtension->text(), QStringLiteral("12"));
-    QVERIFY(w->book->PhoneChanges.empty());
+    QVERIFY(w->book->phoneChanges().empty());
 
     // The same number with a leading blank in the extension is another key.
     dlg->edtExtension->setText(QStringLiteral(" 12"));
@@ -258,14 +258,14 @@ void TestPhones::dialogAddCases()
     dlg->btnOKClick();
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID = 1")), 3);
-    QCOMPARE(w->book->PhoneChanges.size(), size_t(1));
-    QCOMPARE(w->book->PhoneChanges[0].Kind, quint8(pcAdded));
+    QCOMPARE(w->book->phoneChanges().size(), size_t(1));
+    QCOMPARE(w->book->phoneChanges()[0].Kind, quint8(pcAdded));
     // The dialog's extension column is right-aligned after the "x"; a reload shows it as stored.
-    QCOMPARE(w->book->lbPhoneNumbers->item(2)->text(), QStringLiteral("Cellular: (617) 555-1234 x   12 mobile"));
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(2)->text(), QStringLiteral("Cellular: (617) 555-1234 x   12 mobile"));
     w->book->LoadPhoneList();
     QStringList lines;
-    for (int i = 0; i < w->book->lbPhoneNumbers->count(); ++i)
-        lines << w->book->lbPhoneNumbers->item(i)->text();
+    for (int i = 0; i < ui<QListWidget>(w->book, "lbPhoneNumbers")->count(); ++i)
+        lines << ui<QListWidget>(w->book, "lbPhoneNumbers")->item(i)->text();
     QVERIFY(lines.contains(QStringLiteral("Cellular: (617) 555-1234 x 12   mobile")));
 
     // A two-digit extension added in the dialog shows three blanks before its digits.
@@ -273,7 +273,7 @@ void TestPhones::dialogAddCases()
     dlg->edtPhoneNumber->setValue(QStringLiteral("5551234"));
     dlg->edtExtension->setText(QStringLiteral("12"));
     dlg->btnOKClick();
-    QCOMPARE(w->book->lbPhoneNumbers->item(w->book->lbPhoneNumbers->count() - 1)->text(),
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(ui<QListWidget>(w->book, "lbPhoneNumbers")->count() - 1)->text(),
              QStringLiteral("Business: (555) 123-4    x   12 "));
     QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneNumbers_Home\" WHERE PhoneNumber = '5551234'")).toInt(), 1);
 }
@@ -281,9 +281,9 @@ void TestPhones::dialogAddCases()
 void TestPhones::dialogModifyCases()
 {
     auto w = openHome();
-    TAddPhoneDlg *dlg = w->main->AddPhoneDlg;
+    TAddPhoneDlg *dlg = ui<TAddPhoneDlg>(w->main, "AddPhoneDlg");
     auto open = [&](int row) {
-        w->book->lbPhoneNumbers->setCurrentRow(row);
+        ui<QListWidget>(w->book, "lbPhoneNumbers")->setCurrentRow(row);
         dlg->AddMode = false;
         dlg->setHost(w->book);
         dlg->FormActivate();
@@ -295,7 +295,7 @@ void TestPhones::dialogModifyCases()
     // OK without a change writes and logs nothing.
     dlg->btnOKClick();
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
-    QVERIFY(w->book->PhoneChanges.empty());
+    QVERIFY(w->book->phoneChanges().empty());
 
     // Changing the note rewrites the row; the line moves to the end of the list.
     open(0);
@@ -303,11 +303,11 @@ void TestPhones::dialogModifyCases()
     dlg->btnOKClick();
     QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT Notes FROM \"PhoneNumbers_Home\" WHERE Extension = '12'")).toString(),
              QStringLiteral("front desk"));
-    QCOMPARE(w->book->PhoneChanges.size(), size_t(1));
-    QVERIFY(w->book->PhoneChanges[0].OldPhone.has_value());
-    QCOMPARE(w->book->PhoneChanges[0].OldPhone->Notes, QStringLiteral("desk"));
-    QCOMPARE(w->book->lbPhoneNumbers->count(), 2);
-    QVERIFY(w->book->lbPhoneNumbers->item(1)->text().endsWith(QLatin1String("front desk")));
+    QCOMPARE(w->book->phoneChanges().size(), size_t(1));
+    QVERIFY(w->book->phoneChanges()[0].OldPhone.has_value());
+    QCOMPARE(w->book->phoneChanges()[0].OldPhone->Notes, QStringLiteral("desk"));
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->count(), 2);
+    QVERIFY(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(1)->text().endsWith(QLatin1String("front desk")));
 
     // A modification onto a key the entry has already: the operation's message, then the dialog's own.
     open(0); // now the Home number
@@ -318,16 +318,16 @@ void TestPhones::dialogModifyCases()
     QCOMPARE(w->messages.texts(), (QStringList{"Error while trying to Modify Phone Number (617) 555-1234 x12.",
                                                "Error - Cannot find old Phone Number record to Modify."}));
     QCOMPARE(dlg->result(), 0);
-    QCOMPARE(w->book->PhoneRecords->index(), QStringLiteral("EntryID"));
+    QCOMPARE(w->book->numbers().index(), QStringLiteral("EntryID"));
 }
 
 void TestPhones::deleteSelectedNumbers()
 {
     auto w = openHome();
-    QListWidget *list = w->book->lbPhoneNumbers;
+    QListWidget *list = ui<QListWidget>(w->book, "lbPhoneNumbers");
     list->item(0)->setSelected(true);
     list->item(1)->setSelected(true);
-    QVERIFY(w->book->btnRemoveNumber->isEnabled());
+    QVERIFY(ui<QToolButton>(w->book, "btnRemoveNumber")->isEnabled());
     w->messages.answers = {false};
     w->book->btnRemoveNumberClick();
     QCOMPARE(w->messages.last(), QStringLiteral("Are you sure you wish to delete these Phone Numbers?"));
@@ -336,8 +336,8 @@ void TestPhones::deleteSelectedNumbers()
     QCOMPARE(list->count(), 0);
     QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID = 1")), 0);
     // The bottom line is logged first.
-    QCOMPARE(w->book->PhoneChanges.size(), size_t(2));
-    QCOMPARE(w->book->PhoneChanges[0].Phone.PhoneNumber, QStringLiteral("6175550000"));
+    QCOMPARE(w->book->phoneChanges().size(), size_t(2));
+    QCOMPARE(w->book->phoneChanges()[0].Phone.PhoneNumber, QStringLiteral("6175550000"));
 }
 
 void TestPhones::incompleteNumberKeepsFocus()
@@ -443,7 +443,7 @@ void TestPhones::numberBoxTyping()
     if (add) {
         w->book->cmdAddNumberClick();
     } else {
-        w->book->lbPhoneNumbers->setCurrentRow(0);
+        ui<QListWidget>(w->book, "lbPhoneNumbers")->setCurrentRow(0);
         w->book->btnEditNumberClick();
     }
     QVERIFY(reached);
@@ -478,7 +478,7 @@ void TestPhones::escapeAbandonsTheBoxBeforeTheDialog()
         openAfterFirstEsc = dlg->isVisible();
         person::press(Qt::Key_Return); // OK: only the note changed
     });
-    w->book->lbPhoneNumbers->setCurrentRow(0);
+    ui<QListWidget>(w->book, "lbPhoneNumbers")->setCurrentRow(0);
     w->book->btnEditNumberClick();
     QCOMPARE(afterFirstEsc, QStringLiteral("6175551234"));
     QVERIFY(openAfterFirstEsc);

@@ -367,10 +367,10 @@ void TestReliability::fullDisk()
     makeFixture(f.t.appDir());
     TMain &m = f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
-    b->edtCity->setText(QStringLiteral("Confirmed"));
+    ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("Confirmed"));
     b->FieldExit(TPhoneBook::City);
-    const qint64 pages = m.Db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-    m.Db.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+    const qint64 pages = m.PhoneDb().scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    m.PhoneDb().execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
     f.messages.clear();
     int added = 0;
     for (; added < 500 && f.messages.said.isEmpty(); ++added)
@@ -380,10 +380,10 @@ void TestReliability::fullDisk()
     f.t.db.open(f.t.database());
     QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Confirmed"));
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    m.Db.execute(QStringLiteral("PRAGMA max_page_count = 1000000"));
+    m.PhoneDb().execute(QStringLiteral("PRAGMA max_page_count = 1000000"));
     f.messages.clear();
     b->MoveToFirst();
-    b->edtCity->setText(QStringLiteral("After"));
+    ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("After"));
     QVERIFY(reportErrors(m.messages(), [&] { b->FieldExit(TPhoneBook::City); }));
     QVERIFY(f.messages.said.isEmpty());
 }
@@ -442,39 +442,39 @@ void TestReliability::hostileNamesThroughTheWindows()
     TMain &m = f.start();
     f.t.db.open(f.t.database());
     const int fixedTables = f.t.db.tableNames().size();
-    m.NewPhoneBookDlg->FormActivate();
-    m.NewPhoneBookDlg->edtPBName->setText(name);
-    m.NewPhoneBookDlg->btnOKClick();
+    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->FormActivate();
+    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->edtPBName->setText(name);
+    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->btnOKClick();
     if (!accepted) {
         QCOMPARE(f.messages.said.size(), 1);
         QCOMPARE(f.t.db.tableNames().size(), fixedTables);
         return;
     }
     QCOMPARE(f.messages.last(), QStringLiteral("A new Phone Book (") + name + QStringLiteral(") has been added."));
-    m.OpenTable->FormActivate();
-    QVERIFY(!m.OpenTable->lbTables->findItems(name, Qt::MatchExactly).isEmpty());
+    ui<TOpenTable>(&m, "OpenTable")->FormActivate();
+    QVERIFY(!ui<TOpenTable>(&m, "OpenTable")->lbTables->findItems(name, Qt::MatchExactly).isEmpty());
     TPhoneBook *b = f.open(name);
     QVERIFY(b);
     QCOMPARE(b->windowTitle(), name + QStringLiteral("'s Phonebook"));
-    b->edtLastName->setText(QStringLiteral("Zed"));
+    ui<QLineEdit>(b, "edtLastName")->setText(QStringLiteral("Zed"));
     b->FieldExit(TPhoneBook::LastName);
     TPhoneBook *home = f.open(QStringLiteral("Home"));
-    home->TaggedEntries = QStringList{QStringLiteral("1"), QStringLiteral("2")};
+    home->tags() = QStringList{QStringLiteral("1"), QStringLiteral("2")};
     QCOMPARE(TransferTagged(m, *home, name, TransferKind::Copy), 0);
-    report::FillReportTables(m.Db, name);
-    report::TQRPhoneReport feed(m.Db, m.PhoneTypes);
+    report::FillReportTables(m.PhoneDb(), name);
+    report::TQRPhoneReport feed(m.PhoneDb(), m.phoneTypes());
     QCOMPARE(feed.produce(name).size(), size_t(1 + 2 + 1)); // Zed; Adams' two numbers; Baker's one
     QCOMPARE(feed.lblTitle, name + QStringLiteral("'s Phone Book"));
     m.CloseAll1Click();
     QCoreApplication::processEvents();
-    m.RenameTable->OldName = name;
-    m.RenameTable->FormShow();
-    m.RenameTable->edtNewName->setText(QStringLiteral("Renamed"));
-    m.RenameTable->btnOKClick();
+    ui<TRenameTable>(&m, "RenameTable")->OldName = name;
+    ui<TRenameTable>(&m, "RenameTable")->FormShow();
+    ui<TRenameTable>(&m, "RenameTable")->edtNewName->setText(QStringLiteral("Renamed"));
+    ui<TRenameTable>(&m, "RenameTable")->btnOKClick();
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Renamed")), 3);
-    m.DeleteTable->FormActivate();
-    m.DeleteTable->lbTables->setCurrentItem(m.DeleteTable->lbTables->findItems(QStringLiteral("Renamed"), Qt::MatchExactly).first());
-    m.DeleteTable->btnOKClick();
+    ui<TDeleteTable>(&m, "DeleteTable")->FormActivate();
+    ui<TDeleteTable>(&m, "DeleteTable")->lbTables->setCurrentItem(ui<TDeleteTable>(&m, "DeleteTable")->lbTables->findItems(QStringLiteral("Renamed"), Qt::MatchExactly).first());
+    ui<TDeleteTable>(&m, "DeleteTable")->btnOKClick();
     QCOMPARE(f.t.db.tableNames().size(), fixedTables);
     QCOMPARE(f.t.count(QStringLiteral("PhoneTypes")), 7);
 }

@@ -28,6 +28,8 @@ private slots:
     void nameRule_data();
     void nameRule();
     void linesPerNumberAndComments();
+    void numbersTableOfAnotherShape_data();
+    void numbersTableOfAnotherShape();
     void companyThenNameOrder();
     void secondBookReplacesFirst();
     void printCommandWritesPendingBoxAndShowsTitle();
@@ -113,6 +115,37 @@ void TestReport::linesPerNumberAndComments()
     QCOMPARE(lines[3].phoneNumber, QString());
 }
 
+void TestReport::numbersTableOfAnotherShape_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::newRow("as the program makes it") << QStringList();
+    QTest::newRow("a generated column") << QStringList{QStringLiteral(
+        "ALTER TABLE \"PhoneNumbers_Home\" ADD COLUMN Shown TEXT GENERATED ALWAYS AS (PhoneNumber || 'x') VIRTUAL")};
+    QTest::newRow("columns in another order")
+        << QStringList{QStringLiteral("CREATE TABLE t AS SELECT Notes, PhoneType, Extension, PhoneNumber, EntryID "
+                                      "FROM \"PhoneNumbers_Home\""),
+                       QStringLiteral("DROP TABLE \"PhoneNumbers_Home\""),
+                       QStringLiteral("ALTER TABLE t RENAME TO \"PhoneNumbers_Home\"")};
+}
+
+// The numbers are copied for the report whole when their table has the program's shape, and
+// column by column when another program changed it.
+void TestReport::numbersTableOfAnotherShape()
+{
+    QFETCH(QStringList, change);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Smith"), QStringLiteral("John"));
+    t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QString(), 2, QStringLiteral("car phone"));
+    for (const QString &statement : change)
+        t.db.execute(statement);
+    const auto lines = produce(t, QStringLiteral("Home"));
+    QCOMPARE(lines.size(), size_t(1));
+    QCOMPARE(lines[0].phoneNumber, QStringLiteral("(617) 555-1234"));
+    QCOMPARE(lines[0].phoneType, QStringLiteral("C:"));
+    QCOMPARE(lines[0].comment, QStringLiteral("car phone"));
+}
+
 void TestReport::companyThenNameOrder()
 {
     TestDatabase t;
@@ -151,13 +184,13 @@ void TestReport::printCommandWritesPendingBoxAndShowsTitle()
     f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
     TMain &m = f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
-    b->edtCity->setText(QStringLiteral("Typed"));
+    ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("Typed"));
     QString title;
     std::vector<ReportLine> shown;
-    m.showReport = [&](const ReportLayout &layout, QPrinter &) {
+    m.setReportViewer([&](const ReportLayout &layout, QPrinter &) {
         title = layout.title();
         shown = layout.lines(0, layout.lineCount());
-    };
+    });
     m.Print1Click();
     QCOMPARE(title, QStringLiteral("Home's Phone Book"));
     QCOMPARE(shown.size(), size_t(1));
@@ -327,7 +360,7 @@ void TestReport::printWithoutBookDoesNothing()
     AppFixture f;
     TMain &m = f.start();
     bool shown = false;
-    m.showReport = [&](const ReportLayout &, QPrinter &) { shown = true; };
+    m.setReportViewer([&](const ReportLayout &, QPrinter &) { shown = true; });
     m.Print1Click();
     QVERIFY(!shown);
     QVERIFY(f.messages.said.isEmpty());
@@ -382,7 +415,7 @@ void TestReport::previewReachesEveryPage()
 {
     AppFixture f;
     TMain &m = startWithBook(f, 250);
-    const int perPage = linesPerPage(m.Printer);
+    const int perPage = linesPerPage(m.printer());
     const int expected = (250 + perPage - 1) / perPage;
     QVERIFY(expected >= 3);
     bool checked = false;
@@ -469,14 +502,14 @@ void TestReport::previewPrintsChosenPages()
     QFETCH(int, printedPages);
     AppFixture f;
     TMain &m = startWithBook(f, 1); // for the page count below; the book is refilled
-    const int perPage = linesPerPage(m.Printer);
+    const int perPage = linesPerPage(m.printer());
     for (int i = 2; i <= 2 * perPage + 1; ++i) // three pages
         f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
     const QString pdf = f.t.appDir() + QStringLiteral("out.pdf");
-    m.Printer.setOutputFormat(QPrinter::PdfFormat);
-    m.Printer.setOutputFileName(pdf);
-    m.Printer.setPrintRange(QPrinter::PrintRange(range));
-    m.Printer.setFromTo(from, to);
+    m.printer().setOutputFormat(QPrinter::PdfFormat);
+    m.printer().setOutputFileName(pdf);
+    m.printer().setPrintRange(QPrinter::PrintRange(range));
+    m.printer().setFromTo(from, to);
     bool closed = false;
     whenModal([&](QWidget *w) {
         auto *preview = qobject_cast<TReportPreview *>(w);
@@ -508,8 +541,8 @@ void TestReport::previewSaysWhenPrinterFails()
 {
     AppFixture f;
     TMain &m = startWithBook(f, 3);
-    m.Printer.setOutputFormat(QPrinter::PdfFormat);
-    m.Printer.setOutputFileName(f.t.regularFile(QStringLiteral("file")) + QStringLiteral("/out.pdf"));
+    m.printer().setOutputFormat(QPrinter::PdfFormat);
+    m.printer().setOutputFileName(f.t.regularFile(QStringLiteral("file")) + QStringLiteral("/out.pdf"));
     bool open = false;
     whenModal([&](QWidget *w) {
         auto *preview = qobject_cast<TReportPreview *>(w);
@@ -572,10 +605,10 @@ void TestReport::printFitsThePaperChosenInTheDialog()
     m.show();
     f.open(QStringLiteral("Home"));
     const QString pdf = f.t.appDir() + QStringLiteral("book.pdf");
-    m.Printer.setOutputFormat(QPrinter::PdfFormat);
-    m.Printer.setOutputFileName(pdf);
-    m.Printer.setPageSize(QPageSize(QPageSize::A4));
-    m.Printer.setPageOrientation(QPageLayout::Portrait);
+    m.printer().setOutputFormat(QPrinter::PdfFormat);
+    m.printer().setOutputFileName(pdf);
+    m.printer().setPageSize(QPageSize(QPageSize::A4));
+    m.printer().setPageOrientation(QPageLayout::Portrait);
     int pages = 0;
     bool closed = false;
     whenModal([&](QWidget *w) {
@@ -590,8 +623,8 @@ void TestReport::printFitsThePaperChosenInTheDialog()
             QVERIFY(print);
             // What the dialog's paper settings do: the printer's page layout changes as it is accepted.
             connect(print, qOverload<QPrinter *>(&QPrintDialog::accepted), print, [&] {
-                m.Printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
-                m.Printer.setPageOrientation(QPageLayout::Orientation(orientation));
+                m.printer().setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+                m.printer().setPageOrientation(QPageLayout::Orientation(orientation));
             });
             QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection);
         });
@@ -640,7 +673,7 @@ void TestReport::printCancelLeavesNoPartialFile()
     QFETCH(bool, fileThere);
     AppFixture f;
     TMain &m = startWithBook(f, 1);
-    const int perPage = linesPerPage(m.Printer);
+    const int perPage = linesPerPage(m.printer());
     store::Transaction rows(f.t.db);
     for (int i = 2; i <= 6 * perPage; ++i) // six pages
         f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
@@ -652,8 +685,8 @@ void TestReport::printCancelLeavesNoPartialFile()
         earlier.write("earlier");
     }
     const QStringList before = QDir(f.t.appDir()).entryList(QDir::Files | QDir::Hidden);
-    m.Printer.setOutputFormat(QPrinter::PdfFormat);
-    m.Printer.setOutputFileName(pdf);
+    m.printer().setOutputFormat(QPrinter::PdfFormat);
+    m.printer().setOutputFileName(pdf);
     bool printed = false;
     int seenPages = 0;
     whenModal([&](QWidget *w) {

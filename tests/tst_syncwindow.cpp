@@ -39,8 +39,8 @@ private slots:
         QVERIFY(sync && sync->isEnabled());
 
         // Text typed in a box is written before the sync takes the entry.
-        person::click(book->edtFirstName);
-        book->edtFirstName->selectAll();
+        person::click(ui<QLineEdit>(book, "edtFirstName"));
+        ui<QLineEdit>(book, "edtFirstName")->selectAll();
         person::type(QStringLiteral("Anna"));
         bool linked = false;
         whenModal([&](QWidget *w) {
@@ -98,7 +98,7 @@ private slots:
                      nullptr, text)
                     / 100
                 == 2);
-        person::click(book->edtCity);
+        person::click(ui<QLineEdit>(book, "edtCity"));
         bool asked = false;
         whenModal([&](QWidget *w) {
             auto *input = qobject_cast<QInputDialog *>(w);
@@ -114,9 +114,9 @@ private slots:
         QVERIFY(asked);
         QVERIFY2(app.messages.last().contains(QStringLiteral("0 new, 1 changed and 0 deleted entries received")),
                  qPrintable(app.messages.last()));
-        QCOMPARE(book->edtFirstName->text(), QStringLiteral("Annie"));
+        QCOMPARE(ui<QLineEdit>(book, "edtFirstName")->text(), QStringLiteral("Annie"));
         QVERIFY(person::activate(book)); // as the window manager does once the message closes
-        QCOMPARE(person::focus(), book->edtCity);
+        QCOMPARE(person::focus(), ui<QLineEdit>(book, "edtCity"));
         main.close();
     }
 
@@ -153,8 +153,8 @@ private slots:
         TPhoneBook *book = app.open(QStringLiteral("Friends"));
         QVERIFY(book);
         QVERIFY(person::activate(book));
-        person::click(book->edtCity);
-        QCOMPARE(person::focus(), book->edtCity);
+        person::click(ui<QLineEdit>(book, "edtCity"));
+        QCOMPARE(person::focus(), ui<QLineEdit>(book, "edtCity"));
         auto *sync = main.findChild<QAction *>(QStringLiteral("Sync1"));
         QVERIFY(sync && sync->isEnabled());
 
@@ -174,7 +174,7 @@ private slots:
             QVERIFY(cancel && cancel->isVisible() && cancel->isEnabled());
             QVERIFY(main.statusBar()->isVisible());
             // Nothing else takes input: the boxes, the toolbar, the menus and their shortcuts.
-            QVERIFY(!book->edtCity->isEnabled());
+            QVERIFY(!ui<QLineEdit>(book, "edtCity")->isEnabled());
             QVERIFY(!main.menuBar()->isEnabled());
             QVERIFY(!main.findChild<QWidget *>(QStringLiteral("Panel1"))->isEnabled());
             const qint64 before = app.t.count(entries);
@@ -197,10 +197,10 @@ private slots:
         QVERIFY2(!app.messages.texts().isEmpty() && app.messages.last().contains(QStringLiteral("The sync was cancelled")),
                  qPrintable(app.messages.texts().join('\n')));
         // Everything takes input again, the focus back in the box it was in.
-        QVERIFY(main.menuBar()->isEnabled() && book->edtCity->isEnabled());
+        QVERIFY(main.menuBar()->isEnabled() && ui<QLineEdit>(book, "edtCity")->isEnabled());
         QVERIFY(!main.statusBar()->isVisible());
         QVERIFY(person::activate(book));
-        QCOMPARE(person::focus(), book->edtCity);
+        QCOMPARE(person::focus(), ui<QLineEdit>(book, "edtCity"));
         QVERIFY(main.close());
     }
 };

@@ -95,32 +95,32 @@ void TestTransfer::tagCases()
     fillAB(f);
     TMain &m = f.start();
     TPhoneBook *b = f.open(QStringLiteral("A"));
-    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
+    QCOMPARE(ui<QToolButton>(&m, "btnChecked")->text(), QStringLiteral("Tag"));
     m.btnCheckedClick(); // Adams
-    QCOMPARE(m.btnChecked->text(), QStringLiteral("UnTag"));
-    QCOMPARE(m.Tag1->text(), QStringLiteral("&UnTag"));
-    QVERIFY(m.UntagAll1->isEnabled());
+    QCOMPARE(ui<QToolButton>(&m, "btnChecked")->text(), QStringLiteral("UnTag"));
+    QCOMPARE(ui<QAction>(&m, "Tag1")->text(), QStringLiteral("&UnTag"));
+    QVERIFY(ui<QAction>(&m, "UntagAll1")->isEnabled());
     b->MoveToLast();
-    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
+    QCOMPARE(ui<QToolButton>(&m, "btnChecked")->text(), QStringLiteral("Tag"));
     m.btnCheckedClick(); // Clark
     b->MoveToFirst();
-    QCOMPARE(m.btnChecked->text(), QStringLiteral("UnTag"));
-    QCOMPARE(b->TaggedEntries, (QStringList{"1", "3"}));
+    QCOMPARE(ui<QToolButton>(&m, "btnChecked")->text(), QStringLiteral("UnTag"));
+    QCOMPARE(b->tags(), (QStringList{"1", "3"}));
     m.btnCheckedClick(); // untag Adams
-    QCOMPARE(b->TaggedEntries, QStringList{"3"});
-    QCOMPARE(m.Tag1->text(), QStringLiteral("&Tag"));
+    QCOMPARE(b->tags(), QStringList{"3"});
+    QCOMPARE(ui<QAction>(&m, "Tag1")->text(), QStringLiteral("&Tag"));
     b->MoveToLast();
     m.btnCheckedClick(); // untag the last one
-    QVERIFY(!m.UntagAll1->isEnabled());
+    QVERIFY(!ui<QAction>(&m, "UntagAll1")->isEnabled());
     m.btnCheckedClick();
     m.UntagAll1Click();
-    QVERIFY(b->TaggedEntries.isEmpty());
-    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
-    QVERIFY(!m.UntagAll1->isEnabled());
+    QVERIFY(b->tags().isEmpty());
+    QCOMPARE(ui<QToolButton>(&m, "btnChecked")->text(), QStringLiteral("Tag"));
+    QVERIFY(!ui<QAction>(&m, "UntagAll1")->isEnabled());
     // After Add the new entry shows untagged; a later entry with a tagged EntryID shows tagged.
     m.btnCheckedClick();
     m.btnAddClick();
-    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
+    QCOMPARE(ui<QToolButton>(&m, "btnChecked")->text(), QStringLiteral("Tag"));
 }
 
 void TestTransfer::twoWindowsKeepTheirOwnTags()
@@ -132,17 +132,17 @@ void TestTransfer::twoWindowsKeepTheirOwnTags()
     m.btnCheckedClick();
     TPhoneBook *b = f.open(QStringLiteral("B"));
     QCOMPARE(m.ActivePhoneBook(), b);
-    QCOMPARE(m.btnChecked->text(), QStringLiteral("Tag"));
-    QVERIFY(!m.UntagAll1->isEnabled());
+    QCOMPARE(ui<QToolButton>(&m, "btnChecked")->text(), QStringLiteral("Tag"));
+    QVERIFY(!ui<QAction>(&m, "UntagAll1")->isEnabled());
     a->FormActivate();
-    QCOMPARE(m.btnChecked->text(), QStringLiteral("UnTag"));
-    QVERIFY(m.UntagAll1->isEnabled());
-    QVERIFY(b->TaggedEntries.isEmpty());
+    QCOMPARE(ui<QToolButton>(&m, "btnChecked")->text(), QStringLiteral("UnTag"));
+    QVERIFY(ui<QAction>(&m, "UntagAll1")->isEnabled());
+    QVERIFY(b->tags().isEmpty());
     // Tags do not survive closing the window.
     m.CloseAll1Click();
     QCoreApplication::processEvents();
     TPhoneBook *again = f.open(QStringLiteral("A"));
-    QVERIFY(again->TaggedEntries.isEmpty());
+    QVERIFY(again->tags().isEmpty());
 }
 
 void TestTransfer::copyWithoutTags()
@@ -174,9 +174,9 @@ void TestTransfer::copyAllTaggedKeepsOrderAndTags()
     QCOMPARE(f.messages.texts(), QStringList{"2 Phone Book record(s) copied."});
     QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "11:Clark", "12:Adams"}));
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B"), QStringLiteral("EntryID = 11 AND PhoneNumber LIKE '%3'")), 2);
-    QCOMPARE(b->TaggedEntries, (QStringList{"3", "1"}));
-    QCOMPARE(m.TaggedRecChanges->windowTitle(), QStringLiteral("COPY Records"));
-    QCOMPARE(m.TaggedRecChanges->rgChangeScope->title(), QStringLiteral("Do you wish to COPY:"));
+    QCOMPARE(b->tags(), (QStringList{"3", "1"}));
+    QCOMPARE(ui<TTaggedRecChanges>(&m, "TaggedRecChanges")->windowTitle(), QStringLiteral("COPY Records"));
+    QCOMPARE(ui<TTaggedRecChanges>(&m, "TaggedRecChanges")->rgChangeScope->title(), QStringLiteral("Do you wish to COPY:"));
 }
 
 void TestTransfer::copyCurrentRecordWithTags()
@@ -210,9 +210,9 @@ void TestTransfer::moveAllTaggedIncludingShown()
     QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "11:Adams", "12:Clark"}));
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), 2);
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B")), 4);
-    QVERIFY(b->TaggedEntries.isEmpty());
-    QVERIFY(!m.UntagAll1->isEnabled());
-    QCOMPARE(b->edtLastName->text(), QStringLiteral("Baker"));
+    QVERIFY(b->tags().isEmpty());
+    QVERIFY(!ui<QAction>(&m, "UntagAll1")->isEnabled());
+    QCOMPARE(ui<QLineEdit>(b, "edtLastName")->text(), QStringLiteral("Baker"));
 }
 
 void TestTransfer::moveCurrentKeepsItsTag()
@@ -225,8 +225,8 @@ void TestTransfer::moveCurrentKeepsItsTag()
     answerDialogs(0);
     m.btnMoveClick();
     QCOMPARE(f.messages.texts(), QStringList{"1 Phone Book record(s) moved."});
-    QCOMPARE(b->TaggedEntries, QStringList{"1"});
-    QCOMPARE(b->edtLastName->text(), QStringLiteral("Baker"));
+    QCOMPARE(b->tags(), QStringList{"1"});
+    QCOMPARE(ui<QLineEdit>(b, "edtLastName")->text(), QStringLiteral("Baker"));
     QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"2:Baker", "3:Clark"}));
 }
 
@@ -335,8 +335,8 @@ void TestTransfer::intoFullDestination()
     QCOMPARE(names(f, QStringLiteral("B")), (QStringList{"10:Existing", "32766:Nearly", "32767:Adams"}));
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), sourceNumbers);
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B")), 2);
-    QCOMPARE(b->TaggedEntries, tagsLeft);
-    QVERIFY(m.UntagAll1->isEnabled());
+    QCOMPARE(b->tags(), tagsLeft);
+    QVERIFY(ui<QAction>(&m, "UntagAll1")->isEnabled());
 }
 
 void TestTransfer::deleteAllTagged()
@@ -355,8 +355,8 @@ void TestTransfer::deleteAllTagged()
     });
     m.btnDeleteClick();
     QCOMPARE(f.messages.texts(), QStringList{"3 Phone Book record(s) deleted."});
-    QVERIFY(b->TaggedEntries.isEmpty());
-    QVERIFY(!m.UntagAll1->isEnabled());
+    QVERIFY(b->tags().isEmpty());
+    QVERIFY(!ui<QAction>(&m, "UntagAll1")->isEnabled());
     QCOMPARE(names(f, QStringLiteral("A")), QStringList{"1:"}); // the emptied book got a new empty entry
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), 0);
 }
@@ -375,7 +375,7 @@ void TestTransfer::deleteCurrentWithTags()
     });
     m.btnDeleteClick();
     QCOMPARE(f.messages.texts(), QStringList{"1 Phone Book record(s) deleted."});
-    QCOMPARE(b->TaggedEntries, (QStringList{"1", "2", "3"}));
+    QCOMPARE(b->tags(), (QStringList{"1", "2", "3"}));
     QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"2:Baker", "3:Clark"}));
 }
 
@@ -386,13 +386,13 @@ void TestTransfer::destinationListLeavesOutActiveBook()
     f.t.addBook(QStringLiteral("C"));
     TMain &m = f.start();
     f.open(QStringLiteral("B"));
-    m.DestTable->FormActivate();
-    QCOMPARE(m.DestTable->lbTables->count(), 2);
-    QCOMPARE(m.DestTable->lbTables->currentItem()->text(), QStringLiteral("A"));
+    ui<TDestTable>(&m, "DestTable")->FormActivate();
+    QCOMPARE(ui<TDestTable>(&m, "DestTable")->lbTables->count(), 2);
+    QCOMPARE(ui<TDestTable>(&m, "DestTable")->lbTables->currentItem()->text(), QStringLiteral("A"));
     // A double click records the name without closing.
-    m.DestTable->lbTables->setCurrentRow(1);
-    m.DestTable->btnOKClick();
-    QCOMPARE(m.DestTable->DestBookName, QStringLiteral("C"));
+    ui<TDestTable>(&m, "DestTable")->lbTables->setCurrentRow(1);
+    ui<TDestTable>(&m, "DestTable")->btnOKClick();
+    QCOMPARE(ui<TDestTable>(&m, "DestTable")->DestBookName, QStringLiteral("C"));
 }
 
 void TestTransfer::typedTextGoesWithEveryCommand_data()
@@ -421,7 +421,7 @@ void TestTransfer::typedTextGoesWithEveryCommand()
     m.show();
     TPhoneBook *b = f.open(QStringLiteral("A"));
     QVERIFY(person::activate(b));
-    person::click(b->edtComment);
+    person::click(ui<QLineEdit>(b, "edtComment"));
     QVERIFY(person::type(QStringLiteral("typed")));
     if (action == QLatin1String("Copy2") || action == QLatin1String("Move1"))
         answerDialogs(-1);

@@ -43,7 +43,7 @@ void TDestTable::FormActivate()
     lbTables->clear();
     const TPhoneBook *active = m_host.ActivePhoneBook();
     for (const QString &name : store::Catalogue::sorted(m_host.catalogue().PhoneBookNames))
-        if (!active || name != active->BookName)
+        if (!active || name != active->bookName())
             lbTables->addItem(name);
     if (lbTables->count() > 0)
         lbTables->setCurrentRow(0);

@@ -11,19 +11,19 @@ using store::logCause;
 
 bool IsTagged(const TPhoneBook &book)
 {
-    return book.TaggedEntries.contains(QString::number(book.CurrentEntryID));
+    return book.tags().contains(QString::number(book.currentEntryId()));
 }
 
-void TagEntry(TPhoneBook &book) { book.TaggedEntries.append(QString::number(book.CurrentEntryID)); }
+void TagEntry(TPhoneBook &book) { book.tags().append(QString::number(book.currentEntryId())); }
 
-void UntagEntry(TPhoneBook &book) { book.TaggedEntries.removeOne(QString::number(book.CurrentEntryID)); }
+void UntagEntry(TPhoneBook &book) { book.tags().removeOne(QString::number(book.currentEntryId())); }
 
 namespace {
 enum class Scope { Cancelled, Current, AllTagged };
 
 Scope askScope(TPhoneBook &book, TTaggedRecChanges &scope, const QString &operation)
 {
-    if (book.TaggedEntries.isEmpty())
+    if (book.tags().isEmpty())
         return Scope::Current;
     scope.Operation = operation;
     if (scope.exec() != QDialog::Accepted)
@@ -35,24 +35,23 @@ Scope askScope(TPhoneBook &book, TTaggedRecChanges &scope, const QString &operat
 // nothing of the run stays, so the tags and the entry shown go back to how they were.
 int runTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &step)
 {
-    const QStringList tagsBefore = book.TaggedEntries;
-    const QVariant shownBefore = book.EntryRecords->hasCurrentRow() ? book.EntryRecords->bookmark() : QVariant();
+    const QStringList tagsBefore = book.tags();
+    const QVariant shownBefore = book.shownMark();
     BusyCursor busy;
     int result = 0;
     try {
         store::Transaction transaction(host.PhoneDb());
-        const int n = int(book.TaggedEntries.size());
+        const int n = int(book.tags().size());
         for (int i = 0; i < n && result == 0; ++i)
             result = step(i);
         transaction.commit();
     } catch (const DbError &e) {
-        logCause(lcUi(), QStringLiteral("The tagged entries of phone book %1 could not be changed").arg(book.BookName),
+        logCause(lcUi(), QStringLiteral("The tagged entries of phone book %1 could not be changed").arg(book.bookName()),
                  e);
-        book.TaggedEntries = tagsBefore;
+        book.tags() = tagsBefore;
         try {
             if (shownBefore.isValid()) {
-                book.EntryRecords->setBookmark(shownBefore);
-                book.ShowEntry();
+                book.showMark(shownBefore);
             } else {
                 book.MoveToFirst();
             }
@@ -77,7 +76,7 @@ int moveOne(BookHost &host, TPhoneBook &book, const QString &destination, int id
         logCause(lcUi(),
                  QStringLiteral("Entry %1 of phone book %2 could not be moved to %3")
                      .arg(id)
-                     .arg(book.BookName, destination),
+                     .arg(book.bookName(), destination),
                  e);
         return -1;
     }
@@ -87,15 +86,15 @@ int moveOne(BookHost &host, TPhoneBook &book, const QString &destination, int id
 int takeTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &takeOne)
 {
     const int result = runTagged(host, book, [&](int) {
-        const int id = book.TaggedEntries.first().toInt();
-        const bool shown = id == book.CurrentEntryID;
+        const int id = book.tags().first().toInt();
+        const bool shown = id == book.currentEntryId();
         if (shown)
             book.DiscardPendingBoxes();
         if (takeOne(id) != 0)
             return -1;
         if (shown)
             book.MoveToNext();
-        book.TaggedEntries.removeFirst();
+        book.tags().removeFirst();
         return 0;
     });
     host.ShowTagState(&book);
@@ -106,13 +105,13 @@ int takeTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &
 int TransferTagged(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind)
 {
     if (kind == TransferKind::Copy)
-        return runTagged(host, book, [&](int i) { return book.CopyEntryTo(destination, book.TaggedEntries.at(i).toInt()); });
+        return runTagged(host, book, [&](int i) { return book.CopyEntryTo(destination, book.tags().at(i).toInt()); });
     return takeTagged(host, book, [&](int id) { return moveOne(host, book, destination, id); });
 }
 
 int TransferShown(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind)
 {
-    const int id = book.CurrentEntryID;
+    const int id = book.currentEntryId();
     if (kind == TransferKind::Copy)
         return book.CopyEntryTo(destination, id);
     book.DiscardPendingBoxes();
@@ -142,7 +141,7 @@ void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTagged
     if (chosen == Scope::Current) {
         result = TransferShown(host, book, destination, kind);
     } else {
-        count = int(book.TaggedEntries.size());
+        count = int(book.tags().size());
         result = TransferTagged(host, book, destination, kind);
     }
     if (result != 0)
@@ -157,7 +156,7 @@ void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTagged
 void DeleteEntries(BookHost &host, TPhoneBook &book, TTaggedRecChanges &scope)
 {
     Scope chosen = Scope::Current;
-    if (!book.TaggedEntries.isEmpty()) {
+    if (!book.tags().isEmpty()) {
         chosen = askScope(book, scope, QStringLiteral("DELETE"));
         if (chosen == Scope::Cancelled)
             return;
@@ -169,10 +168,10 @@ void DeleteEntries(BookHost &host, TPhoneBook &book, TTaggedRecChanges &scope)
     if (chosen == Scope::Current) {
         // What was typed into the entry that goes is dropped with it, never written to a deleted row.
         book.DiscardPendingBoxes();
-        result = book.DeleteEntry(book.CurrentEntryID);
+        result = book.DeleteEntry(book.currentEntryId());
         book.MoveToNext();
     } else {
-        count = int(book.TaggedEntries.size());
+        count = int(book.tags().size());
         result = takeTagged(host, book, [&](int id) { return book.DeleteEntry(id); });
     }
     if (result != 0)

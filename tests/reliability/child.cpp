@@ -4,6 +4,7 @@
 // Prints "MSG <text>" for each message, "EVENTS <n>" and "DONE" when the operation returned,
 // then, after disarming, "FOLLOWUP ok" when a later change could still be saved.
 #include "FaultVfs.h"
+#include "../Ui.h"
 #include "app/Main.h"
 #include "phonebook/PhoneBook.h"
 #include "report/PhoneReport.h"
@@ -72,8 +73,8 @@ int main(int argc, char **argv)
     if (!main.started())
         return 3;
     if (journalOff) { // the mutant the harness must catch; defensive mode would keep the journal on
-        sqlite3_db_config(main.Db.handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
-        main.Db.execute(QStringLiteral("PRAGMA journal_mode=OFF"));
+        sqlite3_db_config(main.PhoneDb().handle(), SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        main.PhoneDb().execute(QStringLiteral("PRAGMA journal_mode=OFF"));
     }
     const bool needsBook = op != QLatin1String("create") && op != QLatin1String("rename") && op != QLatin1String("deleteBook")
         && op != QLatin1String("pack") && op != QLatin1String("repair");
@@ -81,23 +82,23 @@ int main(int argc, char **argv)
     if (needsBook && !book)
         return 4;
     if (book)
-        std::printf("BOXES %s\n", book->edtCity->isReadOnly() ? "readonly" : "writable");
+        std::printf("BOXES %s\n", ui<QLineEdit>(book, "edtCity")->isReadOnly() ? "readonly" : "writable");
 
     // Changes made before the fault is armed are confirmed: they must survive whatever follows.
     if (op == QLatin1String("undo")) {
-        book->edtCity->setText(QStringLiteral("Changed"));
+        ui<QLineEdit>(book, "edtCity")->setText(QStringLiteral("Changed"));
         book->FieldExit(TPhoneBook::City);
         book->AddPhoneRecord(number("9999999999"));
-        book->PhoneChanges.push_back({pcAdded, number("9999999999"), std::nullopt});
+        book->logPhoneChange(TPhoneChange{pcAdded, number("9999999999"), std::nullopt});
     } else if (op == QLatin1String("copy3") || op == QLatin1String("move3")) {
-        book->TaggedEntries = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+        book->tags() = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     }
 
     if (op == QLatin1String("soak")) {
         // Saves as fast as it can, saying which save returned, until it is killed.
         for (int i = 1;; ++i) {
             const QString value = QStringLiteral("%1 %2").arg(event).arg(i);
-            book->edtCity->setText(value);
+            ui<QLineEdit>(book, "edtCity")->setText(value);
             book->FieldExit(TPhoneBook::City);
             std::printf("SAVED %s\n", qPrintable(value));
             std::fflush(stdout);
@@ -123,7 +124,7 @@ int main(int argc, char **argv)
     }
     faultvfs::arm(mode, event);
     if (op == QLatin1String("box")) {
-        book->edtCity->setText(QStringLiteral("Crashville"));
+        ui<QLineEdit>(book, "edtCity")->setText(QStringLiteral("Crashville"));
         store::reportErrors(messages, [&] { book->FieldExit(TPhoneBook::City); });
     } else if (op == QLatin1String("add")) {
         main.btnAddClick();
@@ -149,23 +150,23 @@ int main(int argc, char **argv)
         if (result != 0)
             messages.information(QStringLiteral("Error while trying to transfer records."));
     } else if (op == QLatin1String("create")) {
-        main.NewPhoneBookDlg->FormActivate();
-        main.NewPhoneBookDlg->edtPBName->setText(QStringLiteral("Fresh"));
-        main.NewPhoneBookDlg->btnOKClick();
+        ui<TNewPhoneBookDlg>(&main, "NewPhoneBookDlg")->FormActivate();
+        ui<TNewPhoneBookDlg>(&main, "NewPhoneBookDlg")->edtPBName->setText(QStringLiteral("Fresh"));
+        ui<TNewPhoneBookDlg>(&main, "NewPhoneBookDlg")->btnOKClick();
     } else if (op == QLatin1String("rename")) {
-        main.RenameTable->OldName = QStringLiteral("Work");
-        main.RenameTable->FormShow();
-        main.RenameTable->edtNewName->setText(QStringLiteral("Office"));
-        main.RenameTable->btnOKClick();
+        ui<TRenameTable>(&main, "RenameTable")->OldName = QStringLiteral("Work");
+        ui<TRenameTable>(&main, "RenameTable")->FormShow();
+        ui<TRenameTable>(&main, "RenameTable")->edtNewName->setText(QStringLiteral("Office"));
+        ui<TRenameTable>(&main, "RenameTable")->btnOKClick();
     } else if (op == QLatin1String("deleteBook")) {
-        main.DeleteTable->FormActivate();
-        const auto items = main.DeleteTable->lbTables->findItems(QStringLiteral("Work"), Qt::MatchExactly);
-        main.DeleteTable->lbTables->setCurrentItem(items.first());
-        main.DeleteTable->btnOKClick();
+        ui<TDeleteTable>(&main, "DeleteTable")->FormActivate();
+        const auto items = ui<TDeleteTable>(&main, "DeleteTable")->lbTables->findItems(QStringLiteral("Work"), Qt::MatchExactly);
+        ui<TDeleteTable>(&main, "DeleteTable")->lbTables->setCurrentItem(items.first());
+        ui<TDeleteTable>(&main, "DeleteTable")->btnOKClick();
     } else if (op == QLatin1String("print")) {
         store::reportErrors(messages, [&] {
-            report::FillReportTables(main.Db, QStringLiteral("Home"));
-            report::TQRPhoneReport feed(main.Db, main.PhoneTypes);
+            report::FillReportTables(main.PhoneDb(), QStringLiteral("Home"));
+            report::TQRPhoneReport feed(main.PhoneDb(), main.phoneTypes());
             std::printf("PRINTED %d lines\n", int(feed.produce(QStringLiteral("Home")).size()));
         });
     } else if (op == QLatin1String("pack")) {
@@ -185,7 +186,7 @@ int main(int argc, char **argv)
         if (book)
             main.CloseAll1Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        store::createPhoneBook(main.Db, QStringLiteral("Followup"));
+        store::createPhoneBook(main.PhoneDb(), QStringLiteral("Followup"));
     });
     std::printf("FOLLOWUP %s\n", followed ? "ok" : "failed");
     return 0;
