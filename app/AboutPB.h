@@ -7,5 +7,7 @@ class TAboutPB : public QDialog {
 public:
     explicit TAboutPB(QWidget *parent = nullptr);
     void setDatabasePath(const QString &path); // shown, so that a user knows which file holds the books
+
+private:
     QLabel *lblDatabase;
 };

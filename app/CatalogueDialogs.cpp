@@ -207,6 +207,6 @@ void TRenameTableChoices::btnOKClick()
         return;
     }
     hide();
-    m_rename.OldName = name;
+    m_rename.setOldName(name);
     done(m_rename.exec());
 }

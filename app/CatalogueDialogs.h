@@ -11,9 +11,6 @@ class TNewPhoneBookDlg : public QDialog {
     Q_OBJECT
 public:
     explicit TNewPhoneBookDlg(BookHost &host, QWidget *parent = nullptr);
-    QLabel *Label1;
-    QLineEdit *edtPBName;
-    QPushButton *btnOK, *btnCancel;
     void FormActivate();
     void btnOKClick();
     bool created() const { return m_created; } // the last OK created a phone book
@@ -22,6 +19,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QLabel *Label1;
+    QLineEdit *edtPBName;
+    QPushButton *btnOK, *btnCancel;
     BookHost &m_host;
     bool m_created = false;
 };
@@ -37,9 +37,9 @@ class TRenameTable : public QDialog {
     Q_OBJECT
 public:
     explicit TRenameTable(BookHost &host, QWidget *parent = nullptr);
-    QString OldName;
-    QLineEdit *edtOldName, *edtNewName;
-    QPushButton *btnOK, *btnCancel;
+    // The phone book to rename: the choices dialog names it before this one opens.
+    void setOldName(const QString &name) { OldName = name; }
+    const QString &oldName() const { return OldName; }
     void FormShow();
     void btnOKClick();
 
@@ -47,6 +47,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QString OldName;
+    QLineEdit *edtOldName, *edtNewName;
+    QPushButton *btnOK, *btnCancel;
     BookHost &m_host;
 };
 

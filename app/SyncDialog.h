@@ -27,12 +27,12 @@ public:
     // The address book picked; empty for a new one named after the phone book.
     QUrl chosen() const;
 
+private:
     QLineEdit *edtServer, *edtUser, *edtPassword;
     QPushButton *btnFind, *btnOK;
     QListWidget *lstAddressBooks;
     QLabel *lblStatus;
 
-private:
     void find();
     Finder m_finder;
     std::vector<carddav::AddressBookInfo> m_found;

@@ -346,9 +346,10 @@ void searchProgram(benchmark::State &state, bool paint)
     QImage image;
     auto *search = p.main->findChild<TPhoneSearch *>(QStringLiteral("PhoneSearch"));
     search->FormShow();
+    auto *box = search->findChild<QLineEdit *>(QStringLiteral("edtSearch"));
     size_t i = 0;
     for (auto _ : state) {
-        search->edtSearch->setText(QString::fromLatin1(kPrefixes[i++ % std::size(kPrefixes)]));
+        box->setText(QString::fromLatin1(kPrefixes[i++ % std::size(kPrefixes)]));
         search->edtSearchKeyUp();
         if (paint)
             paintWindow(*p.book, image);

@@ -12,14 +12,14 @@ class TOpenTable : public QDialog {
 public:
     explicit TOpenTable(BookHost &host, QWidget *parent = nullptr);
 
-    QListWidget *lbTables;
-    QPushButton *btnOK, *btnCancel;
-
     void FormActivate();
     virtual void btnOKClick();
     QString selectedName() const; // "" when no line is selected
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The list and buttons, which the dialogs made from this one (Delete, Rename) share.
+    QListWidget *lbTables;
+    QPushButton *btnOK, *btnCancel;
     BookHost &m_host;
 };

@@ -717,7 +717,7 @@ bool TPhoneBook::DeletePhoneRecord(const TPhoneInfo &phone)
 void TPhoneBook::cmdAddNumberClick()
 {
     TAddPhoneDlg *dlg = m_host.addPhoneDlg();
-    dlg->AddMode = true;
+    dlg->setAddMode(true);
     dlg->setHost(this);
     dlg->exec();
 }
@@ -727,7 +727,7 @@ void TPhoneBook::btnEditNumberClick()
     if (lbPhoneNumbers->count() == 0 || lbPhoneNumbers->currentRow() < 0)
         return;
     TAddPhoneDlg *dlg = m_host.addPhoneDlg();
-    dlg->AddMode = false;
+    dlg->setAddMode(false);
     dlg->setHost(this);
     dlg->exec();
 }

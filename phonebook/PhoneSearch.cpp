@@ -29,6 +29,7 @@ TPhoneSearch::TPhoneSearch(BookHost &host, QWidget *parent) : QDialog(parent), m
                                  QStringLiteral("Company/Last/First Name")};
     for (int i = 0; i < 3; ++i) {
         rbItems[i] = new QRadioButton(captions[i], rgSort);
+        rbItems[i]->setObjectName(QStringLiteral("rbItems%1").arg(i));
         radios->addWidget(rbItems[i]);
         connect(rbItems[i], &QRadioButton::clicked, this, [this] {
             reportErrors(m_host.messages(), [this] { rgSortClick(); });

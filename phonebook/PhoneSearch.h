@@ -14,12 +14,6 @@ class TPhoneSearch : public QDialog {
 public:
     explicit TPhoneSearch(BookHost &host, QWidget *parent = nullptr);
 
-    QLineEdit *edtSearch;
-    QPushButton *btnOK, *btnCancel;
-    QGroupBox *rgSort;
-    QRadioButton *rbItems[3];
-    QVariant SearchBookmark;
-
     void FormShow();
     void rgSortClick();
     void edtSearchKeyUp();
@@ -33,6 +27,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QLineEdit *edtSearch;
+    QPushButton *btnOK, *btnCancel;
+    QGroupBox *rgSort;
+    QRadioButton *rbItems[3];
+    QVariant SearchBookmark;
     BookHost &m_host;
     bool m_keyDown = false; // a key was pressed in the search box since the dialog opened
 };

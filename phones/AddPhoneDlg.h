@@ -27,19 +27,13 @@ class TAddPhoneDlg : public QDialog {
 public:
     TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &messages, QWidget *parent = nullptr);
 
-    bool AddMode = true;
-    TPhoneInfo InitialPhone;
+    // Add a number, or change the one selected in the host's list.
+    void setAddMode(bool add) { AddMode = add; }
+    bool addMode() const { return AddMode; }
     void setHost(PhoneListHost *host) { m_host = host; }
 
     void FormActivate();
     void btnOKClick();
-
-    QLabel *Label1, *Label2, *Label3, *Label4;
-    QPushButton *btnOK, *btnCancel;
-    QComboBox *cboPhoneTypes;
-    PhoneNumberEdit *edtPhoneNumber;
-    QLineEdit *edtExtension;
-    QLineEdit *edtNotes;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,6 +41,15 @@ protected:
 
 private:
     void refuseIncompleteNumber();
+
+    bool AddMode = true;
+    TPhoneInfo InitialPhone;
+    QLabel *Label1, *Label2, *Label3, *Label4;
+    QPushButton *btnOK, *btnCancel;
+    QComboBox *cboPhoneTypes;
+    PhoneNumberEdit *edtPhoneNumber;
+    QLineEdit *edtExtension;
+    QLineEdit *edtNotes;
 
     const store::PhoneTypeList &m_types;
     store::Messages &m_messages;

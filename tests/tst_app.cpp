@@ -275,7 +275,7 @@ void TestApp::newPhoneBook()
     TMain &m = f.start();
     TNewPhoneBookDlg *d = ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg");
     d->FormActivate();
-    d->edtPBName->setText(name);
+    ui<QLineEdit>(d, "edtPBName")->setText(name);
     d->btnOKClick();
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("A new Phone Book (") + name + QStringLiteral(") has been added.")});
@@ -287,7 +287,7 @@ void TestApp::newPhoneBook()
              6);
     QCOMPARE(m.catalogue().PhoneBookNames, QStringList{name});
     ui<TOpenTable>(&m, "OpenTable")->FormActivate();
-    QCOMPARE(ui<TOpenTable>(&m, "OpenTable")->lbTables->item(0)->text(), name);
+    QCOMPARE(ui<QListWidget>(ui<TOpenTable>(&m, "OpenTable"), "lbTables")->item(0)->text(), name);
     ui<TOpenTable>(&m, "OpenTable")->btnOKClick();
     QVERIFY(m.ActivePhoneBook());
     QCOMPARE(m.ActivePhoneBook()->bookName(), name);
@@ -301,18 +301,18 @@ void TestApp::newPhoneBookRefusals()
     TMain &m = f.start();
     TNewPhoneBookDlg *d = ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg");
     d->FormActivate();
-    d->edtPBName->setText(QStringLiteral("   "));
+    ui<QLineEdit>(d, "edtPBName")->setText(QStringLiteral("   "));
     d->btnOKClick();
     QCOMPARE(f.messages.texts(), QStringList{"You did not enter a name for the Phone Book."});
     QCOMPARE(d->result(), 0);
     f.messages.clear();
-    d->edtPBName->setText(QString(kMaxBookNameLength + 1, QLatin1Char('n')));
+    ui<QLineEdit>(d, "edtPBName")->setText(QString(kMaxBookNameLength + 1, QLatin1Char('n')));
     d->btnOKClick();
     QCOMPARE(d->result(), 0);
     QVERIFY(f.messages.last().contains(QLatin1String("at most")));
     f.messages.clear();
     const QStringList tables = f.t.db.tableNames();
-    d->edtPBName->setText(QStringLiteral("HOME")); // taken, in other letter case
+    ui<QLineEdit>(d, "edtPBName")->setText(QStringLiteral("HOME")); // taken, in other letter case
     d->btnOKClick();
     QCOMPARE(f.messages.said.size(), 1);
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("error"));
@@ -329,7 +329,7 @@ void TestApp::deletePhoneBook()
     TDeleteTable *d = ui<TDeleteTable>(&m, "DeleteTable");
     d->FormActivate();
     QCOMPARE(d->windowTitle(), QStringLiteral("Delete Phone Book Table"));
-    QCOMPARE(d->lbTables->item(0)->text(), QStringLiteral("Home"));
+    QCOMPARE(ui<QListWidget>(d, "lbTables")->item(0)->text(), QStringLiteral("Home"));
     f.messages.answers = {false};
     d->btnOKClick();
     QCOMPARE(f.messages.texts(), QStringList{"You are about to DELETE the Home Phone Book.  Press OK if you are certain you wish to do this."});
@@ -364,12 +364,12 @@ void TestApp::renamePhoneBook()
     whenModal([&](QWidget *w) {
         auto *r = qobject_cast<TRenameTable *>(w);
         QVERIFY(r);
-        shown = r->edtOldName->text() == QLatin1String("Home") && r->edtNewName->text().isEmpty();
-        r->edtNewName->setText(QStringLiteral("Office"));
-        r->btnOK->click();
+        shown = ui<QLineEdit>(r, "edtOldName")->text() == QLatin1String("Home") && ui<QLineEdit>(r, "edtNewName")->text().isEmpty();
+        ui<QLineEdit>(r, "edtNewName")->setText(QStringLiteral("Office"));
+        ui<QPushButton>(r, "btnOK")->click();
     });
     ui<TRenameTableChoices>(&m, "RenameTableChoices")->FormActivate();
-    ui<TRenameTableChoices>(&m, "RenameTableChoices")->lbTables->setCurrentRow(1);
+    ui<QListWidget>(ui<TRenameTableChoices>(&m, "RenameTableChoices"), "lbTables")->setCurrentRow(1);
     ui<TRenameTableChoices>(&m, "RenameTableChoices")->btnOKClick();
     QVERIFY(shown);
     QCOMPARE(f.messages.texts(), QStringList{"Phone Book \"Home\" has been renamed to \"Office\"."});
@@ -386,14 +386,14 @@ void TestApp::renameRefusals()
     f.t.addBook(QStringLiteral("Office"));
     TMain &m = f.start();
     TRenameTable *r = ui<TRenameTable>(&m, "RenameTable");
-    r->OldName = QStringLiteral("Home");
+    r->setOldName(QStringLiteral("Home"));
     r->FormShow();
-    r->edtNewName->setText(QStringLiteral("Home")); // unchanged
+    ui<QLineEdit>(r, "edtNewName")->setText(QStringLiteral("Home")); // unchanged
     r->btnOKClick();
     QVERIFY(f.messages.said.isEmpty());
     const QStringList tables = f.t.db.tableNames();
     r->FormShow();
-    r->edtNewName->setText(QStringLiteral("Office"));
+    ui<QLineEdit>(r, "edtNewName")->setText(QStringLiteral("Office"));
     r->btnOKClick();
     QCOMPARE(f.messages.said.size(), 1);
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("error"));
@@ -401,7 +401,7 @@ void TestApp::renameRefusals()
     QCOMPARE(m.catalogue().PhoneBookNames, (QStringList{"Home", "Office"}));
     f.messages.clear();
     r->FormShow();
-    r->edtNewName->setText(QStringLiteral(" "));
+    ui<QLineEdit>(r, "edtNewName")->setText(QStringLiteral(" "));
     r->btnOKClick();
     QCOMPARE(f.messages.texts(), QStringList{"You did not enter a name for the Phone Book."});
     QCOMPARE(f.t.db.tableNames(), tables);
@@ -726,7 +726,7 @@ void TestApp::aboutShowsDatabaseInUse()
     TMain &m = f.start();
     whenModal([](QWidget *w) { w->close(); });
     m.About1Click();
-    QVERIFY(ui<TAboutPB>(&m, "AboutPB")->lblDatabase->text().contains(f.t.database()));
+    QVERIFY(ui<QLabel>(ui<TAboutPB>(&m, "AboutPB"), "lblDatabase")->text().contains(f.t.database()));
 }
 
 void TestApp::everyControlHasAnAccessibleName()
@@ -945,15 +945,15 @@ void TestApp::namesDifferingInNonAsciiCaseAreTwoBooks()
     f.t.addEntry(lower, 1, QStringLiteral("Kept"));
     TMain &m = f.start();
     ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->FormActivate();
-    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->edtPBName->setText(upper);
+    ui<QLineEdit>(ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), "edtPBName")->setText(upper);
     ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->btnOKClick();
     QCOMPARE(f.messages.last(), QStringLiteral("A new Phone Book (") + upper + QStringLiteral(") has been added."));
     QVERIFY(f.open(lower));
     QCOMPARE(m.catalogue().OpenBookNames, QStringList{lower});
     QCOMPARE(m.catalogue().ClosedBookNames, QStringList{upper});
     ui<TDeleteTable>(&m, "DeleteTable")->FormActivate();
-    QCOMPARE(ui<TDeleteTable>(&m, "DeleteTable")->lbTables->count(), 1);
-    ui<TDeleteTable>(&m, "DeleteTable")->lbTables->setCurrentRow(0);
+    QCOMPARE(ui<QListWidget>(ui<TDeleteTable>(&m, "DeleteTable"), "lbTables")->count(), 1);
+    ui<QListWidget>(ui<TDeleteTable>(&m, "DeleteTable"), "lbTables")->setCurrentRow(0);
     ui<TDeleteTable>(&m, "DeleteTable")->btnOKClick();
     QCOMPARE(f.messages.last(), upper + QStringLiteral(" Phone Book has been deleted."));
     QVERIFY(!f.t.db.hasTable(entryTable(upper)));
@@ -970,9 +970,9 @@ void TestApp::renameChangingOnlyTheCase()
     f.t.addEntry(QStringLiteral("Office"), 1, QStringLiteral("Adams"));
     f.t.addNumber(QStringLiteral("Office"), 1, QStringLiteral("6175551234"));
     TMain &m = f.start();
-    ui<TRenameTable>(&m, "RenameTable")->OldName = QStringLiteral("Office");
+    ui<TRenameTable>(&m, "RenameTable")->setOldName(QStringLiteral("Office"));
     ui<TRenameTable>(&m, "RenameTable")->FormShow();
-    ui<TRenameTable>(&m, "RenameTable")->edtNewName->setText(QStringLiteral("OFFICE"));
+    ui<QLineEdit>(ui<TRenameTable>(&m, "RenameTable"), "edtNewName")->setText(QStringLiteral("OFFICE"));
     ui<TRenameTable>(&m, "RenameTable")->btnOKClick();
     QCOMPARE(f.messages.texts(), QStringList{"Phone Book \"Office\" has been renamed to \"OFFICE\"."});
     QCOMPARE(m.catalogue().PhoneBookNames, QStringList{"OFFICE"});
@@ -996,7 +996,7 @@ void TestApp::bookWithoutNumbersTableCanBeDeleted()
     f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Half\""));
     TMain &m = f.start();
     ui<TDeleteTable>(&m, "DeleteTable")->FormActivate();
-    ui<TDeleteTable>(&m, "DeleteTable")->lbTables->setCurrentRow(0);
+    ui<QListWidget>(ui<TDeleteTable>(&m, "DeleteTable"), "lbTables")->setCurrentRow(0);
     ui<TDeleteTable>(&m, "DeleteTable")->btnOKClick();
     QCOMPARE(f.messages.last(), QStringLiteral("Half Phone Book has been deleted."));
     QVERIFY(!f.t.db.hasTable(QStringLiteral("PhoneBook_Half")));
@@ -1058,14 +1058,14 @@ void TestApp::nameBoxesRefuseControlCharacters()
     m.New1Click();
     QVERIFY(checked);
     QCOMPARE(m.catalogue().PhoneBookNames, (QStringList{"Home", "Kept"}));
-    ui<TRenameTable>(&m, "RenameTable")->OldName = QStringLiteral("Kept");
+    ui<TRenameTable>(&m, "RenameTable")->setOldName(QStringLiteral("Kept"));
     ui<TRenameTable>(&m, "RenameTable")->FormShow();
-    ui<TRenameTable>(&m, "RenameTable")->edtNewName->setFocus();
-    ui<TRenameTable>(&m, "RenameTable")->edtNewName->paste();
-    QCOMPARE(ui<TRenameTable>(&m, "RenameTable")->edtNewName->text(), QString());
+    ui<QLineEdit>(ui<TRenameTable>(&m, "RenameTable"), "edtNewName")->setFocus();
+    ui<QLineEdit>(ui<TRenameTable>(&m, "RenameTable"), "edtNewName")->paste();
+    QCOMPARE(ui<QLineEdit>(ui<TRenameTable>(&m, "RenameTable"), "edtNewName")->text(), QString());
     QGuiApplication::clipboard()->setText(QStringLiteral("Fine")); // the same way, a name without one goes in
-    ui<TRenameTable>(&m, "RenameTable")->edtNewName->paste();
-    QCOMPARE(ui<TRenameTable>(&m, "RenameTable")->edtNewName->text(), QStringLiteral("Fine"));
+    ui<QLineEdit>(ui<TRenameTable>(&m, "RenameTable"), "edtNewName")->paste();
+    QCOMPARE(ui<QLineEdit>(ui<TRenameTable>(&m, "RenameTable"), "edtNewName")->text(), QStringLiteral("Fine"));
 }
 
 void TestApp::importExportMenuItems()

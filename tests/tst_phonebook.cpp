@@ -121,7 +121,7 @@ void TestPhoneBook::openShowsCaptionAndMovesLists()
     QCOMPARE(f.main->catalogue().ClosedBookNames, QStringList{"O'Brien"});
     QCOMPARE(f.main->catalogue().OpenBookNames, QStringList{"Smith"});
     ui<TOpenTable>(f.main, "OpenTable")->FormActivate();
-    QCOMPARE(ui<TOpenTable>(f.main, "OpenTable")->lbTables->count(), 1);
+    QCOMPARE(ui<QListWidget>(ui<TOpenTable>(f.main, "OpenTable"), "lbTables")->count(), 1);
     TPhoneBook *o = f.open(QStringLiteral("O'Brien"));
     QCOMPARE(o->windowTitle(), QStringLiteral("O'Brien's Phonebook"));
     f.main->Close1Click(); // closes the active one, O'Brien
@@ -432,14 +432,14 @@ void TestPhoneBook::undoRestoresFieldsAndNumbers()
     QVERIFY(person::press(Qt::Key_Tab));
     TAddPhoneDlg *dlg = ui<TAddPhoneDlg>(f.main, "AddPhoneDlg");
     dlg->setHost(b);
-    dlg->AddMode = true;
+    dlg->setAddMode(true);
     dlg->FormActivate();
-    dlg->edtPhoneNumber->setValue(QStringLiteral("3333333333"));
+    ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")->setValue(QStringLiteral("3333333333"));
     dlg->btnOKClick();
     ui<QListWidget>(b, "lbPhoneNumbers")->setCurrentRow(0);
-    dlg->AddMode = false;
+    dlg->setAddMode(false);
     dlg->FormActivate();
-    dlg->edtNotes->setText(QStringLiteral("changed"));
+    ui<QLineEdit>(dlg, "edtNotes")->setText(QStringLiteral("changed"));
     dlg->btnOKClick();
     ui<QListWidget>(b, "lbPhoneNumbers")->clearSelection();
     ui<QListWidget>(b, "lbPhoneNumbers")->item(0)->setSelected(true); // "two"
@@ -492,7 +492,7 @@ void TestPhoneBook::search()
     b->MoveToNext(); // Baker
     TPhoneSearch *s = ui<TPhoneSearch>(f.main, "PhoneSearch");
     s->FormShow();
-    s->edtSearch->setText(text);
+    ui<QLineEdit>(s, "edtSearch")->setText(text);
     s->edtSearchKeyUp();
     QCOMPARE(shownLast(b), shown);
 }
@@ -509,10 +509,10 @@ void TestPhoneBook::searchOrderChangeAndCancel()
     whenModal([&](QWidget *w) {
         auto *s = qobject_cast<TPhoneSearch *>(w);
         QCOMPARE(s->sortItem(), 2);
-        s->rbItems[1]->click(); // first-name order
-        QTest::keyClicks(s->edtSearch, QStringLiteral("X"));
+        ui<QRadioButton>(s, "rbItems1")->click(); // first-name order
+        QTest::keyClicks(ui<QLineEdit>(s, "edtSearch"), QStringLiteral("X"));
         checked = shownLast(b) == QLatin1String("Clark") && ui<QAction>(b, "FirstNameIndex")->isChecked();
-        s->btnCancel->click();
+        ui<QPushButton>(s, "btnCancel")->click();
     });
     f.main->btnSearchClick();
     QVERIFY(checked);
@@ -848,10 +848,10 @@ void TestPhoneBook::bookNamesListedRegardlessOfCase()
         return names;
     };
     ui<TOpenTable>(f.main, "OpenTable")->FormActivate();
-    QCOMPARE(listed(ui<TOpenTable>(f.main, "OpenTable")->lbTables), (QStringList{"apple", "Apple pie", "Banana", "cherry"}));
+    QCOMPARE(listed(ui<QListWidget>(ui<TOpenTable>(f.main, "OpenTable"), "lbTables")), (QStringList{"apple", "Apple pie", "Banana", "cherry"}));
     QVERIFY(f.open(QStringLiteral("cherry")));
     ui<TDestTable>(f.main, "DestTable")->FormActivate();
-    QCOMPARE(listed(ui<TDestTable>(f.main, "DestTable")->lbTables), (QStringList{"apple", "Apple pie", "Banana"}));
+    QCOMPARE(listed(ui<QListWidget>(ui<TDestTable>(f.main, "DestTable"), "lbTables")), (QStringList{"apple", "Apple pie", "Banana"}));
 }
 
 void TestPhoneBook::searchOpensOnTheEntryShown()

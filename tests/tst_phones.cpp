@@ -230,7 +230,7 @@ void TestPhones::dialogAddCases()
     auto w = openHome();
     TAddPhoneDlg *dlg = ui<TAddPhoneDlg>(w->main, "AddPhoneDlg");
     auto open = [&] {
-        dlg->AddMode = true;
+        dlg->setAddMode(true);
         dlg->setHost(w->book);
         dlg->FormActivate();
     };
@@ -243,18 +243,18 @@ void TestPhones::dialogAddCases()
 
     // A number and extension the entry has: refused, the typed values stay.
     open();
-    dlg->edtPhoneNumber->setValue(QStringLiteral("6175551234"));
-    dlg->edtExtension->setText(QStringLiteral("12"));
+    ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")->setValue(QStringLiteral("6175551234"));
+    ui<QLineEdit>(dlg, "edtExtension")->setText(QStringLiteral("12"));
     dlg->btnOKClick();
     QCOMPARE(w->messages.last(), QStringLiteral("This Phone Number already exists for this record."));
     QCOMPARE(dlg->result(), 0);
-    QCOMPARE(dlg->edtExtension->text(), QStringLiteral("12"));
+    QCOMPARE(ui<QLineEdit>(dlg, "edtExtension")->text(), QStringLiteral("12"));
     QVERIFY(w->book->phoneChanges().empty());
 
     // The same number with a leading blank in the extension is another key.
-    dlg->edtExtension->setText(QStringLiteral(" 12"));
-    dlg->cboPhoneTypes->setCurrentIndex(2);
-    dlg->edtNotes->setText(QStringLiteral("mobile"));
+    ui<QLineEdit>(dlg, "edtExtension")->setText(QStringLiteral(" 12"));
+    ui<QComboBox>(dlg, "cboPhoneTypes")->setCurrentIndex(2);
+    ui<QLineEdit>(dlg, "edtNotes")->setText(QStringLiteral("mobile"));
     dlg->btnOKClick();
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID = 1")), 3);
@@ -270,8 +270,8 @@ void TestPhones::dialogAddCases()
 
     // A two-digit extension added in the dialog shows three blanks before its digits.
     open();
-    dlg->edtPhoneNumber->setValue(QStringLiteral("5551234"));
-    dlg->edtExtension->setText(QStringLiteral("12"));
+    ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")->setValue(QStringLiteral("5551234"));
+    ui<QLineEdit>(dlg, "edtExtension")->setText(QStringLiteral("12"));
     dlg->btnOKClick();
     QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(ui<QListWidget>(w->book, "lbPhoneNumbers")->count() - 1)->text(),
              QStringLiteral("Business: (555) 123-4    x   12 "));
@@ -284,14 +284,14 @@ void TestPhones::dialogModifyCases()
     TAddPhoneDlg *dlg = ui<TAddPhoneDlg>(w->main, "AddPhoneDlg");
     auto open = [&](int row) {
         ui<QListWidget>(w->book, "lbPhoneNumbers")->setCurrentRow(row);
-        dlg->AddMode = false;
+        dlg->setAddMode(false);
         dlg->setHost(w->book);
         dlg->FormActivate();
     };
     open(0);
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Add Phone Number"));
-    QCOMPARE(dlg->edtPhoneNumber->value(), QStringLiteral("6175551234"));
-    QCOMPARE(dlg->cboPhoneTypes->currentText(), QStringLiteral("Business"));
+    QCOMPARE(ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")->value(), QStringLiteral("6175551234"));
+    QCOMPARE(ui<QComboBox>(dlg, "cboPhoneTypes")->currentText(), QStringLiteral("Business"));
     // OK without a change writes and logs nothing.
     dlg->btnOKClick();
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
@@ -299,7 +299,7 @@ void TestPhones::dialogModifyCases()
 
     // Changing the note rewrites the row; the line moves to the end of the list.
     open(0);
-    dlg->edtNotes->setText(QStringLiteral("front desk"));
+    ui<QLineEdit>(dlg, "edtNotes")->setText(QStringLiteral("front desk"));
     dlg->btnOKClick();
     QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT Notes FROM \"PhoneNumbers_Home\" WHERE Extension = '12'")).toString(),
              QStringLiteral("front desk"));
@@ -311,8 +311,8 @@ void TestPhones::dialogModifyCases()
 
     // A modification onto a key the entry has already: the operation's message, then the dialog's own.
     open(0); // now the Home number
-    dlg->edtPhoneNumber->setValue(QStringLiteral("6175551234"));
-    dlg->edtExtension->setText(QStringLiteral("12"));
+    ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")->setValue(QStringLiteral("6175551234"));
+    ui<QLineEdit>(dlg, "edtExtension")->setText(QStringLiteral("12"));
     w->messages.clear();
     dlg->btnOKClick();
     QCOMPARE(w->messages.texts(), (QStringList{"Error while trying to Modify Phone Number (617) 555-1234 x12.",
@@ -349,11 +349,11 @@ void TestPhones::incompleteNumberKeepsFocus()
         auto *dlg = qobject_cast<TAddPhoneDlg *>(d);
         QVERIFY(person::activate(dlg));
         QTRY_VERIFY(person::focus());
-        QVERIFY(person::tabTo(dlg->edtPhoneNumber));
+        QVERIFY(person::tabTo(ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")));
         person::type(QStringLiteral("617555"));
         person::press(Qt::Key_Tab);
         QTRY_COMPARE(w->messages.last(), QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
-        QTRY_COMPARE(person::focus(), dlg->edtPhoneNumber);
+        QTRY_COMPARE(person::focus(), ui<PhoneNumberEdit>(dlg, "edtPhoneNumber"));
         refused = true;
         // A complete number leaves the box without a word.
         w->messages.clear();
@@ -361,8 +361,8 @@ void TestPhones::incompleteNumberKeepsFocus()
         person::press(Qt::Key_Tab);
         QTest::qWait(20);
         QVERIFY(w->messages.said.isEmpty());
-        QCOMPARE(person::focus(), dlg->edtExtension);
-        person::click(dlg->btnCancel);
+        QCOMPARE(person::focus(), ui<QLineEdit>(dlg, "edtExtension"));
+        person::click(ui<QPushButton>(dlg, "btnCancel"));
     });
     w->book->cmdAddNumberClick();
     QVERIFY(refused);
@@ -413,13 +413,13 @@ void TestPhones::numberBoxTyping()
     bool reached = false, stillOpen = false;
     whenModal([&](QWidget *d) {
         auto *dlg = qobject_cast<TAddPhoneDlg *>(d);
-        QWidget *box = dlg->edtPhoneNumber;
+        QWidget *box = ui<PhoneNumberEdit>(dlg, "edtPhoneNumber");
         QVERIFY(person::activate(dlg)); // its keys, Alt+O among them, reach it
         QTRY_VERIFY(person::focus());
         if (way == QLatin1String("tab"))
             person::tabTo(box);
         else if (way == QLatin1String("backtab"))
-            person::click(dlg->edtExtension), person::press(Qt::Key_Backtab, Qt::ShiftModifier);
+            person::click(ui<QLineEdit>(dlg, "edtExtension")), person::press(Qt::Key_Backtab, Qt::ShiftModifier);
         else if (way == QLatin1String("click right"))
             person::click(box, QPoint(box->width() - 4, box->height() / 2));
         else
@@ -431,7 +431,7 @@ void TestPhones::numberBoxTyping()
         else if (ok == QLatin1String("alt+o"))
             person::press(Qt::Key_O, Qt::AltModifier), QTest::qWait(300); // the button clicks itself after a moment
         else
-            person::click(dlg->btnOK);
+            person::click(ui<QPushButton>(dlg, "btnOK"));
         QCoreApplication::processEvents();
         stillOpen = dlg->isVisible();
         if (stillOpen) {
@@ -469,12 +469,12 @@ void TestPhones::escapeAbandonsTheBoxBeforeTheDialog()
     whenModal([&](QWidget *d) {
         auto *dlg = qobject_cast<TAddPhoneDlg *>(d);
         QVERIFY(person::activate(dlg));
-        person::click(dlg->edtNotes);
+        person::click(ui<QLineEdit>(dlg, "edtNotes"));
         person::type(QStringLiteral(" and more"));
-        person::tabTo(dlg->edtPhoneNumber, true);
+        person::tabTo(ui<PhoneNumberEdit>(dlg, "edtPhoneNumber"), true);
         person::type(QStringLiteral("212"));
         person::press(Qt::Key_Escape);
-        afterFirstEsc = dlg->edtPhoneNumber->value();
+        afterFirstEsc = ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")->value();
         openAfterFirstEsc = dlg->isVisible();
         person::press(Qt::Key_Return); // OK: only the note changed
     });

@@ -443,7 +443,7 @@ void TestReliability::hostileNamesThroughTheWindows()
     f.t.db.open(f.t.database());
     const int fixedTables = f.t.db.tableNames().size();
     ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->FormActivate();
-    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->edtPBName->setText(name);
+    ui<QLineEdit>(ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), "edtPBName")->setText(name);
     ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->btnOKClick();
     if (!accepted) {
         QCOMPARE(f.messages.said.size(), 1);
@@ -452,7 +452,7 @@ void TestReliability::hostileNamesThroughTheWindows()
     }
     QCOMPARE(f.messages.last(), QStringLiteral("A new Phone Book (") + name + QStringLiteral(") has been added."));
     ui<TOpenTable>(&m, "OpenTable")->FormActivate();
-    QVERIFY(!ui<TOpenTable>(&m, "OpenTable")->lbTables->findItems(name, Qt::MatchExactly).isEmpty());
+    QVERIFY(!ui<QListWidget>(ui<TOpenTable>(&m, "OpenTable"), "lbTables")->findItems(name, Qt::MatchExactly).isEmpty());
     TPhoneBook *b = f.open(name);
     QVERIFY(b);
     QCOMPARE(b->windowTitle(), name + QStringLiteral("'s Phonebook"));
@@ -467,13 +467,13 @@ void TestReliability::hostileNamesThroughTheWindows()
     QCOMPARE(feed.lblTitle, name + QStringLiteral("'s Phone Book"));
     m.CloseAll1Click();
     QCoreApplication::processEvents();
-    ui<TRenameTable>(&m, "RenameTable")->OldName = name;
+    ui<TRenameTable>(&m, "RenameTable")->setOldName(name);
     ui<TRenameTable>(&m, "RenameTable")->FormShow();
-    ui<TRenameTable>(&m, "RenameTable")->edtNewName->setText(QStringLiteral("Renamed"));
+    ui<QLineEdit>(ui<TRenameTable>(&m, "RenameTable"), "edtNewName")->setText(QStringLiteral("Renamed"));
     ui<TRenameTable>(&m, "RenameTable")->btnOKClick();
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Renamed")), 3);
     ui<TDeleteTable>(&m, "DeleteTable")->FormActivate();
-    ui<TDeleteTable>(&m, "DeleteTable")->lbTables->setCurrentItem(ui<TDeleteTable>(&m, "DeleteTable")->lbTables->findItems(QStringLiteral("Renamed"), Qt::MatchExactly).first());
+    ui<QListWidget>(ui<TDeleteTable>(&m, "DeleteTable"), "lbTables")->setCurrentItem(ui<QListWidget>(ui<TDeleteTable>(&m, "DeleteTable"), "lbTables")->findItems(QStringLiteral("Renamed"), Qt::MatchExactly).first());
     ui<TDeleteTable>(&m, "DeleteTable")->btnOKClick();
     QCOMPARE(f.t.db.tableNames().size(), fixedTables);
     QCOMPARE(f.t.count(QStringLiteral("PhoneTypes")), 7);

@@ -29,18 +29,18 @@ void answerDialogs(int scope, bool okDestination = true, bool okScope = true)
         auto *dest = qobject_cast<TDestTable *>(w);
         QVERIFY(dest);
         if (!okDestination) {
-            dest->btnCancel->click();
+            ui<QPushButton>(dest, "btnCancel")->click();
             return;
         }
         if (scope >= 0) {
             whenModal([=](QWidget *w2) {
                 auto *s = qobject_cast<TTaggedRecChanges *>(w2);
                 QVERIFY(s);
-                (scope == 1 ? s->rbAllTagged : s->rbCurrent)->setChecked(true);
-                (okScope ? s->btnOK : s->btnCancel)->click();
+                (scope == 1 ? ui<QRadioButton>(s, "rbAllTagged") : ui<QRadioButton>(s, "rbCurrent"))->setChecked(true);
+                (okScope ? ui<QPushButton>(s, "btnOK") : ui<QPushButton>(s, "btnCancel"))->click();
             });
         }
-        dest->btnOK->click();
+        ui<QPushButton>(dest, "btnOK")->click();
     });
 }
 
@@ -176,7 +176,7 @@ void TestTransfer::copyAllTaggedKeepsOrderAndTags()
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B"), QStringLiteral("EntryID = 11 AND PhoneNumber LIKE '%3'")), 2);
     QCOMPARE(b->tags(), (QStringList{"3", "1"}));
     QCOMPARE(ui<TTaggedRecChanges>(&m, "TaggedRecChanges")->windowTitle(), QStringLiteral("COPY Records"));
-    QCOMPARE(ui<TTaggedRecChanges>(&m, "TaggedRecChanges")->rgChangeScope->title(), QStringLiteral("Do you wish to COPY:"));
+    QCOMPARE(ui<QGroupBox>(ui<TTaggedRecChanges>(&m, "TaggedRecChanges"), "rgChangeScope")->title(), QStringLiteral("Do you wish to COPY:"));
 }
 
 void TestTransfer::copyCurrentRecordWithTags()
@@ -242,7 +242,7 @@ void TestTransfer::scopeChoiceStartsOnCurrentRecord()
     whenModal([](QWidget *w) {
         QVERIFY(person::activate(w));
         QVERIFY(person::press(Qt::Key_Down));
-        QVERIFY(qobject_cast<TTaggedRecChanges *>(w)->rbAllTagged->isChecked());
+        QVERIFY(ui<QRadioButton>(w, "rbAllTagged")->isChecked());
         QVERIFY(person::press(Qt::Key_Escape));
     });
     f.main->btnDeleteClick();
@@ -250,7 +250,7 @@ void TestTransfer::scopeChoiceStartsOnCurrentRecord()
     // Next time it opens on Current Record again: Enter deletes only the entry shown.
     whenModal([](QWidget *w) {
         QVERIFY(person::activate(w));
-        QVERIFY(qobject_cast<TTaggedRecChanges *>(w)->rbCurrent->isChecked());
+        QVERIFY(ui<QRadioButton>(w, "rbCurrent")->isChecked());
         QVERIFY(person::press(Qt::Key_Return));
     });
     f.main->btnDeleteClick();
@@ -350,8 +350,8 @@ void TestTransfer::deleteAllTagged()
         auto *s = qobject_cast<TTaggedRecChanges *>(w);
         QVERIFY(s);
         QCOMPARE(s->windowTitle(), QStringLiteral("DELETE Records"));
-        s->rbAllTagged->setChecked(true);
-        s->btnOK->click();
+        ui<QRadioButton>(s, "rbAllTagged")->setChecked(true);
+        ui<QPushButton>(s, "btnOK")->click();
     });
     m.btnDeleteClick();
     QCOMPARE(f.messages.texts(), QStringList{"3 Phone Book record(s) deleted."});
@@ -371,7 +371,7 @@ void TestTransfer::deleteCurrentWithTags()
     b->MoveToFirst();
     whenModal([](QWidget *w) {
         auto *s = qobject_cast<TTaggedRecChanges *>(w);
-        s->btnOK->click(); // "Current Record" is chosen each time the dialog opens
+        ui<QPushButton>(s, "btnOK")->click(); // "Current Record" is chosen each time the dialog opens
     });
     m.btnDeleteClick();
     QCOMPARE(f.messages.texts(), QStringList{"1 Phone Book record(s) deleted."});
@@ -387,12 +387,12 @@ void TestTransfer::destinationListLeavesOutActiveBook()
     TMain &m = f.start();
     f.open(QStringLiteral("B"));
     ui<TDestTable>(&m, "DestTable")->FormActivate();
-    QCOMPARE(ui<TDestTable>(&m, "DestTable")->lbTables->count(), 2);
-    QCOMPARE(ui<TDestTable>(&m, "DestTable")->lbTables->currentItem()->text(), QStringLiteral("A"));
+    QCOMPARE(ui<QListWidget>(ui<TDestTable>(&m, "DestTable"), "lbTables")->count(), 2);
+    QCOMPARE(ui<QListWidget>(ui<TDestTable>(&m, "DestTable"), "lbTables")->currentItem()->text(), QStringLiteral("A"));
     // A double click records the name without closing.
-    ui<TDestTable>(&m, "DestTable")->lbTables->setCurrentRow(1);
+    ui<QListWidget>(ui<TDestTable>(&m, "DestTable"), "lbTables")->setCurrentRow(1);
     ui<TDestTable>(&m, "DestTable")->btnOKClick();
-    QCOMPARE(ui<TDestTable>(&m, "DestTable")->DestBookName, QStringLiteral("C"));
+    QCOMPARE(ui<TDestTable>(&m, "DestTable")->destBookName(), QStringLiteral("C"));
 }
 
 void TestTransfer::typedTextGoesWithEveryCommand_data()
@@ -428,7 +428,7 @@ void TestTransfer::typedTextGoesWithEveryCommand()
     if (action == QLatin1String("Search1"))
         whenModal([](QWidget *w) {
             if (auto *s = qobject_cast<TPhoneSearch *>(w))
-                s->btnCancel->click();
+                ui<QPushButton>(s, "btnCancel")->click();
         });
     auto *command = m.findChild<QAction *>(action);
     QVERIFY(command && command->isEnabled());

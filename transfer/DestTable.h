@@ -10,9 +10,7 @@ class TDestTable : public QDialog {
     Q_OBJECT
 public:
     explicit TDestTable(BookHost &host, QWidget *parent = nullptr);
-    QListWidget *lbTables;
-    QPushButton *btnOK, *btnCancel;
-    QString DestBookName;
+    const QString &destBookName() const { return DestBookName; } // the book chosen by the last OK
 
     void FormActivate();
     void btnOKClick();
@@ -21,5 +19,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QListWidget *lbTables;
+    QPushButton *btnOK, *btnCancel;
+    QString DestBookName;
     BookHost &m_host;
 };

@@ -15,6 +15,8 @@ TTaggedRecChanges::TTaggedRecChanges(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(rgChangeScope);
     rbCurrent = new QRadioButton(QStringLiteral("Current Record"), rgChangeScope);
     rbAllTagged = new QRadioButton(QStringLiteral("All Tagged Records"), rgChangeScope);
+    rbCurrent->setObjectName(QStringLiteral("rbCurrent"));
+    rbAllTagged->setObjectName(QStringLiteral("rbAllTagged"));
     layout->addWidget(rbCurrent);
     layout->addWidget(rbAllTagged);
     rbCurrent->setChecked(true);

@@ -9,15 +9,19 @@ class TTaggedRecChanges : public QDialog {
     Q_OBJECT
 public:
     explicit TTaggedRecChanges(QWidget *parent = nullptr);
-    QGroupBox *rgChangeScope;
-    QRadioButton *rbCurrent, *rbAllTagged;
-    QPushButton *btnOK, *btnCancel;
-    QString Operation = QStringLiteral("DELETE");
-    bool AllTagged = false;
+    void setOperation(const QString &operation) { Operation = operation; } // the word the question names
+    bool allTagged() const { return AllTagged; } // the last OK chose every tagged entry
 
     void FormActivate();
     void btnOKClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QGroupBox *rgChangeScope;
+    QRadioButton *rbCurrent, *rbAllTagged;
+    QPushButton *btnOK, *btnCancel;
+    QString Operation = QStringLiteral("DELETE");
+    bool AllTagged = false;
 };

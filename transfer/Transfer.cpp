@@ -25,10 +25,10 @@ Scope askScope(TPhoneBook &book, TTaggedRecChanges &scope, const QString &operat
 {
     if (book.tags().isEmpty())
         return Scope::Current;
-    scope.Operation = operation;
+    scope.setOperation(operation);
     if (scope.exec() != QDialog::Accepted)
         return Scope::Cancelled;
-    return scope.AllTagged ? Scope::AllTagged : Scope::Current;
+    return scope.allTagged() ? Scope::AllTagged : Scope::Current;
 }
 
 // Runs the loop over all tagged entries in one transaction. When the final commit fails,
@@ -130,9 +130,9 @@ void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTagged
         host.messages().information(QStringLiteral("There are no other tables to allow a %1!").arg(word));
         return;
     }
-    if (dest.exec() != QDialog::Accepted || dest.DestBookName.isEmpty())
+    if (dest.exec() != QDialog::Accepted || dest.destBookName().isEmpty())
         return;
-    const QString destination = dest.DestBookName;
+    const QString destination = dest.destBookName();
     const Scope chosen = askScope(book, scope, word);
     if (chosen == Scope::Cancelled)
         return;

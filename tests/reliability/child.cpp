@@ -151,17 +151,17 @@ int main(int argc, char **argv)
             messages.information(QStringLiteral("Error while trying to transfer records."));
     } else if (op == QLatin1String("create")) {
         ui<TNewPhoneBookDlg>(&main, "NewPhoneBookDlg")->FormActivate();
-        ui<TNewPhoneBookDlg>(&main, "NewPhoneBookDlg")->edtPBName->setText(QStringLiteral("Fresh"));
+        ui<QLineEdit>(ui<TNewPhoneBookDlg>(&main, "NewPhoneBookDlg"), "edtPBName")->setText(QStringLiteral("Fresh"));
         ui<TNewPhoneBookDlg>(&main, "NewPhoneBookDlg")->btnOKClick();
     } else if (op == QLatin1String("rename")) {
-        ui<TRenameTable>(&main, "RenameTable")->OldName = QStringLiteral("Work");
+        ui<TRenameTable>(&main, "RenameTable")->setOldName(QStringLiteral("Work"));
         ui<TRenameTable>(&main, "RenameTable")->FormShow();
-        ui<TRenameTable>(&main, "RenameTable")->edtNewName->setText(QStringLiteral("Office"));
+        ui<QLineEdit>(ui<TRenameTable>(&main, "RenameTable"), "edtNewName")->setText(QStringLiteral("Office"));
         ui<TRenameTable>(&main, "RenameTable")->btnOKClick();
     } else if (op == QLatin1String("deleteBook")) {
         ui<TDeleteTable>(&main, "DeleteTable")->FormActivate();
-        const auto items = ui<TDeleteTable>(&main, "DeleteTable")->lbTables->findItems(QStringLiteral("Work"), Qt::MatchExactly);
-        ui<TDeleteTable>(&main, "DeleteTable")->lbTables->setCurrentItem(items.first());
+        const auto items = ui<QListWidget>(ui<TDeleteTable>(&main, "DeleteTable"), "lbTables")->findItems(QStringLiteral("Work"), Qt::MatchExactly);
+        ui<QListWidget>(ui<TDeleteTable>(&main, "DeleteTable"), "lbTables")->setCurrentItem(items.first());
         ui<TDeleteTable>(&main, "DeleteTable")->btnOKClick();
     } else if (op == QLatin1String("print")) {
         store::reportErrors(messages, [&] {
