@@ -25,9 +25,6 @@ using store::FieldToInt;
 using store::FieldToText;
 using store::logCause;
 
-const std::array<const char *, TPhoneBook::FieldCount> TPhoneBook::kFieldNames = {
-    "LastName", "FirstName", "Company", "Address1", "Address2", "City", "State", "Zip", "Comment", "EMailAddress"};
-
 namespace {
 // What a box takes: at most its column's number of characters, counted as the file counts them
 // (an emoji is one, where the line edit's own limit counts two and cuts one in half), and no
@@ -56,24 +53,11 @@ private:
 };
 
 // A box takes as many characters as its column of the file.
-const std::array<int, TPhoneBook::FieldCount> kCapacity = [] {
-    std::array<int, TPhoneBook::FieldCount> sizes{};
-    for (int f = 0; f < TPhoneBook::FieldCount; ++f)
-        sizes[f] = store::columnSize(store::entryColumns(), QString::fromLatin1(TPhoneBook::kFieldNames[f]));
-    return sizes;
-}();
+int capacity(int field) { return EntryRules::capacity(field); }
 const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName", "edtFirstName", "edtCompany", "edtAddress1",
                                                  "edtAddress2", "edtCity",      "edtState",   "edtZipCode",
                                                  "edtComment",  "edtEMailAddress"};
 
-// The first n characters as the file counts them: a character of two units is never cut in half.
-QString firstCharacters(const QString &text, int n)
-{
-    qsizetype units = 0;
-    for (int chars = 0; chars < n && units < text.size(); ++chars)
-        units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
-    return text.left(units);
-}
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y)
 {
@@ -99,7 +83,8 @@ QToolButton *smallButton(QWidget *parent, const char *name, const QString &hint,
 }
 } // namespace
 
-TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent) : QWidget(parent), m_host(host)
+TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
+    : QWidget(parent), m_host(host), m_rules(host.PhoneDb(), host.messages(), *this)
 {
     setObjectName(QStringLiteral("PhoneBook"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -108,8 +93,8 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent) : QWidget(parent), m_hos
     auto makeEdit = [this](Field f, int x, int y, int w) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(kBoxNames[f]));
-        e->setMaxLength(2 * kCapacity[f]); // room for characters of two units; the validator counts
-        e->setValidator(new BoxValidator(kCapacity[f], f == State, e));
+        e->setMaxLength(2 * capacity(f)); // room for characters of two units; the validator counts
+        e->setValidator(new BoxValidator(capacity(f), f == State, e));
         e->setGeometry(x, y, w, 22);
         m_boxes[f] = e;
         return e;
@@ -157,7 +142,7 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent) : QWidget(parent), m_hos
     for (int f = 0; f < FieldCount; ++f)
         Describe(m_boxes[f], QString::fromLatin1(boxNames[f]),
                  f == Zip ? QStringLiteral("Five digits, then four more if known")
-                          : QStringLiteral("At most %1 characters").arg(kCapacity[f]));
+                          : QStringLiteral("At most %1 characters").arg(capacity(f)));
 
     // Tab order: the boxes as on screen, then the number buttons and the list.
     QWidget *order[] = {edtLastName, edtFirstName, edtCompany, edtAddress1, edtAddress2, edtCity,
@@ -210,23 +195,19 @@ TPhoneBook *TPhoneBook::Open(BookHost &host, const QString &name)
     auto *window = new TPhoneBook(host);
     host.addBookWindow(window);
     window->setWindowTitle(name + QStringLiteral("'s Phonebook"));
-    window->BookName = name;
+    window->m_opened = true;
     host.catalogue().opened(name);
     host.ShowBookButtons(true);
-    window->IndexName = QStringLiteral("LastName");
     if (host.readOnly()) {
         for (QWidget *box : window->m_boxes)
             static_cast<QLineEdit *>(box)->setReadOnly(true);
         window->cmdAddNumber->setEnabled(false);
     }
     try {
-        window->EntryRecords = std::make_unique<store::RecordSet>(host.PhoneDb(), store::entryTable(name));
-        window->EntryRecords->setIndex(QStringLiteral("LastName"));
-        window->PhoneRecords = std::make_unique<store::RecordSet>(host.PhoneDb(), store::numberTable(name));
-        window->PhoneRecords->setIndex(QStringLiteral("EntryID"));
+        window->m_rules.open(name);
         window->restoreSettings(); // the place and the order this book had when it was last closed
         window->MoveToFirst();
-        if (!window->EntryRecords->hasCurrentRow())
+        if (!window->m_rules.shownMark().isValid())
             throw DbError(QStringLiteral("No entry could be shown."));
         window->edtLastName->setFocus(); // what is typed first goes into Last Name
         return window;
@@ -275,18 +256,18 @@ void TPhoneBook::closeEvent(QCloseEvent *event)
 QString TPhoneBook::settingsKey(const char *what) const
 {
     // A name may hold any character, '/' and '\\' among them: the key carries it hex-encoded.
-    return QStringLiteral("books/") + QString::fromLatin1(BookName.toUtf8().toHex()) + QLatin1Char('/')
+    return QStringLiteral("books/") + QString::fromLatin1(bookName().toUtf8().toHex()) + QLatin1Char('/')
         + QLatin1String(what);
 }
 
 void TPhoneBook::saveSettings() const
 {
     QSettings *settings = m_host.settings();
-    if (!settings || BookName.isEmpty() || !EntryRecords)
+    if (!settings || bookName().isEmpty() || !m_rules.isOpen())
         return;
     const QWidget *frame = parentWidget() ? parentWidget() : this;
     settings->setValue(settingsKey("pos"), frame->pos());
-    settings->setValue(settingsKey("order"), IndexName);
+    settings->setValue(settingsKey("order"), order());
 }
 
 void TPhoneBook::restoreSettings()
@@ -316,20 +297,16 @@ void TPhoneBook::release()
 {
     if (m_released)
         return;
-    if (!BookName.isEmpty() && EntryRecords)
+    if (m_opened && m_rules.isOpen())
         saveSettings();
     m_released = true;
-    const bool wasOpened = !BookName.isEmpty();
     if (lbPhoneNumbers)
         ClearPhoneList();
-    PhoneRecords.reset();
-    EntryRecords.reset();
-    if (wasOpened) {
-        m_host.catalogue().closed(BookName);
+    m_rules.close();
+    if (m_opened) {
+        m_host.catalogue().closed(bookName());
         m_host.ShowBookButtons(false);
     }
-    PhoneChanges.clear();
-    TaggedEntries.clear();
     if (m_host.ActivePhoneBook() == this)
         m_host.setActivePhoneBook(nullptr);
 }
@@ -349,50 +326,9 @@ void TPhoneBook::setBoxText(Field f, const QString &text)
         static_cast<QLineEdit *>(m_boxes[f])->setText(text);
 }
 
-void TPhoneBook::ShowEntryFields()
-{
-    CurrentEntryID = FieldToInt(EntryRecords->field(QStringLiteral("EntryID")));
-    // The record set stands on the entry shown: an earlier Add no longer decides where a step starts.
-    JustAdded = false;
-    for (int f = 0; f < FieldCount; ++f) {
-        // Undo writes a never-set field as an empty text, as it writes every field.
-        ShownFromRow[f] = FieldToText(EntryRecords->field(QString::fromLatin1(kFieldNames[f])));
-        if (ShownFromRow[f].isNull())
-            ShownFromRow[f] = QLatin1String("");
-        setBoxText(Field(f), ShownFromRow[f]);
-    }
-    for (int f = 0; f < FieldCount; ++f) {
-        SavedEntry[f] = firstCharacters(boxText(Field(f)), kCapacity[f]);
-        LastWritten[f] = SavedEntry[f];
-        FieldChanged[f] = false;
-    }
-    m_host.ShowTagState(this);
-}
-
-void TPhoneBook::ShowEntry()
-{
-    ShowEntryFields();
-    LoadPhoneList();
-    ClearPhoneChanges();
-    edtLastName->setFocus();
-}
-
-void TPhoneBook::ReloadShownEntry()
-{
-    try {
-        EntryRecords->setBookmark(EntryRecords->bookmark());
-        if (EntryRecords->hasCurrentRow()) {
-            // The focus stays where the user left it.
-            ShowEntryFields();
-            LoadPhoneList();
-            ClearPhoneChanges();
-            return;
-        }
-    } catch (const DbError &) {
-        // The row is gone.
-    }
-    MoveToFirst();
-}
+void TPhoneBook::ShowEntryFields() { m_rules.showFields(); }
+void TPhoneBook::ShowEntry() { m_rules.show(); }
+void TPhoneBook::ReloadShownEntry() { m_rules.reload(); }
 
 void TPhoneBook::ClearEntryFields()
 {
@@ -402,35 +338,24 @@ void TPhoneBook::ClearEntryFields()
 
 void TPhoneBook::LoadPhoneList()
 {
-    ::LoadPhoneList(listControls(), *PhoneRecords, CurrentEntryID, m_host.phoneTypes());
+    ::LoadPhoneList(listControls(), m_rules.numbers(), m_rules.currentEntryId(), m_host.phoneTypes());
 }
 
 void TPhoneBook::ClearPhoneList() { ::ClearPhoneList(listControls()); }
 
 // ---- Writing the boxes ---------------------------------------------------------------
 
-void TPhoneBook::FieldChange(Field f) { FieldChanged[f] = true; }
+void TPhoneBook::FieldChange(Field f) { m_rules.changed(f); }
 
 void TPhoneBook::FieldExit(Field f)
 {
-    if (!EntryRecords || m_released)
-        return;
-    const QString text = boxText(f);
-    // Compared with what the row holds now, so typing the shown text back after a write is written too.
-    if (FieldChanged[f] && text != LastWritten[f]) {
-        EntryRecords->edit();
-        EntryRecords->setField(QString::fromLatin1(kFieldNames[f]), text);
-        EntryRecords->update();
-        LastWritten[f] = text;
-    }
-    FieldChanged[f] = false;
-    if (f == Zip)
-        edtZipCode->markSaved();
+    if (!m_released)
+        m_rules.write(f);
 }
 
 bool TPhoneBook::zipIncomplete() const
 {
-    return FieldChanged[Zip] && edtZipCode->isModified() && !edtZipCode->blank() && !edtZipCode->complete();
+    return edtZipCode->isModified() && !edtZipCode->blank() && !edtZipCode->complete();
 }
 
 void TPhoneBook::refuseZip()
@@ -439,19 +364,10 @@ void TPhoneBook::refuseZip()
     edtZipCode->setFocus();
 }
 
-void TPhoneBook::WritePendingBox(bool refuseIncompleteZip)
-{
-    const bool keepZip = zipIncomplete();
-    if (keepZip && refuseIncompleteZip) {
-        refuseZip();
-        throw InputRefused(InvalidInputMessage().toStdString());
-    }
-    for (int f = 0; f < FieldCount; ++f)
-        if (FieldChanged[f] && !(f == Zip && keepZip))
-            FieldExit(Field(f));
-}
+void TPhoneBook::zipWritten() { edtZipCode->markSaved(); }
 
-void TPhoneBook::DiscardPendingBoxes() { FieldChanged.fill(false); }
+void TPhoneBook::WritePendingBox(bool refuseIncompleteZip) { m_rules.flush(refuseIncompleteZip); }
+void TPhoneBook::DiscardPendingBoxes() { m_rules.discardPending(); }
 
 bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
 {
@@ -469,11 +385,11 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             // Another window or a menu taking the focus does not leave the box; commands write it themselves.
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                if (f == Zip && zipIncomplete()) {
+                if (f == Zip && m_rules.pending(Zip) && zipIncomplete()) {
                     // Refused like the number box: not written, the focus goes back to it.
                     QApplication::beep();
                     QTimer::singleShot(0, this, [this] {
-                        if (!zipIncomplete())
+                        if (!m_rules.pending(Zip) || !zipIncomplete())
                             return;
                         m_host.messages().error(InvalidInputMessage());
                         edtZipCode->setFocus();
@@ -498,7 +414,7 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
                                                  [](QChar c) { return c.category() == QChar::Other_Control; });
                 if (!control && !box->isReadOnly()) {
                     const int kept = int(box->text().toUcs4().size() - box->selectedText().toUcs4().size());
-                    box->insert(firstCharacters(pasted, std::max(0, kCapacity[f] - kept)));
+                    box->insert(EntryRules::firstCharacters(pasted, std::max(0, capacity(f) - kept)));
                     return true;
                 }
             }
@@ -509,188 +425,26 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Adding, deleting, undo ------------------------------------------------------------
 
-void TPhoneBook::AddEntry()
-{
-    WritePendingBox();
-    EntryRecords->setIndex(QStringLiteral("PrimaryKey"));
-    int newId = 1;
-    if (EntryRecords->recordCount() > 0) {
-        EntryRecords->moveLast();
-        newId = FieldToInt(EntryRecords->field(QStringLiteral("EntryID"))) + 1;
-    }
-    CurrentEntryID = newId;
-    ClearEntryFields();
-    ClearPhoneList();
-    SavedEntry.fill(QString());
-    LastWritten.fill(QString());
-    ShownFromRow.fill(QString(QLatin1String("")));
-    FieldChanged.fill(false);
-    ClearPhoneChanges();
-    try {
-        EntryRecords->addNew();
-        EntryRecords->setField(QStringLiteral("EntryID"), newId);
-        EntryRecords->setField(QStringLiteral("Company"), QString(QLatin1String("")));
-        EntryRecords->setField(QStringLiteral("LastName"), QString(QLatin1String("")));
-        EntryRecords->setField(QStringLiteral("FirstName"), QString(QLatin1String("")));
-        EntryRecords->update();
-        EntryRecords->setBookmark(EntryRecords->lastModified());
-    } catch (const DbError &) {
-        // The row was refused: go back to the order and show the entry the record set stands on,
-        // so that no later write reaches another row than the one shown.
-        EntryRecords->cancelUpdate();
-        EntryRecords->setIndex(IndexName);
-        if (EntryRecords->hasCurrentRow())
-            ShowEntry();
-        throw;
-    }
-    EntryRecords->setIndex(IndexName);
-    JustAdded = true;
-    m_host.ShowTagState(this);
-    edtLastName->setFocus();
-}
-
-int TPhoneBook::DeleteEntry(int entryId)
-{
-    try {
-        store::deleteEntry(m_host.PhoneDb(), BookName, entryId);
-        JustAdded = false;
-        return 0;
-    } catch (const DbError &e) {
-        logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be deleted").arg(entryId).arg(BookName),
-                 e);
-        return -1;
-    }
-}
-
-void TPhoneBook::UndoEntryChanges()
-{
-    for (int f = 0; f < FieldCount; ++f)
-        setBoxText(Field(f), SavedEntry[f]);
-    store::Database &db = m_host.PhoneDb();
-    try {
-        // All of the undo or none of it: the fields and every reverted number in one transaction.
-        store::Transaction transaction(db);
-        EntryRecords->edit();
-        for (int f = 0; f < FieldCount; ++f)
-            EntryRecords->setField(QString::fromLatin1(kFieldNames[f]), ShownFromRow[f]);
-        EntryRecords->update();
-        for (auto change = PhoneChanges.rbegin(); change != PhoneChanges.rend(); ++change) {
-            switch (change->Kind) {
-            case pcAdded:
-                DeletePhoneRecord(change->Phone);
-                break;
-            case pcModified:
-                ModifyPhoneRecord(*change->OldPhone, change->Phone);
-                break;
-            case pcDeleted:
-                AddPhoneRecord(change->Phone);
-                break;
-            }
-            // A failed write may have ended the transaction: then nothing more may be written.
-            if (!db.inTransaction())
-                throw DbError(QStringLiteral("The changes could not be undone; nothing was changed."));
-        }
-        transaction.commit();
-    } catch (const DbError &) {
-        // The row holds what it held: the boxes show that again.
-        for (int f = 0; f < FieldCount; ++f)
-            setBoxText(Field(f), LastWritten[f]);
-        FieldChanged.fill(false);
-        LoadPhoneList();
-        throw;
-    }
-    for (int f = 0; f < FieldCount; ++f)
-        LastWritten[f] = boxText(Field(f));
-    LoadPhoneList();
-}
-
-int TPhoneBook::CopyEntryTo(const QString &destination, int entryId)
-{
-    try {
-        store::copyEntry(m_host.PhoneDb(), BookName, destination, entryId);
-        return 0;
-    } catch (const DbError &e) {
-        logCause(lcUi(),
-                 QStringLiteral("Entry %1 of phone book %2 could not be copied to %3")
-                     .arg(entryId)
-                     .arg(BookName, destination),
-                 e);
-        return -1;
-    }
-}
+void TPhoneBook::AddEntry() { m_rules.add(); }
+int TPhoneBook::DeleteEntry(int entryId) { return m_rules.remove(entryId); }
+void TPhoneBook::UndoEntryChanges() { m_rules.undo(); }
+int TPhoneBook::CopyEntryTo(const QString &destination, int entryId) { return m_rules.copyTo(destination, entryId); }
 
 // ---- Navigation ----------------------------------------------------------------------
 
-void TPhoneBook::moveToEnd(bool last)
-{
-    WritePendingBox();
-    try {
-        if (last)
-            EntryRecords->moveLast();
-        else
-            EntryRecords->moveFirst();
-    } catch (const DbError &) {
-        // Only a phone book without entries gets a new empty one; other failures are reported.
-        if (EntryRecords->recordCount() != 0)
-            throw;
-        AddEntry();
-        return;
-    }
-    ShowEntry();
-}
+QVariant TPhoneBook::shownMark() const { return m_rules.shownMark(); }
+void TPhoneBook::showMark(const QVariant &mark) { m_rules.showMark(mark); }
+bool TPhoneBook::showFirstFrom(const QString &text) { return m_rules.showFirstFrom(text); }
 
-// A step past either end of the order shows that end's entry.
-void TPhoneBook::step(bool forward)
-{
-    WritePendingBox();
-    if (JustAdded) {
-        JustAdded = false;
-        EntryRecords->setBookmark(EntryRecords->lastModified());
-    }
-    if (forward)
-        EntryRecords->moveNext();
-    else
-        EntryRecords->movePrevious();
-    if (!(forward ? EntryRecords->eof() : EntryRecords->bof()))
-        ShowEntry();
-    else
-        moveToEnd(forward);
-}
-
-QVariant TPhoneBook::shownMark() const { return EntryRecords->hasCurrentRow() ? EntryRecords->bookmark() : QVariant(); }
-
-void TPhoneBook::showMark(const QVariant &mark)
-{
-    EntryRecords->setBookmark(mark);
-    ShowEntry();
-}
-
-bool TPhoneBook::showFirstFrom(const QString &text)
-{
-    EntryRecords->seek(QStringLiteral(">="), {QVariant(text)});
-    if (EntryRecords->noMatch())
-        return false;
-    ShowEntry();
-    return true;
-}
-
-void TPhoneBook::MoveToFirst() { moveToEnd(false); }
-void TPhoneBook::MoveToLast() { moveToEnd(true); }
-void TPhoneBook::MoveToPrior() { step(false); }
-void TPhoneBook::MoveToNext() { step(true); }
+void TPhoneBook::MoveToFirst() { m_rules.first(); }
+void TPhoneBook::MoveToLast() { m_rules.last(); }
+void TPhoneBook::MoveToPrior() { m_rules.step(false); }
+void TPhoneBook::MoveToNext() { m_rules.step(true); }
 
 void TPhoneBook::setOrder(const QString &indexName, QAction *checked)
 {
     checked->setChecked(true);
-    JustAdded = false; // the order's next step starts from the entry shown
-    IndexName = indexName;
-    if (EntryRecords->hasCurrentRow()) {
-        const QVariant mark = EntryRecords->bookmark();
-        EntryRecords->setIndex(IndexName);
-        EntryRecords->setBookmark(mark);
-    } else {
-        EntryRecords->setIndex(IndexName);
-    }
+    m_rules.setOrder(indexName);
 }
 
 void TPhoneBook::LastNameIndexClick() { setOrder(QStringLiteral("LastName"), LastNameIndex); }
@@ -699,20 +453,14 @@ void TPhoneBook::CompanyIndexClick() { setOrder(QStringLiteral("Company"), Compa
 
 // ---- Phone numbers ------------------------------------------------------------------------
 
-bool TPhoneBook::AddPhoneRecord(const TPhoneInfo &phone)
-{
-    return ::AddPhoneRecord(*PhoneRecords, CurrentEntryID, phone, m_host.messages());
-}
+bool TPhoneBook::AddPhoneRecord(const TPhoneInfo &phone) { return m_rules.addNumber(phone); }
 
 bool TPhoneBook::ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues)
 {
-    return ::ModifyPhoneRecord(*PhoneRecords, CurrentEntryID, newValues, oldValues, m_host.messages());
+    return m_rules.modifyNumber(newValues, oldValues);
 }
 
-bool TPhoneBook::DeletePhoneRecord(const TPhoneInfo &phone)
-{
-    return ::DeletePhoneRecord(*PhoneRecords, CurrentEntryID, phone, m_host.messages());
-}
+bool TPhoneBook::DeletePhoneRecord(const TPhoneInfo &phone) { return m_rules.deleteNumber(phone); }
 
 void TPhoneBook::cmdAddNumberClick()
 {
@@ -751,7 +499,7 @@ void TPhoneBook::btnRemoveNumberClick()
         change.Phone = line->info;
         DeletePhoneRecord(change.Phone);
         delete lbPhoneNumbers->takeItem(row);
-        PhoneChanges.push_back(change);
+        m_rules.logPhoneChange(change);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The phone book window: one entry at a time in ten boxes, its phone numbers below.
 #include "BookHost.h"
+#include "EntryRules.h"
 #include "phones/AddPhoneDlg.h"
 #include "phones/PhoneInfo.h"
 #include "phones/PhoneList.h"
@@ -20,29 +21,23 @@
 #include <stdexcept>
 #include <vector>
 
-// A value typed into a box that the box cannot take; the command that asked for it stops.
-class InputRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-class TPhoneBook : public QWidget, public PhoneListHost {
+class TPhoneBook : public QWidget, public PhoneListHost, private EntryView {
     Q_OBJECT
 public:
-    // The ten boxes, in the order of their fields, flags and undo copy.
-    enum Field { LastName, FirstName, Company, Address1, Address2, City, State, Zip, Comment, EMailAddress, FieldCount };
-    static const std::array<const char *, FieldCount> kFieldNames;
+    // The ten boxes, in the order of their fields.
+    using Field = EntryRules::Field;
+    using enum EntryRules::Field;
 
     TPhoneBook(BookHost &host, QWidget *parent = nullptr);
     ~TPhoneBook() override;
 
     // What the other folders and the main window need of a window: its book, the entry shown,
     // its tags, its order and where it stands.
-    const QString &bookName() const { return BookName; }
-    int currentEntryId() const { return CurrentEntryID; }
-    QStringList &tags() { return TaggedEntries; }
-    const QStringList &tags() const { return TaggedEntries; }
-    const QString &order() const { return IndexName; } // "LastName", "FirstName" or "Company"
+    const QString &bookName() const { return m_rules.bookName(); }
+    int currentEntryId() const { return m_rules.currentEntryId(); }
+    QStringList &tags() { return m_rules.tags(); }
+    const QStringList &tags() const { return m_rules.tags(); }
+    const QString &order() const { return m_rules.order(); } // "LastName", "FirstName" or "Company"
     // The entry shown as a mark to come back to (invalid when none is shown), and back to it.
     QVariant shownMark() const;
     void showMark(const QVariant &mark);
@@ -50,11 +45,11 @@ public:
     bool showFirstFrom(const QString &text);
     QMenu *viewMenu() const { return View1; }
     // The undo copy and the numbers changed since the entry was shown, as Undo will use them.
-    const std::array<QString, FieldCount> &savedEntry() const { return SavedEntry; }
-    const std::vector<TPhoneChange> &phoneChanges() const { return PhoneChanges; }
+    const std::array<QString, FieldCount> &savedEntry() const { return m_rules.savedEntry(); }
+    const std::vector<TPhoneChange> &phoneChanges() const { return m_rules.phoneChanges(); }
     // The record sets, to be read only: how many entries, in which order.
-    const store::RecordSet &entries() const { return *EntryRecords; }
-    const store::RecordSet &numbers() const { return *PhoneRecords; }
+    const store::RecordSet &entries() const { return m_rules.entries(); }
+    const store::RecordSet &numbers() const { return m_rules.numbers(); }
 
     // Operations
     void ShowEntryFields();
@@ -65,7 +60,7 @@ public:
     void ClearEntryFields();
     void LoadPhoneList();
     void ClearPhoneList();
-    void ClearPhoneChanges() { PhoneChanges.clear(); }
+    void ClearPhoneChanges() { m_rules.clearPhoneChanges(); }
     bool AddPhoneRecord(const TPhoneInfo &phone) override;
     bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues) override;
     bool DeletePhoneRecord(const TPhoneInfo &phone);
@@ -101,9 +96,9 @@ public:
     void setBoxText(Field f, const QString &text);
 
     // PhoneListHost
-    int phoneEntryId() const override { return CurrentEntryID; }
+    int phoneEntryId() const override { return m_rules.currentEntryId(); }
     QListWidget *phoneList() const override { return lbPhoneNumbers; }
-    void logPhoneChange(const TPhoneChange &change) override { PhoneChanges.push_back(change); }
+    void logPhoneChange(const TPhoneChange &change) override { m_rules.logPhoneChange(change); }
 
     // The window's place and sort order, kept between runs under the book's name.
     void saveSettings() const;
@@ -125,34 +120,26 @@ private:
     QMenu *View1, *Sort1;
     QAction *LastNameIndex, *FirstNameIndex, *CompanyIndex;
 
-    // Members
-    std::array<QString, FieldCount> SavedEntry;  // the undo copy: the boxes as the entry was shown
-    std::array<QString, FieldCount> LastWritten; // what the row holds: the reference of the write test
-    // The row's texts as read when the entry was shown: what Undo writes back, so that a value a box
-    // cannot show whole (a long text, a ZIP that is not digits) is never replaced by what the box made of it.
-    std::array<QString, FieldCount> ShownFromRow;
-    bool JustAdded = false;
-    std::array<bool, FieldCount> FieldChanged{};
-    QString IndexName;
-    int CurrentEntryID = 0;
-    QString BookName;
-    std::unique_ptr<store::RecordSet> EntryRecords;
-    std::unique_ptr<store::RecordSet> PhoneRecords;
-    std::vector<TPhoneChange> PhoneChanges;
-    QStringList TaggedEntries;
-
     QString settingsKey(const char *what) const;
     void restoreSettings();
-    bool zipIncomplete() const;
-    void refuseZip();
+    // EntryView: the boxes as the entry's rules see them.
+    QString boxText(int field) const override { return boxText(Field(field)); }
+    void setBoxText(int field, const QString &text) override { setBoxText(Field(field), text); }
+    bool zipIncomplete() const override;
+    void refuseZip() override;
+    void zipWritten() override;
+    void showNumbers() override { LoadPhoneList(); }
+    void clearNumbers() override { ClearPhoneList(); }
+    void entryShown() override { m_host.ShowTagState(this); }
+    void focusFirstBox() override { edtLastName->setFocus(); }
     void setOrder(const QString &indexName, QAction *checked);
-    void moveToEnd(bool last); // First and Last
-    void step(bool forward);   // Prior and Next
     void release(); // what closing and discarding share
     PhoneListControls listControls() const { return {lbPhoneNumbers, btnEditNumber, btnRemoveNumber}; }
 
     BookHost &m_host;
+    EntryRules m_rules;
     std::array<QWidget *, FieldCount> m_boxes{};
     QPointer<QWidget> m_lastFocus; // the control that gets the focus back when the window is activated
     bool m_released = false;
+    bool m_opened = false; // Open named the window's book
 };

@@ -1,0 +1,335 @@
+#include "EntryRules.h"
+
+#include "phones/Log.h"
+#include "phones/PhoneNumberEdit.h"
+#include "phones/PhoneRecords.h"
+#include "store/FieldValues.h"
+#include "store/PhoneBookTables.h"
+#include "store/Schema.h"
+
+using store::DbError;
+using store::FieldToInt;
+using store::FieldToText;
+using store::logCause;
+
+const std::array<const char *, EntryRules::FieldCount> EntryRules::kFieldNames = {
+    "LastName", "FirstName", "Company", "Address1", "Address2", "City", "State", "Zip", "Comment", "EMailAddress"};
+
+namespace {
+// A box takes as many characters as its column of the file.
+const std::array<int, EntryRules::FieldCount> kCapacity = [] {
+    std::array<int, EntryRules::FieldCount> sizes{};
+    for (int f = 0; f < EntryRules::FieldCount; ++f)
+        sizes[size_t(f)] = store::columnSize(store::entryColumns(), QString::fromLatin1(EntryRules::kFieldNames[size_t(f)]));
+    return sizes;
+}();
+
+QString fieldName(int f) { return QString::fromLatin1(EntryRules::kFieldNames[size_t(f)]); }
+
+} // namespace
+
+QString EntryRules::firstCharacters(const QString &text, int n)
+{
+    qsizetype units = 0;
+    for (int chars = 0; chars < n && units < text.size(); ++chars)
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(units);
+}
+
+int EntryRules::capacity(int field) { return kCapacity[size_t(field)]; }
+
+EntryRules::EntryRules(store::Database &db, store::Messages &messages, EntryView &view)
+    : m_db(db), m_messages(messages), m_view(view)
+{
+}
+
+void EntryRules::open(const QString &book)
+{
+    m_book = book;
+    m_order = QStringLiteral("LastName");
+    m_entries = std::make_unique<store::RecordSet>(m_db, store::entryTable(book));
+    m_entries->setIndex(m_order);
+    m_numbers = std::make_unique<store::RecordSet>(m_db, store::numberTable(book));
+    m_numbers->setIndex(QStringLiteral("EntryID"));
+}
+
+void EntryRules::close()
+{
+    m_numbers.reset();
+    m_entries.reset();
+    m_phoneChanges.clear();
+    m_tags.clear();
+}
+
+// ---- Showing an entry ----------------------------------------------------------
+
+void EntryRules::showFields()
+{
+    m_currentId = FieldToInt(m_entries->field(QStringLiteral("EntryID")));
+    // The record set stands on the entry shown: an earlier Add no longer decides where a step starts.
+    m_justAdded = false;
+    for (int f = 0; f < FieldCount; ++f) {
+        // Undo writes a never-set field as an empty text, as it writes every field.
+        QString &text = m_shownFromRow[size_t(f)];
+        text = FieldToText(m_entries->field(fieldName(f)));
+        if (text.isNull())
+            text = QLatin1String("");
+        m_view.setBoxText(f, text);
+    }
+    for (int f = 0; f < FieldCount; ++f) {
+        m_saved[size_t(f)] = firstCharacters(m_view.boxText(f), kCapacity[size_t(f)]);
+        m_lastWritten[size_t(f)] = m_saved[size_t(f)];
+        m_changed[size_t(f)] = false;
+    }
+    m_view.entryShown();
+}
+
+void EntryRules::show()
+{
+    showFields();
+    m_view.showNumbers();
+    clearPhoneChanges();
+    m_view.focusFirstBox();
+}
+
+void EntryRules::reload()
+{
+    try {
+        m_entries->setBookmark(m_entries->bookmark());
+        if (m_entries->hasCurrentRow()) {
+            // The focus stays where the user left it.
+            showFields();
+            m_view.showNumbers();
+            clearPhoneChanges();
+            return;
+        }
+    } catch (const DbError &) {
+        // The row is gone.
+    }
+    first();
+}
+
+// ---- Writing the boxes ---------------------------------------------------------------
+
+void EntryRules::write(int f)
+{
+    if (!m_entries)
+        return;
+    const QString text = m_view.boxText(f);
+    // Compared with what the row holds now, so typing the shown text back after a write is written too.
+    if (m_changed[size_t(f)] && text != m_lastWritten[size_t(f)]) {
+        m_entries->edit();
+        m_entries->setField(fieldName(f), text);
+        m_entries->update();
+        m_lastWritten[size_t(f)] = text;
+    }
+    m_changed[size_t(f)] = false;
+    if (f == Zip)
+        m_view.zipWritten();
+}
+
+void EntryRules::flush(bool refuseIncompleteZip)
+{
+    const bool keepZip = m_changed[Zip] && m_view.zipIncomplete();
+    if (keepZip && refuseIncompleteZip) {
+        m_view.refuseZip();
+        throw InputRefused(InvalidInputMessage().toStdString());
+    }
+    for (int f = 0; f < FieldCount; ++f)
+        if (m_changed[size_t(f)] && !(f == Zip && keepZip))
+            write(f);
+}
+
+// ---- Adding, deleting, undo ------------------------------------------------------------
+
+void EntryRules::add()
+{
+    flush();
+    m_entries->setIndex(QStringLiteral("PrimaryKey"));
+    int newId = 1;
+    if (m_entries->recordCount() > 0) {
+        m_entries->moveLast();
+        newId = FieldToInt(m_entries->field(QStringLiteral("EntryID"))) + 1;
+    }
+    m_currentId = newId;
+    for (int f = 0; f < FieldCount; ++f)
+        m_view.setBoxText(f, QString());
+    m_view.clearNumbers();
+    m_saved.fill(QString());
+    m_lastWritten.fill(QString());
+    m_shownFromRow.fill(QString(QLatin1String("")));
+    m_changed.fill(false);
+    clearPhoneChanges();
+    try {
+        m_entries->addNew();
+        m_entries->setField(QStringLiteral("EntryID"), newId);
+        m_entries->setField(QStringLiteral("Company"), QString(QLatin1String("")));
+        m_entries->setField(QStringLiteral("LastName"), QString(QLatin1String("")));
+        m_entries->setField(QStringLiteral("FirstName"), QString(QLatin1String("")));
+        m_entries->update();
+        m_entries->setBookmark(m_entries->lastModified());
+    } catch (const DbError &) {
+        // The row was refused: go back to the order and show the entry the record set stands on,
+        // so that no later write reaches another row than the one shown.
+        m_entries->cancelUpdate();
+        m_entries->setIndex(m_order);
+        if (m_entries->hasCurrentRow())
+            show();
+        throw;
+    }
+    m_entries->setIndex(m_order);
+    m_justAdded = true;
+    m_view.entryShown();
+    m_view.focusFirstBox();
+}
+
+int EntryRules::remove(int entryId)
+{
+    try {
+        store::deleteEntry(m_db, m_book, entryId);
+        m_justAdded = false;
+        return 0;
+    } catch (const DbError &e) {
+        logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be deleted").arg(entryId).arg(m_book), e);
+        return -1;
+    }
+}
+
+void EntryRules::undo()
+{
+    for (int f = 0; f < FieldCount; ++f)
+        m_view.setBoxText(f, m_saved[size_t(f)]);
+    try {
+        // All of the undo or none of it: the fields and every reverted number in one transaction.
+        store::Transaction transaction(m_db);
+        m_entries->edit();
+        for (int f = 0; f < FieldCount; ++f)
+            m_entries->setField(fieldName(f), m_shownFromRow[size_t(f)]);
+        m_entries->update();
+        for (auto change = m_phoneChanges.rbegin(); change != m_phoneChanges.rend(); ++change) {
+            switch (change->Kind) {
+            case pcAdded:
+                deleteNumber(change->Phone);
+                break;
+            case pcModified:
+                modifyNumber(*change->OldPhone, change->Phone);
+                break;
+            case pcDeleted:
+                addNumber(change->Phone);
+                break;
+            }
+            // A failed write may have ended the transaction: then nothing more may be written.
+            if (!m_db.inTransaction())
+                throw DbError(QStringLiteral("The changes could not be undone; nothing was changed."));
+        }
+        transaction.commit();
+    } catch (const DbError &) {
+        // The row holds what it held: the boxes show that again.
+        for (int f = 0; f < FieldCount; ++f)
+            m_view.setBoxText(f, m_lastWritten[size_t(f)]);
+        m_changed.fill(false);
+        m_view.showNumbers();
+        throw;
+    }
+    for (int f = 0; f < FieldCount; ++f)
+        m_lastWritten[size_t(f)] = m_view.boxText(f);
+    m_view.showNumbers();
+}
+
+int EntryRules::copyTo(const QString &destination, int entryId)
+{
+    try {
+        store::copyEntry(m_db, m_book, destination, entryId);
+        return 0;
+    } catch (const DbError &e) {
+        logCause(lcUi(),
+                 QStringLiteral("Entry %1 of phone book %2 could not be copied to %3").arg(entryId).arg(m_book, destination),
+                 e);
+        return -1;
+    }
+}
+
+// ---- Navigation ----------------------------------------------------------------------
+
+void EntryRules::toEnd(bool last)
+{
+    flush();
+    try {
+        if (last)
+            m_entries->moveLast();
+        else
+            m_entries->moveFirst();
+    } catch (const DbError &) {
+        // Only a phone book without entries gets a new empty one; other failures are reported.
+        if (m_entries->recordCount() != 0)
+            throw;
+        add();
+        return;
+    }
+    show();
+}
+
+void EntryRules::first() { toEnd(false); }
+void EntryRules::last() { toEnd(true); }
+
+// A step past either end of the order shows that end's entry.
+void EntryRules::step(bool forward)
+{
+    flush();
+    if (m_justAdded) {
+        m_justAdded = false;
+        m_entries->setBookmark(m_entries->lastModified());
+    }
+    if (forward)
+        m_entries->moveNext();
+    else
+        m_entries->movePrevious();
+    if (!(forward ? m_entries->eof() : m_entries->bof()))
+        show();
+    else
+        toEnd(forward);
+}
+
+void EntryRules::setOrder(const QString &index)
+{
+    m_justAdded = false; // the order's next step starts from the entry shown
+    m_order = index;
+    if (m_entries->hasCurrentRow()) {
+        const QVariant mark = m_entries->bookmark();
+        m_entries->setIndex(m_order);
+        m_entries->setBookmark(mark);
+    } else {
+        m_entries->setIndex(m_order);
+    }
+}
+
+QVariant EntryRules::shownMark() const { return m_entries->hasCurrentRow() ? m_entries->bookmark() : QVariant(); }
+
+void EntryRules::showMark(const QVariant &mark)
+{
+    m_entries->setBookmark(mark);
+    show();
+}
+
+bool EntryRules::showFirstFrom(const QString &text)
+{
+    m_entries->seek(QStringLiteral(">="), {QVariant(text)});
+    if (m_entries->noMatch())
+        return false;
+    show();
+    return true;
+}
+
+// ---- Phone numbers ------------------------------------------------------------------------
+
+bool EntryRules::addNumber(const TPhoneInfo &phone) { return ::AddPhoneRecord(*m_numbers, m_currentId, phone, m_messages); }
+
+bool EntryRules::modifyNumber(const TPhoneInfo &newValues, const TPhoneInfo &oldValues)
+{
+    return ::ModifyPhoneRecord(*m_numbers, m_currentId, newValues, oldValues, m_messages);
+}
+
+bool EntryRules::deleteNumber(const TPhoneInfo &phone)
+{
+    return ::DeletePhoneRecord(*m_numbers, m_currentId, phone, m_messages);
+}

@@ -1,0 +1,159 @@
+// The rules of the shown entry without a window: boxes are plain texts here, the file is real.
+#include "Fixture.h"
+
+#include "phonebook/EntryRules.h"
+#include "store/PhoneBookTables.h"
+
+#include <QtTest>
+#include <functional>
+
+namespace {
+// The boxes as a person leaves them: texts, a ZIP that may be half typed, and what was shown.
+struct Boxes : EntryView {
+    std::array<QString, EntryRules::FieldCount> text;
+    bool zipHalfTyped = false;
+    int refusals = 0;
+    int numbersShown = 0;
+    QString boxText(int field) const override { return text[size_t(field)]; }
+    void setBoxText(int field, const QString &t) override { text[size_t(field)] = t; }
+    bool zipIncomplete() const override { return zipHalfTyped; }
+    void refuseZip() override { ++refusals; }
+    void zipWritten() override {}
+    void showNumbers() override { ++numbersShown; }
+    void clearNumbers() override {}
+    void entryShown() override {}
+    void focusFirstBox() override {}
+};
+
+struct Book {
+    TestDatabase t;
+    ScriptedMessages messages;
+    Boxes boxes;
+    EntryRules rules{t.db, messages, boxes};
+    Book()
+    {
+        t.addBook(QStringLiteral("Home"));
+        t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QStringLiteral("Ann"), QString(), QStringLiteral("Boston"));
+        t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Baker"), QStringLiteral("Bob"), QString(), QStringLiteral("Salem"));
+        t.addEntry(QStringLiteral("Home"), 3, QStringLiteral("Clark"), QStringLiteral("Cy"), QString(), QStringLiteral("Lynn"));
+        rules.open(QStringLiteral("Home"));
+        rules.first();
+    }
+    // Typed into a box and not left.
+    void type(EntryRules::Field f, const QString &text)
+    {
+        boxes.text[size_t(f)] = text;
+        rules.changed(f);
+    }
+    QString stored(int id, const char *column)
+    {
+        return t.db
+            .scalar(QStringLiteral("SELECT %1 FROM \"PhoneBook_Home\" WHERE EntryID = ?1").arg(QLatin1String(column)), {id})
+            .toString();
+    }
+};
+} // namespace
+
+class TestEntryRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void boxWrittenWhenLeftOnlyWhenItDiffers();
+    void typedTextWrittenBeforeEveryCommand_data();
+    void typedTextWrittenBeforeEveryCommand();
+    void halfTypedZipStopsTheCommand();
+    void undoPutsTheEntryBackAsShown();
+    void addTakesTheNextEntryId();
+};
+
+void TestEntryRules::boxWrittenWhenLeftOnlyWhenItDiffers()
+{
+    Book b;
+    QCOMPARE(b.rules.currentEntryId(), 1);
+    QCOMPARE(b.boxes.text[EntryRules::City], QStringLiteral("Boston"));
+    const qint64 before = b.t.db.totalChanges();
+    b.rules.write(EntryRules::City); // left without a change
+    b.type(EntryRules::City, QStringLiteral("Boston"));
+    b.rules.write(EntryRules::City); // changed back to what the row holds
+    QCOMPARE(b.t.db.totalChanges(), before);
+    b.type(EntryRules::City, QStringLiteral("Quincy"));
+    b.rules.write(EntryRules::City);
+    QCOMPARE(b.stored(1, "City"), QStringLiteral("Quincy"));
+    // Typing the shown text back after that write is a change of the row, and is written.
+    b.type(EntryRules::City, QStringLiteral("Boston"));
+    b.rules.write(EntryRules::City);
+    QCOMPARE(b.stored(1, "City"), QStringLiteral("Boston"));
+}
+
+void TestEntryRules::typedTextWrittenBeforeEveryCommand_data()
+{
+    QTest::addColumn<std::function<void(EntryRules &)>>("command");
+    QTest::newRow("Next") << std::function<void(EntryRules &)>([](EntryRules &r) { r.step(true); });
+    QTest::newRow("Prior") << std::function<void(EntryRules &)>([](EntryRules &r) { r.step(false); });
+    QTest::newRow("First") << std::function<void(EntryRules &)>([](EntryRules &r) { r.first(); });
+    QTest::newRow("Last") << std::function<void(EntryRules &)>([](EntryRules &r) { r.last(); });
+    QTest::newRow("Add") << std::function<void(EntryRules &)>([](EntryRules &r) { r.add(); });
+    QTest::newRow("flush") << std::function<void(EntryRules &)>([](EntryRules &r) { r.flush(); });
+}
+
+// What is typed into a box and not yet left reaches the row before the command moves on.
+void TestEntryRules::typedTextWrittenBeforeEveryCommand()
+{
+    QFETCH(std::function<void(EntryRules &)>, command);
+    Book b;
+    b.type(EntryRules::Comment, QStringLiteral("typed"));
+    command(b.rules);
+    QCOMPARE(b.stored(1, "Comment"), QStringLiteral("typed"));
+    QVERIFY(!b.rules.pending(EntryRules::Comment));
+}
+
+void TestEntryRules::halfTypedZipStopsTheCommand()
+{
+    Book b;
+    b.type(EntryRules::City, QStringLiteral("Quincy"));
+    b.type(EntryRules::Zip, QStringLiteral("021"));
+    b.boxes.zipHalfTyped = true;
+    QVERIFY_THROWS_EXCEPTION(InputRefused, b.rules.step(true));
+    QCOMPARE(b.boxes.refusals, 1);
+    QCOMPARE(b.rules.currentEntryId(), 1); // nothing done: no step, no write
+    QCOMPARE(b.stored(1, "City"), QStringLiteral("Boston"));
+    // Activating another window writes the rest and keeps the ZIP pending.
+    b.rules.flush(false);
+    QCOMPARE(b.stored(1, "City"), QStringLiteral("Quincy"));
+    QVERIFY(b.rules.pending(EntryRules::Zip));
+    QVERIFY(b.stored(1, "Zip").isEmpty());
+}
+
+void TestEntryRules::undoPutsTheEntryBackAsShown()
+{
+    Book b;
+    b.type(EntryRules::LastName, QStringLiteral("Adamson"));
+    b.rules.write(EntryRules::LastName);
+    const TPhoneInfo phone = TPhoneInfo::make(1, 1, QStringLiteral("6175551234"), QString(), QString());
+    QVERIFY(b.rules.addNumber(phone));
+    b.rules.logPhoneChange({pcAdded, phone, std::nullopt});
+    QCOMPARE(b.t.count(QStringLiteral("PhoneNumbers_Home")), 1);
+    b.rules.undo();
+    QCOMPARE(b.stored(1, "LastName"), QStringLiteral("Adams"));
+    QCOMPARE(b.boxes.text[EntryRules::LastName], QStringLiteral("Adams"));
+    QCOMPARE(b.t.count(QStringLiteral("PhoneNumbers_Home")), 0);
+}
+
+void TestEntryRules::addTakesTheNextEntryId()
+{
+    Book b;
+    b.rules.add();
+    QCOMPARE(b.rules.currentEntryId(), 4);
+    QCOMPARE(b.t.count(QStringLiteral("PhoneBook_Home")), 4);
+    for (const QString &box : b.boxes.text)
+        QVERIFY(box.isEmpty());
+    b.type(EntryRules::LastName, QStringLiteral("Zed"));
+    b.rules.step(true); // from the entry added, in the order: past the end, the last
+    QCOMPARE(b.stored(4, "LastName"), QStringLiteral("Zed"));
+    QCOMPARE(b.rules.currentEntryId(), 4);
+    QCOMPARE(b.rules.remove(4), 0);
+    QCOMPARE(b.t.count(QStringLiteral("PhoneBook_Home")), 3);
+}
+
+QTEST_MAIN(TestEntryRules)
+#include "tst_entryrules.moc"
