@@ -211,61 +211,46 @@ void openProgram(benchmark::State &state, bool paint)
     }
 }
 
-void openRaw(benchmark::State &state, bool paint)
-{
-    Raw raw(FullBook::templateDir(FullBook::entries()));
-    sqlite3_stmt *first = raw.prepare(kFirstSql);
-    sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
-    QImage image;
-    for (auto _ : state) {
-        auto view = std::make_unique<RawView>(); // a window of the same boxes, as opening makes one
-        if (paint)
-            view->window.show();
-        sqlite3_step(first);
-        rawShow(*view, numbers, first);
-        sqlite3_reset(first);
-        if (paint)
-            paintWindow(view->window, image);
-        state.PauseTiming();
-        view.reset();
-        betweenCommands();
-        state.ResumeTiming();
-    }
-}
-
-// The same reference with its window in a frame of a multiple-document area, as the program
-// opens each phone book in one (Qt builds the frame with its title bar and system menu; the
-// program cannot open a book without it). Paired with the same program figure, so the table
-// shows how much of the program's open is the frame and how much is its own work.
-void openRawFramed(benchmark::State &state, bool paint)
+// The reference: the same window of boxes filled by hand. Framed, it sits in a frame of a
+// multiple-document area, as the program opens each phone book in one (Qt builds the frame with
+// its title bar and system menu; the program cannot open a book without it): paired with the
+// same program figure, the table shows how much of the program's open is the frame.
+void openRaw(benchmark::State &state, bool paint, bool framed)
 {
     Raw raw(FullBook::templateDir(FullBook::entries()));
     sqlite3_stmt *first = raw.prepare(kFirstSql);
     sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
     QMdiArea area;
     area.resize(745, 480);
-    if (paint)
+    if (paint && framed)
         area.show();
     QPixmap iconPicture(32, 32);
     iconPicture.fill(Qt::darkBlue);
     const QIcon icon(iconPicture);
     QImage image;
     for (auto _ : state) {
-        auto view = std::make_unique<RawView>();
-        QMdiSubWindow *sub = area.addSubWindow(&view->window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                                                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-        sub->setWindowIcon(icon);
-        sub->setWindowTitle(QStringLiteral("Contacts's Phonebook"));
-        sub->show();
-        area.setActiveSubWindow(sub);
+        auto view = std::make_unique<RawView>(); // a window of the same boxes, as opening makes one
+        QMdiSubWindow *sub = nullptr;
+        if (framed) {
+            sub = area.addSubWindow(&view->window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+            sub->setWindowIcon(icon);
+            sub->setWindowTitle(QStringLiteral("Contacts's Phonebook"));
+            sub->show();
+            area.setActiveSubWindow(sub);
+        } else if (paint) {
+            view->window.show();
+        }
         sqlite3_step(first);
         rawShow(*view, numbers, first);
         sqlite3_reset(first);
         if (paint)
             paintWindow(view->window, image);
         state.PauseTiming();
-        sub->setWidget(nullptr); // the window is the view's own
-        delete sub;
+        if (sub) {
+            sub->setWidget(nullptr); // the window is the view's own
+            delete sub;
+        }
         view.reset();
         betweenCommands();
         state.ResumeTiming();
@@ -273,13 +258,13 @@ void openRawFramed(benchmark::State &state, bool paint)
 }
 
 void Open_program(benchmark::State &state) { openProgram(state, false); }
-void Open_raw(benchmark::State &state) { openRaw(state, false); }
+void Open_raw(benchmark::State &state) { openRaw(state, false, false); }
 void OpenShown_program(benchmark::State &state) { openProgram(state, true); }
-void OpenShown_raw(benchmark::State &state) { openRaw(state, true); }
+void OpenShown_raw(benchmark::State &state) { openRaw(state, true, false); }
 void OpenFramed_program(benchmark::State &state) { openProgram(state, false); }
-void OpenFramed_raw(benchmark::State &state) { openRawFramed(state, false); }
+void OpenFramed_raw(benchmark::State &state) { openRaw(state, false, true); }
 void OpenShownFramed_program(benchmark::State &state) { openProgram(state, true); }
-void OpenShownFramed_raw(benchmark::State &state) { openRawFramed(state, true); }
+void OpenShownFramed_raw(benchmark::State &state) { openRaw(state, true, true); }
 
 void stepProgram(benchmark::State &state, bool paint)
 {
@@ -967,15 +952,24 @@ void Export_raw(benchmark::State &state)
     state.counters["entries"] = double(contacts.size());
 }
 
+// A fresh copy of the full book, and the book exported beside it in the row's format.
+QString exportedCopy(benchmark::State &state)
+{
+    const QString dir = FullBook::freshCopy(FullBook::entries());
+    store::Database db;
+    store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
+    interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state));
+    return dir;
+}
+
 void Import_program(benchmark::State &state)
 {
     int entries = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString dir = FullBook::freshCopy(FullBook::entries());
+        const QString dir = exportedCopy(state);
         store::Database db;
         store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
-        interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state));
         state.ResumeTiming();
         entries = interchange::importContacts(db, benchFile(dir, state), QStringLiteral("Imported"), true).entries;
     }
@@ -984,12 +978,7 @@ void Import_program(benchmark::State &state)
 
 void Import_raw(benchmark::State &state)
 {
-    const QString dir = FullBook::freshCopy(FullBook::entries());
-    {
-        store::Database db;
-        store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
-        interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state));
-    }
+    const QString dir = exportedCopy(state);
     size_t entries = 0;
     for (auto _ : state) {
         QFile file(benchFile(dir, state));
@@ -1010,12 +999,7 @@ void ImportBySqlite(benchmark::State &state)
     size_t entries = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString dir = FullBook::freshCopy(FullBook::entries());
-        {
-            store::Database db;
-            store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
-            interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state));
-        }
+        const QString dir = exportedCopy(state);
         auto connection = std::make_unique<Raw>(dir);
         Raw &raw = *connection;
         std::vector<std::string> tables, indexes;

@@ -395,7 +395,9 @@ void TestInterchange::normaliseNumbers()
     QCOMPARE(n.reason.isEmpty(), n.ok);
 }
 
-void TestInterchange::roundTrip_data()
+namespace {
+// One row per format the program writes, with a file name that suits it.
+void formatRows()
 {
     QTest::addColumn<FileFormat>("format");
     QTest::addColumn<QString>("fileName");
@@ -403,6 +405,9 @@ void TestInterchange::roundTrip_data()
     QTest::newRow("vCard 3.0") << FileFormat::VCard3 << QStringLiteral("out.vcf");
     QTest::newRow("CSV") << FileFormat::Csv << QStringLiteral("out.csv");
 }
+} // namespace
+
+void TestInterchange::roundTrip_data() { formatRows(); }
 
 void TestInterchange::roundTrip()
 {
@@ -540,14 +545,7 @@ void TestInterchange::exportOfTaggedEntriesOnly()
              (QStringList{QStringLiteral("1|||Acme||PO Box 7|||||"), QStringLiteral("2|Żółć|Ünal||||Québec|QC|||x")}));
 }
 
-void TestInterchange::exportInEntryIdOrderWhateverTheStoredOrder_data()
-{
-    QTest::addColumn<FileFormat>("format");
-    QTest::addColumn<QString>("fileName");
-    QTest::newRow("vCard 4.0") << FileFormat::VCard4 << QStringLiteral("out.vcf");
-    QTest::newRow("vCard 3.0") << FileFormat::VCard3 << QStringLiteral("out3.vcf");
-    QTest::newRow("CSV") << FileFormat::Csv << QStringLiteral("out.csv");
-}
+void TestInterchange::exportInEntryIdOrderWhateverTheStoredOrder_data() { formatRows(); }
 
 // Export reads both tables side by side when they are stored in EntryID order, else sorts them:
 // books holding the same rows stored in other orders give the same file.
