@@ -396,7 +396,7 @@ void TMain::ShowTagState(TPhoneBook *window)
 {
     if (!window)
         return;
-    showTagCaptions(btnChecked, Tag1, IsTagged(*window));
+    showTagCaptions(btnChecked, Tag1, IsTagged(window->rules()));
     UntagAll1->setEnabled(!window->tags().isEmpty());
 }
 
@@ -963,7 +963,7 @@ void TMain::Undo1Click() { onActive([](TPhoneBook &b) { b.UndoEntryChanges(); })
 
 void TMain::btnDeleteClick()
 {
-    onActive([this](TPhoneBook &b) { DeleteEntries(*this, b, *TaggedRecChanges); });
+    onActive([this](TPhoneBook &b) { DeleteEntries(b.rules(), *m_messages, *TaggedRecChanges); });
 }
 
 void TMain::btnSearchClick()
@@ -979,9 +979,9 @@ void TMain::btnCheckedClick()
     onActive([this](TPhoneBook &b) {
         const bool tag = btnChecked->text() == kTagCaption;
         if (tag)
-            TagEntry(b);
+            TagEntry(b.rules());
         else
-            UntagEntry(b);
+            UntagEntry(b.rules());
         showTagCaptions(btnChecked, Tag1, tag);
         UntagAll1->setEnabled(!b.tags().isEmpty());
     });
@@ -999,12 +999,12 @@ void TMain::UntagAll1Click()
 
 void TMain::btnCopyClick()
 {
-    onActive([this](TPhoneBook &b) { TransferEntries(*this, b, *DestTable, *TaggedRecChanges, TransferKind::Copy); });
+    onActive([this](TPhoneBook &b) { TransferEntries(b.rules(), *m_messages, Catalogue, *DestTable, *TaggedRecChanges, TransferKind::Copy); });
 }
 
 void TMain::btnMoveClick()
 {
-    onActive([this](TPhoneBook &b) { TransferEntries(*this, b, *DestTable, *TaggedRecChanges, TransferKind::Move); });
+    onActive([this](TPhoneBook &b) { TransferEntries(b.rules(), *m_messages, Catalogue, *DestTable, *TaggedRecChanges, TransferKind::Move); });
 }
 
 void TMain::Tile1Click() { mdiArea->tileSubWindows(); }

@@ -467,7 +467,7 @@ void Transfer_program(benchmark::State &state)
         auto p = std::make_unique<Program>(FullBook::freshCopy(FullBook::entries()));
         tagFirst(*p->book, n);
         state.ResumeTiming();
-        if (TransferTagged(*p->main, *p->book, kSecond, kind) != 0)
+        if (TransferTagged(p->book->rules(), kSecond, kind) != 0)
             state.SkipWithError("the transfer failed");
         state.PauseTiming();
         p.reset();

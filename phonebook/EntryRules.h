@@ -55,10 +55,12 @@ public:
     void close(); // the record sets released
     bool isOpen() const { return m_entries != nullptr; }
 
+    store::Database &database() { return m_db; }
     const QString &bookName() const { return m_book; }
     int currentEntryId() const { return m_currentId; }
     const QString &order() const { return m_order; } // "LastName", "FirstName" or "Company"
     QStringList &tags() { return m_tags; }
+    void tagsChanged() { m_view.entryShown(); } // the tag state shown again
     const QStringList &tags() const { return m_tags; }
     const std::array<QString, FieldCount> &savedEntry() const { return m_saved; }
     const std::vector<TPhoneChange> &phoneChanges() const { return m_phoneChanges; }

@@ -33,6 +33,9 @@ public:
 
     // What the other folders and the main window need of a window: its book, the entry shown,
     // its tags, its order and where it stands.
+    // The entry's rules, for the commands that work on entries (tags, copy, move, delete).
+    EntryRules &rules() { return m_rules; }
+    const EntryRules &rules() const { return m_rules; }
     const QString &bookName() const { return m_rules.bookName(); }
     int currentEntryId() const { return m_rules.currentEntryId(); }
     QStringList &tags() { return m_rules.tags(); }

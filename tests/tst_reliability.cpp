@@ -460,7 +460,7 @@ void TestReliability::hostileNamesThroughTheWindows()
     b->FieldExit(TPhoneBook::LastName);
     TPhoneBook *home = f.open(QStringLiteral("Home"));
     home->tags() = QStringList{QStringLiteral("1"), QStringLiteral("2")};
-    QCOMPARE(TransferTagged(m, *home, name, TransferKind::Copy), 0);
+    QCOMPARE(TransferTagged(home->rules(), name, TransferKind::Copy), 0);
     report::FillReportTables(m.PhoneDb(), name);
     report::TQRPhoneReport feed(m.PhoneDb(), m.phoneTypes());
     QCOMPARE(feed.produce(name).size(), size_t(1 + 2 + 1)); // Zed; Adams' two numbers; Baker's one

@@ -9,19 +9,19 @@
 using store::DbError;
 using store::logCause;
 
-bool IsTagged(const TPhoneBook &book)
+bool IsTagged(const EntryRules &book)
 {
     return book.tags().contains(QString::number(book.currentEntryId()));
 }
 
-void TagEntry(TPhoneBook &book) { book.tags().append(QString::number(book.currentEntryId())); }
+void TagEntry(EntryRules &book) { book.tags().append(QString::number(book.currentEntryId())); }
 
-void UntagEntry(TPhoneBook &book) { book.tags().removeOne(QString::number(book.currentEntryId())); }
+void UntagEntry(EntryRules &book) { book.tags().removeOne(QString::number(book.currentEntryId())); }
 
 namespace {
 enum class Scope { Cancelled, Current, AllTagged };
 
-Scope askScope(TPhoneBook &book, TTaggedRecChanges &scope, const QString &operation)
+Scope askScope(EntryRules &book, TTaggedRecChanges &scope, const QString &operation)
 {
     if (book.tags().isEmpty())
         return Scope::Current;
@@ -33,14 +33,14 @@ Scope askScope(TPhoneBook &book, TTaggedRecChanges &scope, const QString &operat
 
 // Runs the loop over all tagged entries in one transaction. When the final commit fails,
 // nothing of the run stays, so the tags and the entry shown go back to how they were.
-int runTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &step)
+int runTagged(EntryRules &book, const std::function<int(int)> &step)
 {
     const QStringList tagsBefore = book.tags();
     const QVariant shownBefore = book.shownMark();
     BusyCursor busy;
     int result = 0;
     try {
-        store::Transaction transaction(host.PhoneDb());
+        store::Transaction transaction(book.database());
         const int n = int(book.tags().size());
         for (int i = 0; i < n && result == 0; ++i)
             result = step(i);
@@ -53,7 +53,7 @@ int runTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &s
             if (shownBefore.isValid()) {
                 book.showMark(shownBefore);
             } else {
-                book.MoveToFirst();
+                book.first();
             }
         } catch (const DbError &again) {
             logCause(lcUi(), QStringLiteral("The entry shown before could not be shown again"), again);
@@ -64,11 +64,11 @@ int runTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &s
 }
 
 // Moves one entry: the copy and the delete together or not at all.
-int moveOne(BookHost &host, TPhoneBook &book, const QString &destination, int id)
+int moveOne(EntryRules &book, const QString &destination, int id)
 {
     try {
-        store::Savepoint savepoint(host.PhoneDb(), QStringLiteral("move_entry"));
-        if (book.CopyEntryTo(destination, id) != 0 || book.DeleteEntry(id) != 0)
+        store::Savepoint savepoint(book.database(), QStringLiteral("move_entry"));
+        if (book.copyTo(destination, id) != 0 || book.remove(id) != 0)
             return -1;
         savepoint.release();
         return 0;
@@ -83,51 +83,52 @@ int moveOne(BookHost &host, TPhoneBook &book, const QString &destination, int id
 }
 // Moves or deletes every tagged entry in turn, each leaving the list once it is gone; the
 // window goes on to the next entry when the one it shows goes. Stops at the first failure.
-int takeTagged(BookHost &host, TPhoneBook &book, const std::function<int(int)> &takeOne)
+int takeTagged(EntryRules &book, const std::function<int(int)> &takeOne)
 {
-    const int result = runTagged(host, book, [&](int) {
+    const int result = runTagged(book, [&](int) {
         const int id = book.tags().first().toInt();
         const bool shown = id == book.currentEntryId();
         if (shown)
-            book.DiscardPendingBoxes();
+            book.discardPending();
         if (takeOne(id) != 0)
             return -1;
         if (shown)
-            book.MoveToNext();
+            book.step(true);
         book.tags().removeFirst();
         return 0;
     });
-    host.ShowTagState(&book);
+    book.tagsChanged();
     return result;
 }
 } // namespace
 
-int TransferTagged(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind)
+int TransferTagged(EntryRules &book, const QString &destination, TransferKind kind)
 {
     if (kind == TransferKind::Copy)
-        return runTagged(host, book, [&](int i) { return book.CopyEntryTo(destination, book.tags().at(i).toInt()); });
-    return takeTagged(host, book, [&](int id) { return moveOne(host, book, destination, id); });
+        return runTagged(book, [&](int i) { return book.copyTo(destination, book.tags().at(i).toInt()); });
+    return takeTagged(book, [&](int id) { return moveOne(book, destination, id); });
 }
 
-int TransferShown(BookHost &host, TPhoneBook &book, const QString &destination, TransferKind kind)
+int TransferShown(EntryRules &book, const QString &destination, TransferKind kind)
 {
     const int id = book.currentEntryId();
     if (kind == TransferKind::Copy)
-        return book.CopyEntryTo(destination, id);
-    book.DiscardPendingBoxes();
-    const int result = moveOne(host, book, destination, id);
+        return book.copyTo(destination, id);
+    book.discardPending();
+    const int result = moveOne(book, destination, id);
     if (result == 0)
-        book.MoveToNext();
+        book.step(true);
     return result;
 }
 
-void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTaggedRecChanges &scope, TransferKind kind)
+void TransferEntries(EntryRules &book, store::Messages &messages, const store::Catalogue &catalogue, TDestTable &dest,
+                     TTaggedRecChanges &scope, TransferKind kind)
 {
     const bool move = kind == TransferKind::Move;
     const QString word = move ? QStringLiteral("MOVE") : QStringLiteral("COPY");
-    book.WritePendingBox();
-    if (host.catalogue().PhoneBookNames.size() < 2) {
-        host.messages().information(QStringLiteral("There are no other tables to allow a %1!").arg(word));
+    book.flush();
+    if (catalogue.PhoneBookNames.size() < 2) {
+        messages.information(QStringLiteral("There are no other tables to allow a %1!").arg(word));
         return;
     }
     if (dest.exec() != QDialog::Accepted || dest.destBookName().isEmpty())
@@ -139,43 +140,43 @@ void TransferEntries(BookHost &host, TPhoneBook &book, TDestTable &dest, TTagged
     int result = 0;
     int count = 1;
     if (chosen == Scope::Current) {
-        result = TransferShown(host, book, destination, kind);
+        result = TransferShown(book, destination, kind);
     } else {
         count = int(book.tags().size());
-        result = TransferTagged(host, book, destination, kind);
+        result = TransferTagged(book, destination, kind);
     }
     if (result != 0)
-        host.messages().information(move ? QStringLiteral("Error while trying to move records.")
+        messages.information(move ? QStringLiteral("Error while trying to move records.")
                                          : QStringLiteral("Error while trying to copy records."));
     else
-        host.messages().information(QString::number(count)
+        messages.information(QString::number(count)
                                     + (move ? QStringLiteral(" Phone Book record(s) moved.")
                                             : QStringLiteral(" Phone Book record(s) copied.")));
 }
 
-void DeleteEntries(BookHost &host, TPhoneBook &book, TTaggedRecChanges &scope)
+void DeleteEntries(EntryRules &book, store::Messages &messages, TTaggedRecChanges &scope)
 {
     Scope chosen = Scope::Current;
     if (!book.tags().isEmpty()) {
         chosen = askScope(book, scope, QStringLiteral("DELETE"));
         if (chosen == Scope::Cancelled)
             return;
-    } else if (!host.messages().yesNo(QStringLiteral("Are you sure you wish to DELETE this record?"))) {
+    } else if (!messages.yesNo(QStringLiteral("Are you sure you wish to DELETE this record?"))) {
         return;
     }
     int result = 0;
     int count = 1;
     if (chosen == Scope::Current) {
         // What was typed into the entry that goes is dropped with it, never written to a deleted row.
-        book.DiscardPendingBoxes();
-        result = book.DeleteEntry(book.currentEntryId());
-        book.MoveToNext();
+        book.discardPending();
+        result = book.remove(book.currentEntryId());
+        book.step(true);
     } else {
         count = int(book.tags().size());
-        result = takeTagged(host, book, [&](int id) { return book.DeleteEntry(id); });
+        result = takeTagged(book, [&](int id) { return book.remove(id); });
     }
     if (result != 0)
-        host.messages().information(QStringLiteral("Error while trying to delete records."));
+        messages.information(QStringLiteral("Error while trying to delete records."));
     else
-        host.messages().information(QString::number(count) + QStringLiteral(" Phone Book record(s) deleted."));
+        messages.information(QString::number(count) + QStringLiteral(" Phone Book record(s) deleted."));
 }

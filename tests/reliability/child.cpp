@@ -139,13 +139,13 @@ int main(int argc, char **argv)
     } else if (op == QLatin1String("undo")) {
         main.Undo1Click();
     } else if (op == QLatin1String("copy3") || op == QLatin1String("move3")) {
-        const int result = TransferTagged(main, *book, QStringLiteral("Dest"),
+        const int result = TransferTagged(book->rules(), QStringLiteral("Dest"),
                                           op == QLatin1String("copy3") ? TransferKind::Copy : TransferKind::Move);
         if (result != 0)
             messages.information(QStringLiteral("Error while trying to transfer records."));
     } else if (op == QLatin1String("copy1") || op == QLatin1String("move1")) {
         // The entry shown, without tags: a command of its own, not a run of the tagged loop.
-        const int result = TransferShown(main, *book, QStringLiteral("Dest"),
+        const int result = TransferShown(book->rules(), QStringLiteral("Dest"),
                                          op == QLatin1String("copy1") ? TransferKind::Copy : TransferKind::Move);
         if (result != 0)
             messages.information(QStringLiteral("Error while trying to transfer records."));
