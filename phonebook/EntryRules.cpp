@@ -152,6 +152,8 @@ void EntryRules::add()
         newId = FieldToInt(m_entries->field(QStringLiteral("EntryID"))) + 1;
     }
     m_currentId = newId;
+    // A new entry starts untagged, whatever went before under its EntryID.
+    m_tags.removeAll(QString::number(newId));
     for (int f = 0; f < FieldCount; ++f)
         m_view.setBoxText(f, QString());
     m_view.clearNumbers();
@@ -188,6 +190,9 @@ int EntryRules::remove(int entryId)
     try {
         store::deleteEntry(m_db, m_book, entryId);
         m_justAdded = false;
+        // Its tag goes with it: left in the list, it would tag the next entry given this EntryID,
+        // which a later command on all tagged entries would then copy, move or delete unasked.
+        m_tags.removeAll(QString::number(entryId));
         return 0;
     } catch (const DbError &e) {
         logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be deleted").arg(entryId).arg(m_book), e);

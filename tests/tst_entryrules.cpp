@@ -64,6 +64,7 @@ private slots:
     void halfTypedZipStopsTheCommand();
     void undoPutsTheEntryBackAsShown();
     void addTakesTheNextEntryId();
+    void deletedEntryTakesItsTag();
 };
 
 void TestEntryRules::boxWrittenWhenLeftOnlyWhenItDiffers()
@@ -153,6 +154,24 @@ void TestEntryRules::addTakesTheNextEntryId()
     QCOMPARE(b.rules.currentEntryId(), 4);
     QCOMPARE(b.rules.remove(4), 0);
     QCOMPARE(b.t.count(QStringLiteral("PhoneBook_Home")), 3);
+}
+
+// A tag left behind by a deleted entry would tag the next entry given its EntryID, and a
+// command on all tagged entries would then copy, move or delete that entry unasked.
+void TestEntryRules::deletedEntryTakesItsTag()
+{
+    Book b;
+    b.rules.last();
+    QCOMPARE(b.rules.currentEntryId(), 3);
+    b.rules.tags() = QStringList{QStringLiteral("1"), QStringLiteral("3")};
+    QCOMPARE(b.rules.remove(3), 0);
+    QCOMPARE(b.rules.tags(), QStringList{QStringLiteral("1")});
+    b.rules.step(true); // as the Delete command goes on
+    // A tag that outlived its entry another way (deleted by a sync) does not pass to the new one.
+    b.rules.tags() << QStringLiteral("3");
+    b.rules.add();
+    QCOMPARE(b.rules.currentEntryId(), 3);
+    QCOMPARE(b.rules.tags(), QStringList{QStringLiteral("1")});
 }
 
 QTEST_MAIN(TestEntryRules)

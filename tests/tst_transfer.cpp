@@ -73,7 +73,7 @@ private slots:
     void copyAllTaggedKeepsOrderAndTags();
     void copyCurrentRecordWithTags();
     void moveAllTaggedIncludingShown();
-    void moveCurrentKeepsItsTag();
+    void moveCurrentTakesItsTag();
     void scopeChoiceStartsOnCurrentRecord();
     void onlyOneBook_data();
     void onlyOneBook();
@@ -215,7 +215,7 @@ void TestTransfer::moveAllTaggedIncludingShown()
     QCOMPARE(ui<QLineEdit>(b, "edtLastName")->text(), QStringLiteral("Baker"));
 }
 
-void TestTransfer::moveCurrentKeepsItsTag()
+void TestTransfer::moveCurrentTakesItsTag()
 {
     AppFixture f;
     fillAB(f);
@@ -225,7 +225,7 @@ void TestTransfer::moveCurrentKeepsItsTag()
     answerDialogs(0);
     m.btnMoveClick();
     QCOMPARE(f.messages.texts(), QStringList{"1 Phone Book record(s) moved."});
-    QCOMPARE(b->tags(), QStringList{"1"});
+    QVERIFY(b->tags().isEmpty()); // the tag went with the entry: no later entry 1 inherits it
     QCOMPARE(ui<QLineEdit>(b, "edtLastName")->text(), QStringLiteral("Baker"));
     QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"2:Baker", "3:Clark"}));
 }
@@ -375,7 +375,7 @@ void TestTransfer::deleteCurrentWithTags()
     });
     m.btnDeleteClick();
     QCOMPARE(f.messages.texts(), QStringList{"1 Phone Book record(s) deleted."});
-    QCOMPARE(b->tags(), (QStringList{"1", "2", "3"}));
+    QCOMPARE(b->tags(), (QStringList{"2", "3"})); // the deleted entry's tag went with it
     QCOMPARE(names(f, QStringLiteral("A")), (QStringList{"2:Baker", "3:Clark"}));
 }
 

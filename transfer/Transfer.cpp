@@ -94,7 +94,9 @@ int takeTagged(EntryRules &book, const std::function<int(int)> &takeOne)
             return -1;
         if (shown)
             book.step(true);
-        book.tags().removeFirst();
+        // A delete takes the entry's tag with it; a copy leaves it for this.
+        if (!book.tags().isEmpty() && book.tags().first().toInt() == id)
+            book.tags().removeFirst();
         return 0;
     });
     book.tagsChanged();
