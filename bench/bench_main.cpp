@@ -955,7 +955,7 @@ void Export_raw(benchmark::State &state)
 // A fresh copy of the full book, and the book exported beside it in the row's format.
 QString exportedCopy(benchmark::State &state)
 {
-    const QString dir = FullBook::freshCopy(FullBook::entries());
+    QString dir = FullBook::freshCopy(FullBook::entries());
     store::Database db;
     store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
     interchange::exportContacts(db, kBig, benchFile(dir, state), benchFormat(state));
