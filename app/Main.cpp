@@ -768,23 +768,20 @@ void TMain::Sync1Click()
 
     carddav::SyncSummary summary;
     bool cancelled = false;
-    bool ok = false;
-    {
-        holdBack(QStringLiteral("Syncing %1...").arg(book));
-        ok = reportErrors(*m_messages, [&] {
-            try {
-                summary = carddav::synchronise(Db, book, *client, [&](const QString &step, int done, int total) {
-                    underWay->show(QStringLiteral("Syncing %1: %2...").arg(book, step), done, total);
-                    return !underWay->cancelled();
-                });
-            } catch (const carddav::SyncError &e) {
-                if (e.kind() != carddav::SyncError::Cancelled)
-                    throw;
-                cancelled = true;
-            }
-        });
-        underWay.reset();
-    }
+    holdBack(QStringLiteral("Syncing %1...").arg(book));
+    const bool ok = reportErrors(*m_messages, [&] {
+        try {
+            summary = carddav::synchronise(Db, book, *client, [&](const QString &step, int done, int total) {
+                underWay->show(QStringLiteral("Syncing %1: %2...").arg(book, step), done, total);
+                return !underWay->cancelled();
+            });
+        } catch (const carddav::SyncError &e) {
+            if (e.kind() != carddav::SyncError::Cancelled)
+                throw;
+            cancelled = true;
+        }
+    });
+    underWay.reset(); // everything takes input again before the windows show the result
     for (TPhoneBook *window : bookWindows())
         if (store::Catalogue::sameName(window->bookName(), book))
             reportErrors(*m_messages, [&] { window->ReloadShownEntry(); });

@@ -153,7 +153,7 @@ void EntryRules::add()
     }
     m_currentId = newId;
     // A new entry starts untagged, whatever went before under its EntryID.
-    m_tags.removeAll(QString::number(newId));
+    m_tags.removeOne(QString::number(newId));
     for (int f = 0; f < FieldCount; ++f)
         m_view.setBoxText(f, QString());
     m_view.clearNumbers();
@@ -192,7 +192,7 @@ int EntryRules::remove(int entryId)
         m_justAdded = false;
         // Its tag goes with it: left in the list, it would tag the next entry given this EntryID,
         // which a later command on all tagged entries would then copy, move or delete unasked.
-        m_tags.removeAll(QString::number(entryId));
+        m_tags.removeOne(QString::number(entryId)); // the first one, in a run over all tagged entries
         return 0;
     } catch (const DbError &e) {
         logCause(lcUi(), QStringLiteral("Entry %1 of phone book %2 could not be deleted").arg(entryId).arg(m_book), e);

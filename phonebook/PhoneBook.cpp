@@ -52,8 +52,6 @@ private:
     bool m_upperCase;
 };
 
-// A box takes as many characters as its column of the file.
-int capacity(int field) { return EntryRules::capacity(field); }
 const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName", "edtFirstName", "edtCompany", "edtAddress1",
                                                  "edtAddress2", "edtCity",      "edtState",   "edtZipCode",
                                                  "edtComment",  "edtEMailAddress"};
@@ -93,8 +91,8 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
     auto makeEdit = [this](Field f, int x, int y, int w) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(kBoxNames[f]));
-        e->setMaxLength(2 * capacity(f)); // room for characters of two units; the validator counts
-        e->setValidator(new BoxValidator(capacity(f), f == State, e));
+        e->setMaxLength(2 * EntryRules::capacity(f)); // room for characters of two units; the validator counts
+        e->setValidator(new BoxValidator(EntryRules::capacity(f), f == State, e));
         e->setGeometry(x, y, w, 22);
         m_boxes[f] = e;
         return e;
@@ -142,7 +140,7 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
     for (int f = 0; f < FieldCount; ++f)
         Describe(m_boxes[f], QString::fromLatin1(boxNames[f]),
                  f == Zip ? QStringLiteral("Five digits, then four more if known")
-                          : QStringLiteral("At most %1 characters").arg(capacity(f)));
+                          : QStringLiteral("At most %1 characters").arg(EntryRules::capacity(f)));
 
     // Tab order: the boxes as on screen, then the number buttons and the list.
     QWidget *order[] = {edtLastName, edtFirstName, edtCompany, edtAddress1, edtAddress2, edtCity,
@@ -326,15 +324,8 @@ void TPhoneBook::setBoxText(Field f, const QString &text)
         static_cast<QLineEdit *>(m_boxes[f])->setText(text);
 }
 
-void TPhoneBook::ShowEntryFields() { m_rules.showFields(); }
 void TPhoneBook::ShowEntry() { m_rules.show(); }
 void TPhoneBook::ReloadShownEntry() { m_rules.reload(); }
-
-void TPhoneBook::ClearEntryFields()
-{
-    for (int f = 0; f < FieldCount; ++f)
-        setBoxText(Field(f), QString());
-}
 
 void TPhoneBook::LoadPhoneList()
 {
@@ -414,7 +405,7 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
                                                  [](QChar c) { return c.category() == QChar::Other_Control; });
                 if (!control && !box->isReadOnly()) {
                     const int kept = int(box->text().toUcs4().size() - box->selectedText().toUcs4().size());
-                    box->insert(EntryRules::firstCharacters(pasted, std::max(0, capacity(f) - kept)));
+                    box->insert(EntryRules::firstCharacters(pasted, std::max(0, EntryRules::capacity(f) - kept)));
                     return true;
                 }
             }

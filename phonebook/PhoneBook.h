@@ -55,15 +55,12 @@ public:
     const store::RecordSet &numbers() const { return m_rules.numbers(); }
 
     // Operations
-    void ShowEntryFields();
     void ShowEntry();
     // After the file changed under the window (a sync): the entry shown as the file has it now,
     // or the first entry when it is gone.
     void ReloadShownEntry();
-    void ClearEntryFields();
     void LoadPhoneList();
     void ClearPhoneList();
-    void ClearPhoneChanges() { m_rules.clearPhoneChanges(); }
     bool AddPhoneRecord(const TPhoneInfo &phone) override;
     bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues) override;
     bool DeletePhoneRecord(const TPhoneInfo &phone);

@@ -81,8 +81,9 @@ int moveOne(EntryRules &book, const QString &destination, int id)
         return -1;
     }
 }
-// Moves or deletes every tagged entry in turn, each leaving the list once it is gone; the
-// window goes on to the next entry when the one it shows goes. Stops at the first failure.
+// Moves or deletes every tagged entry in turn, each leaving the list as it goes (a delete takes
+// the entry's tag with it); the window goes on to the next entry when the one it shows goes.
+// Stops at the first failure.
 int takeTagged(EntryRules &book, const std::function<int(int)> &takeOne)
 {
     const int result = runTagged(book, [&](int) {
@@ -94,9 +95,6 @@ int takeTagged(EntryRules &book, const std::function<int(int)> &takeOne)
             return -1;
         if (shown)
             book.step(true);
-        // A delete takes the entry's tag with it; a copy leaves it for this.
-        if (!book.tags().isEmpty() && book.tags().first().toInt() == id)
-            book.tags().removeFirst();
         return 0;
     });
     book.tagsChanged();
