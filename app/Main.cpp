@@ -627,7 +627,8 @@ TMain::SyncUnderWay::SyncUnderWay(TMain &main, const QString &text, std::functio
     m_button->setObjectName(QStringLiteral("btnCancelSync"));
     QObject::connect(m_button, &QPushButton::clicked, m_button, [this] { cancel(); });
     // Escape cancels too, wherever the focus went when the windows were disabled.
-    m_escape = new QShortcut(QKeySequence(Qt::Key_Escape), &main, [this] { cancel(); }, Qt::WindowShortcut);
+    m_escape = new QShortcut(
+        QKeySequence(Qt::Key_Escape), &main, [this] { cancel(); }, Qt::WindowShortcut);
     bar->addWidget(m_label, 1);
     bar->addPermanentWidget(m_progress);
     bar->addPermanentWidget(m_button);
@@ -996,12 +997,16 @@ void TMain::UntagAll1Click()
 
 void TMain::btnCopyClick()
 {
-    onActive([this](TPhoneBook &b) { TransferEntries(b.rules(), *m_messages, Catalogue, *DestTable, *TaggedRecChanges, TransferKind::Copy); });
+    onActive([this](TPhoneBook &b) {
+        TransferEntries(b.rules(), *m_messages, Catalogue, *DestTable, *TaggedRecChanges, TransferKind::Copy);
+    });
 }
 
 void TMain::btnMoveClick()
 {
-    onActive([this](TPhoneBook &b) { TransferEntries(b.rules(), *m_messages, Catalogue, *DestTable, *TaggedRecChanges, TransferKind::Move); });
+    onActive([this](TPhoneBook &b) {
+        TransferEntries(b.rules(), *m_messages, Catalogue, *DestTable, *TaggedRecChanges, TransferKind::Move);
+    });
 }
 
 void TMain::Tile1Click() { mdiArea->tileSubWindows(); }

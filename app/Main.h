@@ -130,17 +130,17 @@ private:
 
     // Toolbar
     QWidget *Panel1, *Panel2;
-    QToolButton *btnOpenBook, *btnCloseBook, *btnPrint, *btnCopy, *btnMove, *btnAdd, *btnDelete, *btnSearch,
-        *btnFirst, *btnPrevious, *btnNext, *btnLast, *btnChecked, *btnHelp;
+    QToolButton *btnOpenBook, *btnCloseBook, *btnPrint, *btnCopy, *btnMove, *btnAdd, *btnDelete, *btnSearch, *btnFirst,
+        *btnPrevious, *btnNext, *btnLast, *btnChecked, *btnHelp;
     QMdiArea *mdiArea;
 
     // Menus
     QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;
     QAction *Import1, *Export1, *Sync1;
-    QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1,
-        *PrintSetup1, *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1,
-        *Copy2, *Move1, *Search1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1,
-        *HowtoUseHelp1, *About1;
+    QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1, *PrintSetup1,
+        *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1, *Copy2, *Move1,
+        *Search1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1, *HowtoUseHelp1,
+        *About1;
 
     // Dialogs, one each for the whole run
     TAboutPB *AboutPB;

@@ -62,8 +62,8 @@ struct Raw {
     std::vector<sqlite3_stmt *> statements;
     explicit Raw(const QString &dir)
     {
-        sqlite3_open_v2((dir + store::kDatabaseFile).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr);
+        sqlite3_open_v2((dir + store::kDatabaseFile).toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
                          "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384;",
                      nullptr, nullptr, nullptr);
@@ -178,7 +178,6 @@ void rawShow(RawView &view, sqlite3_stmt *numbers, sqlite3_stmt *row)
     sqlite3_reset(numbers);
 }
 
-
 // What the event loop does between two commands: every posted event delivered, and objects
 // whose deletion was asked for deleted. Opening makes new widgets, which post events; without
 // this, the events meant for the closed windows' neighbours stayed queued, the queue grew with
@@ -232,8 +231,9 @@ void openRaw(benchmark::State &state, bool paint, bool framed)
         auto view = std::make_unique<RawView>(); // a window of the same boxes, as opening makes one
         QMdiSubWindow *sub = nullptr;
         if (framed) {
-            sub = area.addSubWindow(&view->window, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                                                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+            sub = area.addSubWindow(&view->window,
+                                    Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
             sub->setWindowIcon(icon);
             sub->setWindowTitle(QStringLiteral("Contacts's Phonebook"));
             sub->show();
@@ -1003,8 +1003,9 @@ void ImportBySqlite(benchmark::State &state)
         auto connection = std::make_unique<Raw>(dir);
         Raw &raw = *connection;
         std::vector<std::string> tables, indexes;
-        sqlite3_stmt *schema = raw.prepare("SELECT type, sql FROM sqlite_master WHERE tbl_name IN ('PhoneBook_Contacts', "
-                                           "'PhoneNumbers_Contacts') ORDER BY type DESC, rowid");
+        sqlite3_stmt *schema =
+            raw.prepare("SELECT type, sql FROM sqlite_master WHERE tbl_name IN ('PhoneBook_Contacts', "
+                        "'PhoneNumbers_Contacts') ORDER BY type DESC, rowid");
         while (sqlite3_step(schema) == SQLITE_ROW) {
             std::string sql = reinterpret_cast<const char *>(sqlite3_column_text(schema, 1));
             for (size_t at; (at = sql.find("_Contacts")) != std::string::npos;)
@@ -1017,15 +1018,18 @@ void ImportBySqlite(benchmark::State &state)
         QFile file(benchFile(dir, state));
         file.open(QIODevice::ReadOnly);
         interchange::ReadProblems problems;
-        const std::vector<interchange::Contact> contacts = interchange::readContacts(file.readAll(), benchFormat(state), problems);
+        const std::vector<interchange::Contact> contacts =
+            interchange::readContacts(file.readAll(), benchFormat(state), problems);
         raw.exec("BEGIN IMMEDIATE");
         for (const std::string &sql : tables)
             raw.exec(sql.c_str());
-        sqlite3_stmt *entry = raw.prepare("INSERT INTO \"PhoneBook_Imported\" (EntryID, LastName, FirstName, Company, Address1, "
-                                          "Address2, City, State, Zip, EMailAddress, Comment) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
-                                          "?9, ?10, ?11)");
-        sqlite3_stmt *number = raw.prepare("INSERT INTO \"PhoneNumbers_Imported\" (EntryID, PhoneNumber, Extension, PhoneType, "
-                                           "Notes) VALUES (?1, ?2, ?3, ?4, ?5)");
+        sqlite3_stmt *entry =
+            raw.prepare("INSERT INTO \"PhoneBook_Imported\" (EntryID, LastName, FirstName, Company, Address1, "
+                        "Address2, City, State, Zip, EMailAddress, Comment) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, "
+                        "?9, ?10, ?11)");
+        sqlite3_stmt *number =
+            raw.prepare("INSERT INTO \"PhoneNumbers_Imported\" (EntryID, PhoneNumber, Extension, PhoneType, "
+                        "Notes) VALUES (?1, ?2, ?3, ?4, ?5)");
         static const std::map<QString, int> kCodes = {{QStringLiteral("Business"), 1}, {QStringLiteral("Car"), 2},
                                                       {QStringLiteral("Cellular"), 3}, {QStringLiteral("Fax"), 4},
                                                       {QStringLiteral("Home"), 5},     {QStringLiteral("Pager"), 6}};

@@ -161,9 +161,10 @@ ImportSummary importContacts(store::Database &db, const QString &path, const QSt
                                                      "Address2, City, State, Zip, EMailAddress, Comment) "
                                                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
                                           .arg(entries));
-        store::Query number = db.query(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
-                                                      "VALUES (?1, ?2, ?3, ?4, ?5)")
-                                           .arg(numbers));
+        store::Query number =
+            db.query(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5)")
+                         .arg(numbers));
         for (int i = 0; i < total; ++i) {
             if (progress && i % 100 == 0 && !progress(i, total))
                 throw Cancelled();
@@ -202,8 +203,9 @@ QString ExportSummary::text(const QString &book, const QString &path) const
 
 namespace {
 
-const QString kEntryColumns = QStringLiteral("EntryID, LastName, FirstName, Company, Address1, Address2, City, State, Zip, "
-                                             "EMailAddress, Comment");
+const QString kEntryColumns =
+    QStringLiteral("EntryID, LastName, FirstName, Company, Address1, Address2, City, State, Zip, "
+                   "EMailAddress, Comment");
 const QString kNumberColumns = QStringLiteral("EntryID, PhoneNumber, Extension, PhoneType, Notes");
 
 // Reads a book for export: its entries in EntryID order, each with its numbers in their stored
@@ -217,7 +219,8 @@ public:
     BookReader(store::Database &db, const QString &book, const store::PhoneTypeList &types,
                const std::optional<std::set<int>> &only)
         : m_db(db),
-          m_entrySql(QStringLiteral("SELECT %1 FROM %2").arg(kEntryColumns, store::quoteIdentifier(store::entryTable(book)))),
+          m_entrySql(
+              QStringLiteral("SELECT %1 FROM %2").arg(kEntryColumns, store::quoteIdentifier(store::entryTable(book)))),
           m_numberSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
                           .arg(kNumberColumns, store::quoteIdentifier(store::numberTable(book)))),
           m_types(types), m_only(only)

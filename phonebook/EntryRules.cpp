@@ -20,7 +20,8 @@ namespace {
 const std::array<int, EntryRules::FieldCount> kCapacity = [] {
     std::array<int, EntryRules::FieldCount> sizes{};
     for (int f = 0; f < EntryRules::FieldCount; ++f)
-        sizes[size_t(f)] = store::columnSize(store::entryColumns(), QString::fromLatin1(EntryRules::kFieldNames[size_t(f)]));
+        sizes[size_t(f)] =
+            store::columnSize(store::entryColumns(), QString::fromLatin1(EntryRules::kFieldNames[size_t(f)]));
     return sizes;
 }();
 
@@ -32,7 +33,8 @@ QString EntryRules::firstCharacters(const QString &text, int n)
 {
     qsizetype units = 0;
     for (int chars = 0; chars < n && units < text.size(); ++chars)
-        units += text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
+        units +=
+            text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
     return text.left(units);
 }
 
@@ -247,9 +249,10 @@ int EntryRules::copyTo(const QString &destination, int entryId)
         store::copyEntry(m_db, m_book, destination, entryId);
         return 0;
     } catch (const DbError &e) {
-        logCause(lcUi(),
-                 QStringLiteral("Entry %1 of phone book %2 could not be copied to %3").arg(entryId).arg(m_book, destination),
-                 e);
+        logCause(
+            lcUi(),
+            QStringLiteral("Entry %1 of phone book %2 could not be copied to %3").arg(entryId).arg(m_book, destination),
+            e);
         return -1;
     }
 }
@@ -327,7 +330,10 @@ bool EntryRules::showFirstFrom(const QString &text)
 
 // ---- Phone numbers ------------------------------------------------------------------------
 
-bool EntryRules::addNumber(const TPhoneInfo &phone) { return ::AddPhoneRecord(*m_numbers, m_currentId, phone, m_messages); }
+bool EntryRules::addNumber(const TPhoneInfo &phone)
+{
+    return ::AddPhoneRecord(*m_numbers, m_currentId, phone, m_messages);
+}
 
 bool EntryRules::modifyNumber(const TPhoneInfo &newValues, const TPhoneInfo &oldValues)
 {

@@ -32,16 +32,28 @@ public:
     // Says the ZIP was refused and takes the user back to it.
     virtual void refuseZip() = 0;
     virtual void zipWritten() = 0;
-    virtual void showNumbers() = 0;  // the numbers of the entry shown, read again
-    virtual void clearNumbers() = 0; // none shown
-    virtual void entryShown() = 0;   // another entry (or none) is shown: its tag state
+    virtual void showNumbers() = 0;   // the numbers of the entry shown, read again
+    virtual void clearNumbers() = 0;  // none shown
+    virtual void entryShown() = 0;    // another entry (or none) is shown: its tag state
     virtual void focusFirstBox() = 0; // what is typed next goes into Last Name
 };
 
 class EntryRules {
 public:
     // The ten boxes, in the order of their fields, flags and undo copy.
-    enum Field { LastName, FirstName, Company, Address1, Address2, City, State, Zip, Comment, EMailAddress, FieldCount };
+    enum Field {
+        LastName,
+        FirstName,
+        Company,
+        Address1,
+        Address2,
+        City,
+        State,
+        Zip,
+        Comment,
+        EMailAddress,
+        FieldCount
+    };
     static const std::array<const char *, FieldCount> kFieldNames;
     // How many characters each field takes, as the file counts them.
     static int capacity(int field);

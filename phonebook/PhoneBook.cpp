@@ -56,7 +56,6 @@ const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName", "edtFirstName", 
                                                  "edtAddress2", "edtCity",      "edtState",   "edtZipCode",
                                                  "edtComment",  "edtEMailAddress"};
 
-
 QLabel *label(QWidget *parent, const QString &text, int x, int y)
 {
     auto *l = new QLabel(text, parent);

@@ -86,8 +86,8 @@ Query &Query::bind(int index, const QVariant &value)
             if (text.size() < std::numeric_limits<int>::max() && !std::memchr(text.constData(), 0, size_t(text.size())))
                 rc = sqlite3_bind_text(m_stmt, index, text.constData(), -1, SQLITE_STATIC);
             else
-                rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
-                                         SQLITE_STATIC, SQLITE_UTF8);
+                rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_STATIC,
+                                         SQLITE_UTF8);
             if (rc == SQLITE_OK) { // else the statement still holds the text bound before
                 if (size_t(index) >= m_texts.size())
                     m_texts.resize(size_t(index) + 1);

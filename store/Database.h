@@ -143,7 +143,7 @@ private:
     QMultiHash<QString, sqlite3_stmt *> m_handedBack; // owned statements no owner holds now
     QHash<QString, TableShape> m_shapes;
     std::optional<QSet<QString>> m_tableNames; // every table's name, ASCII letters in lower case
-    qint64 m_shapesVersion = -1; // the schema version m_shapes and m_tableNames were read at
+    qint64 m_shapesVersion = -1;               // the schema version m_shapes and m_tableNames were read at
     QSet<sqlite3_stmt *> m_inUse;     // cached statements a Query holds
     QSet<sqlite3_stmt *> m_dropLater; // dropped from the cache while in use
     std::vector<StatementOwner *> m_owners;

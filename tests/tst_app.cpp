@@ -142,8 +142,11 @@ void TestApp::mainWindowAtStart()
     QCOMPARE(m.minimumSize(), QSize(745, 516));
     QVERIFY(!ui<QToolButton>(&m, "btnOpenBook")->isHidden());
     QVERIFY(!ui<QToolButton>(&m, "btnCloseBook")->isHidden() && !ui<QToolButton>(&m, "btnCloseBook")->isEnabled());
-    for (QToolButton *b : {ui<QToolButton>(&m, "btnPrint"), ui<QToolButton>(&m, "btnCopy"), ui<QToolButton>(&m, "btnMove"), ui<QToolButton>(&m, "btnAdd"), ui<QToolButton>(&m, "btnDelete"), ui<QToolButton>(&m, "btnSearch"), ui<QToolButton>(&m, "btnFirst"),
-                           ui<QToolButton>(&m, "btnPrevious"), ui<QToolButton>(&m, "btnNext"), ui<QToolButton>(&m, "btnLast"), ui<QToolButton>(&m, "btnChecked"), ui<QToolButton>(&m, "btnHelp")})
+    for (QToolButton *b :
+         {ui<QToolButton>(&m, "btnPrint"), ui<QToolButton>(&m, "btnCopy"), ui<QToolButton>(&m, "btnMove"),
+          ui<QToolButton>(&m, "btnAdd"), ui<QToolButton>(&m, "btnDelete"), ui<QToolButton>(&m, "btnSearch"),
+          ui<QToolButton>(&m, "btnFirst"), ui<QToolButton>(&m, "btnPrevious"), ui<QToolButton>(&m, "btnNext"),
+          ui<QToolButton>(&m, "btnLast"), ui<QToolButton>(&m, "btnChecked"), ui<QToolButton>(&m, "btnHelp")})
         QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
     QStringList menus;
     for (QAction *a : m.menuBar()->actions())
@@ -165,12 +168,14 @@ void TestApp::showBookButtonsFollowsOpenBooks()
     TMain &m = f.start();
     f.open(QStringLiteral("A"));
     auto bookState = [&] {
-        return !ui<QToolButton>(&m, "btnPrint")->isHidden() && !ui<QToolButton>(&m, "btnChecked")->isHidden() && ui<QToolButton>(&m, "btnCloseBook")->isEnabled()
-            && ui<QMenu>(&m, "Edit1")->menuAction()->isVisible() && !ui<QMenu>(&m, "Utilities1")->isEnabled();
+        return !ui<QToolButton>(&m, "btnPrint")->isHidden() && !ui<QToolButton>(&m, "btnChecked")->isHidden()
+            && ui<QToolButton>(&m, "btnCloseBook")->isEnabled() && ui<QMenu>(&m, "Edit1")->menuAction()->isVisible()
+            && !ui<QMenu>(&m, "Utilities1")->isEnabled();
     };
     auto noBookState = [&] {
-        return ui<QToolButton>(&m, "btnPrint")->isHidden() && ui<QToolButton>(&m, "btnDelete")->isHidden() && !ui<QToolButton>(&m, "btnCloseBook")->isEnabled()
-            && !ui<QMenu>(&m, "Edit1")->menuAction()->isVisible() && ui<QMenu>(&m, "Utilities1")->isEnabled();
+        return ui<QToolButton>(&m, "btnPrint")->isHidden() && ui<QToolButton>(&m, "btnDelete")->isHidden()
+            && !ui<QToolButton>(&m, "btnCloseBook")->isEnabled() && !ui<QMenu>(&m, "Edit1")->menuAction()->isVisible()
+            && ui<QMenu>(&m, "Utilities1")->isEnabled();
     };
     QVERIFY(bookState());
     f.open(QStringLiteral("B"));
@@ -209,8 +214,12 @@ void TestApp::commandsWithoutBookDoNothing()
 {
     AppFixture f;
     TMain &m = f.start();
-    for (QAction *a : {ui<QAction>(&m, "Close1"), ui<QAction>(&m, "Print1"), ui<QAction>(&m, "Undo1"), ui<QAction>(&m, "Add1"), ui<QAction>(&m, "Delete1"), ui<QAction>(&m, "First1"), ui<QAction>(&m, "Next1"), ui<QAction>(&m, "Previous1"), ui<QAction>(&m, "Last1"), ui<QAction>(&m, "Tag1"),
-                       ui<QAction>(&m, "UntagAll1"), ui<QAction>(&m, "Copy2"), ui<QAction>(&m, "Move1"), ui<QAction>(&m, "Cut1"), ui<QAction>(&m, "Copy1"), ui<QAction>(&m, "Paste1"), ui<QAction>(&m, "Contents1"), ui<QAction>(&m, "HowtoUseHelp1")})
+    for (QAction *a :
+         {ui<QAction>(&m, "Close1"), ui<QAction>(&m, "Print1"), ui<QAction>(&m, "Undo1"), ui<QAction>(&m, "Add1"),
+          ui<QAction>(&m, "Delete1"), ui<QAction>(&m, "First1"), ui<QAction>(&m, "Next1"), ui<QAction>(&m, "Previous1"),
+          ui<QAction>(&m, "Last1"), ui<QAction>(&m, "Tag1"), ui<QAction>(&m, "UntagAll1"), ui<QAction>(&m, "Copy2"),
+          ui<QAction>(&m, "Move1"), ui<QAction>(&m, "Cut1"), ui<QAction>(&m, "Copy1"), ui<QAction>(&m, "Paste1"),
+          ui<QAction>(&m, "Contents1"), ui<QAction>(&m, "HowtoUseHelp1")})
         a->trigger();
     m.btnSearchClick();
     QVERIFY(f.messages.said.isEmpty());
@@ -364,7 +373,8 @@ void TestApp::renamePhoneBook()
     whenModal([&](QWidget *w) {
         auto *r = qobject_cast<TRenameTable *>(w);
         QVERIFY(r);
-        shown = ui<QLineEdit>(r, "edtOldName")->text() == QLatin1String("Home") && ui<QLineEdit>(r, "edtNewName")->text().isEmpty();
+        shown = ui<QLineEdit>(r, "edtOldName")->text() == QLatin1String("Home")
+            && ui<QLineEdit>(r, "edtNewName")->text().isEmpty();
         ui<QLineEdit>(r, "edtNewName")->setText(QStringLiteral("Office"));
         ui<QPushButton>(r, "btnOK")->click();
     });
@@ -800,7 +810,9 @@ void TestApp::dialogsShowTheirWholeTexts()
     AppFixture f;
     TMain &m = f.start();
     QStringList cut;
-    for (QDialog *d : std::initializer_list<QDialog *>{ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), ui<TOpenTable>(&m, "OpenTable"), ui<TTaggedRecChanges>(&m, "TaggedRecChanges"), ui<TAddPhoneDlg>(&m, "AddPhoneDlg")}) {
+    for (QDialog *d : std::initializer_list<QDialog *>{
+             ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), ui<TOpenTable>(&m, "OpenTable"),
+             ui<TTaggedRecChanges>(&m, "TaggedRecChanges"), ui<TAddPhoneDlg>(&m, "AddPhoneDlg")}) {
         whenModal([&cut](QWidget *w) {
             QCoreApplication::processEvents();
             for (auto *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {

@@ -33,9 +33,12 @@ struct Book {
     Book()
     {
         t.addBook(QStringLiteral("Home"));
-        t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QStringLiteral("Ann"), QString(), QStringLiteral("Boston"));
-        t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Baker"), QStringLiteral("Bob"), QString(), QStringLiteral("Salem"));
-        t.addEntry(QStringLiteral("Home"), 3, QStringLiteral("Clark"), QStringLiteral("Cy"), QString(), QStringLiteral("Lynn"));
+        t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QStringLiteral("Ann"), QString(),
+                   QStringLiteral("Boston"));
+        t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Baker"), QStringLiteral("Bob"), QString(),
+                   QStringLiteral("Salem"));
+        t.addEntry(QStringLiteral("Home"), 3, QStringLiteral("Clark"), QStringLiteral("Cy"), QString(),
+                   QStringLiteral("Lynn"));
         rules.open(QStringLiteral("Home"));
         rules.first();
     }
@@ -48,7 +51,8 @@ struct Book {
     QString stored(int id, const char *column)
     {
         return t.db
-            .scalar(QStringLiteral("SELECT %1 FROM \"PhoneBook_Home\" WHERE EntryID = ?1").arg(QLatin1String(column)), {id})
+            .scalar(QStringLiteral("SELECT %1 FROM \"PhoneBook_Home\" WHERE EntryID = ?1").arg(QLatin1String(column)),
+                    {id})
             .toString();
     }
 };

@@ -561,10 +561,12 @@ void TestInterchange::exportInEntryIdOrderWhateverTheStoredOrder()
         t.addBook(book);
         t.db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY %3")
                          .arg(store::quoteIdentifier(store::entryTable(book)),
-                              store::quoteIdentifier(store::entryTable(QStringLiteral("Stored"))), QLatin1String(entryOrder)));
+                              store::quoteIdentifier(store::entryTable(QStringLiteral("Stored"))),
+                              QLatin1String(entryOrder)));
         t.db.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY %3")
                          .arg(store::quoteIdentifier(store::numberTable(book)),
-                              store::quoteIdentifier(store::numberTable(QStringLiteral("Stored"))), QLatin1String(numberOrder)));
+                              store::quoteIdentifier(store::numberTable(QStringLiteral("Stored"))),
+                              QLatin1String(numberOrder)));
     };
     // An entry's numbers keep their order among themselves in every copy: the file lists them so.
     copy(QStringLiteral("Entries backwards"), "EntryID DESC", "rowid");
@@ -579,7 +581,8 @@ void TestInterchange::exportInEntryIdOrderWhateverTheStoredOrder()
             .replace(entryUid(book, 2).toUtf8(), "uid2")
             .replace(entryUid(book, 5).toUtf8(), "uid5");
     };
-    for (const std::optional<std::set<int>> &only : {std::optional<std::set<int>>(), std::optional<std::set<int>>({1, 5})}) {
+    for (const std::optional<std::set<int>> &only :
+         {std::optional<std::set<int>>(), std::optional<std::set<int>>({1, 5})}) {
         const QByteArray expected = exported(QStringLiteral("Stored"), only);
         const int lines = int(only ? only->size() : 3) + (format == FileFormat::Csv ? 1 : 0); // and the header
         QCOMPARE(expected.count(format == FileFormat::Csv ? "\r\n" : "END:VCARD"), lines);

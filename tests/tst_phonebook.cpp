@@ -848,10 +848,12 @@ void TestPhoneBook::bookNamesListedRegardlessOfCase()
         return names;
     };
     ui<TOpenTable>(f.main, "OpenTable")->FormActivate();
-    QCOMPARE(listed(ui<QListWidget>(ui<TOpenTable>(f.main, "OpenTable"), "lbTables")), (QStringList{"apple", "Apple pie", "Banana", "cherry"}));
+    QCOMPARE(listed(ui<QListWidget>(ui<TOpenTable>(f.main, "OpenTable"), "lbTables")),
+             (QStringList{"apple", "Apple pie", "Banana", "cherry"}));
     QVERIFY(f.open(QStringLiteral("cherry")));
     ui<TDestTable>(f.main, "DestTable")->FormActivate();
-    QCOMPARE(listed(ui<QListWidget>(ui<TDestTable>(f.main, "DestTable"), "lbTables")), (QStringList{"apple", "Apple pie", "Banana"}));
+    QCOMPARE(listed(ui<QListWidget>(ui<TDestTable>(f.main, "DestTable"), "lbTables")),
+             (QStringList{"apple", "Apple pie", "Banana"}));
 }
 
 void TestPhoneBook::searchOpensOnTheEntryShown()

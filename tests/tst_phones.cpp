@@ -217,8 +217,10 @@ void TestPhones::loadPhoneListWalksOneEntry()
     auto w = openHome();
     QVERIFY(w->book);
     QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->count(), 2);
-    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(0)->text(), QStringLiteral("Business: (617) 555-1234 x12    desk"));
-    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(1)->text(), QStringLiteral("Home    : (617) 555-0000        "));
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(0)->text(),
+             QStringLiteral("Business: (617) 555-1234 x12    desk"));
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(1)->text(),
+             QStringLiteral("Home    : (617) 555-0000        "));
     QVERIFY(ui<QListWidget>(w->book, "lbPhoneNumbers")->font().fixedPitch());
     w->book->MoveToNext(); // Baker: the last entry of the table ends the walk
     QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->count(), 1);
@@ -261,7 +263,8 @@ void TestPhones::dialogAddCases()
     QCOMPARE(w->book->phoneChanges().size(), size_t(1));
     QCOMPARE(w->book->phoneChanges()[0].Kind, quint8(pcAdded));
     // The dialog's extension column is right-aligned after the "x"; a reload shows it as stored.
-    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(2)->text(), QStringLiteral("Cellular: (617) 555-1234 x   12 mobile"));
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(2)->text(),
+             QStringLiteral("Cellular: (617) 555-1234 x   12 mobile"));
     w->book->LoadPhoneList();
     QStringList lines;
     for (int i = 0; i < ui<QListWidget>(w->book, "lbPhoneNumbers")->count(); ++i)
@@ -273,7 +276,9 @@ void TestPhones::dialogAddCases()
     ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")->setValue(QStringLiteral("5551234"));
     ui<QLineEdit>(dlg, "edtExtension")->setText(QStringLiteral("12"));
     dlg->btnOKClick();
-    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(ui<QListWidget>(w->book, "lbPhoneNumbers")->count() - 1)->text(),
+    QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")
+                 ->item(ui<QListWidget>(w->book, "lbPhoneNumbers")->count() - 1)
+                 ->text(),
              QStringLiteral("Business: (555) 123-4    x   12 "));
     QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneNumbers_Home\" WHERE PhoneNumber = '5551234'")).toInt(), 1);
 }

@@ -473,7 +473,10 @@ void TestReliability::hostileNamesThroughTheWindows()
     ui<TRenameTable>(&m, "RenameTable")->btnOKClick();
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Renamed")), 3);
     ui<TDeleteTable>(&m, "DeleteTable")->FormActivate();
-    ui<QListWidget>(ui<TDeleteTable>(&m, "DeleteTable"), "lbTables")->setCurrentItem(ui<QListWidget>(ui<TDeleteTable>(&m, "DeleteTable"), "lbTables")->findItems(QStringLiteral("Renamed"), Qt::MatchExactly).first());
+    ui<QListWidget>(ui<TDeleteTable>(&m, "DeleteTable"), "lbTables")
+        ->setCurrentItem(ui<QListWidget>(ui<TDeleteTable>(&m, "DeleteTable"), "lbTables")
+                             ->findItems(QStringLiteral("Renamed"), Qt::MatchExactly)
+                             .first());
     ui<TDeleteTable>(&m, "DeleteTable")->btnOKClick();
     QCOMPARE(f.t.db.tableNames().size(), fixedTables);
     QCOMPARE(f.t.count(QStringLiteral("PhoneTypes")), 7);

@@ -145,8 +145,9 @@ private slots:
         app.t.addBook(QStringLiteral("Friends"));
         app.t.addEntry(QStringLiteral("Friends"), 1, QStringLiteral("Lee"), QStringLiteral("Ann"));
         const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()));
-        carddav::saveLink(app.t.db, QStringLiteral("Friends"),
-                          {server, server.resolved(QUrl(QStringLiteral("user/friends/"))), QStringLiteral("user"), QString()});
+        carddav::saveLink(
+            app.t.db, QStringLiteral("Friends"),
+            {server, server.resolved(QUrl(QStringLiteral("user/friends/"))), QStringLiteral("user"), QString()});
         const QString entries = store::entryTable(QStringLiteral("Friends"));
         TMain &main = app.start();
         main.show();
@@ -194,7 +195,8 @@ private slots:
         app.messages.clear();
         sync->trigger();
         QVERIFY(seen);
-        QVERIFY2(!app.messages.texts().isEmpty() && app.messages.last().contains(QStringLiteral("The sync was cancelled")),
+        QVERIFY2(!app.messages.texts().isEmpty()
+                     && app.messages.last().contains(QStringLiteral("The sync was cancelled")),
                  qPrintable(app.messages.texts().join('\n')));
         // Everything takes input again, the focus back in the box it was in.
         QVERIFY(main.menuBar()->isEnabled() && ui<QLineEdit>(book, "edtCity")->isEnabled());

@@ -176,7 +176,8 @@ void TestTransfer::copyAllTaggedKeepsOrderAndTags()
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B"), QStringLiteral("EntryID = 11 AND PhoneNumber LIKE '%3'")), 2);
     QCOMPARE(b->tags(), (QStringList{"3", "1"}));
     QCOMPARE(ui<TTaggedRecChanges>(&m, "TaggedRecChanges")->windowTitle(), QStringLiteral("COPY Records"));
-    QCOMPARE(ui<QGroupBox>(ui<TTaggedRecChanges>(&m, "TaggedRecChanges"), "rgChangeScope")->title(), QStringLiteral("Do you wish to COPY:"));
+    QCOMPARE(ui<QGroupBox>(ui<TTaggedRecChanges>(&m, "TaggedRecChanges"), "rgChangeScope")->title(),
+             QStringLiteral("Do you wish to COPY:"));
 }
 
 void TestTransfer::copyCurrentRecordWithTags()

@@ -10,7 +10,7 @@ class TTaggedRecChanges : public QDialog {
 public:
     explicit TTaggedRecChanges(QWidget *parent = nullptr);
     void setOperation(const QString &operation) { Operation = operation; } // the word the question names
-    bool allTagged() const { return AllTagged; } // the last OK chose every tagged entry
+    bool allTagged() const { return AllTagged; }                           // the last OK chose every tagged entry
 
     void FormActivate();
     void btnOKClick();

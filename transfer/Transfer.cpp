@@ -9,10 +9,7 @@
 using store::DbError;
 using store::logCause;
 
-bool IsTagged(const EntryRules &book)
-{
-    return book.tags().contains(QString::number(book.currentEntryId()));
-}
+bool IsTagged(const EntryRules &book) { return book.tags().contains(QString::number(book.currentEntryId())); }
 
 void TagEntry(EntryRules &book) { book.tags().append(QString::number(book.currentEntryId())); }
 
@@ -46,8 +43,8 @@ int runTagged(EntryRules &book, const std::function<int(int)> &step)
             result = step(i);
         transaction.commit();
     } catch (const DbError &e) {
-        logCause(lcUi(), QStringLiteral("The tagged entries of phone book %1 could not be changed").arg(book.bookName()),
-                 e);
+        logCause(lcUi(),
+                 QStringLiteral("The tagged entries of phone book %1 could not be changed").arg(book.bookName()), e);
         book.tags() = tagsBefore;
         try {
             if (shownBefore.isValid()) {
@@ -147,11 +144,11 @@ void TransferEntries(EntryRules &book, store::Messages &messages, const store::C
     }
     if (result != 0)
         messages.information(move ? QStringLiteral("Error while trying to move records.")
-                                         : QStringLiteral("Error while trying to copy records."));
+                                  : QStringLiteral("Error while trying to copy records."));
     else
         messages.information(QString::number(count)
-                                    + (move ? QStringLiteral(" Phone Book record(s) moved.")
-                                            : QStringLiteral(" Phone Book record(s) copied.")));
+                             + (move ? QStringLiteral(" Phone Book record(s) moved.")
+                                     : QStringLiteral(" Phone Book record(s) copied.")));
 }
 
 void DeleteEntries(EntryRules &book, store::Messages &messages, TTaggedRecChanges &scope)

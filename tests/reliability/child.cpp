@@ -160,7 +160,8 @@ int main(int argc, char **argv)
         ui<TRenameTable>(&main, "RenameTable")->btnOKClick();
     } else if (op == QLatin1String("deleteBook")) {
         ui<TDeleteTable>(&main, "DeleteTable")->FormActivate();
-        const auto items = ui<QListWidget>(ui<TDeleteTable>(&main, "DeleteTable"), "lbTables")->findItems(QStringLiteral("Work"), Qt::MatchExactly);
+        const auto items = ui<QListWidget>(ui<TDeleteTable>(&main, "DeleteTable"), "lbTables")
+                               ->findItems(QStringLiteral("Work"), Qt::MatchExactly);
         ui<QListWidget>(ui<TDeleteTable>(&main, "DeleteTable"), "lbTables")->setCurrentItem(items.first());
         ui<TDeleteTable>(&main, "DeleteTable")->btnOKClick();
     } else if (op == QLatin1String("print")) {
