@@ -894,12 +894,7 @@ void TMain::Print1Click()
         {
             BusyCursor busy;
             book.WritePendingBox(); // the report shows what the window shows
-            report::FillReportTables(Db, book.bookName());
-            // The lines are counted now and read a page at a time while the report is shown.
-            auto lines = std::make_unique<report::ReportTableLines>(Db, PhoneTypes, book.bookName());
-            const QString title = lines->title();
-            const QRectF area = report::PrintableArea(Printer.pageLayout());
-            layout = std::make_unique<report::ReportLayout>(title, std::move(lines), area.width(), area.height());
+            layout = report::BookReport(Db, PhoneTypes, book.bookName(), Printer.pageLayout());
         }
         showReport(*layout, Printer);
     });

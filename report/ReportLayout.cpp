@@ -1,4 +1,5 @@
 #include "ReportLayout.h"
+#include "ReportTables.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -63,6 +64,16 @@ std::vector<ReportItem> ReportLayout::page(int index) const
             items.push_back({ReportItem::Detail, QRectF(kColumns[c].left, top, kColumns[c].detailWidth, 14), texts[c]});
     }
     return items;
+}
+
+std::unique_ptr<ReportLayout> BookReport(store::Database &db, const store::PhoneTypeList &types,
+                                         const QString &bookName, const QPageLayout &pageLayout)
+{
+    FillReportTables(db, bookName);
+    auto lines = std::make_unique<ReportTableLines>(db, types, bookName);
+    const QString title = lines->title();
+    const QRectF area = PrintableArea(pageLayout);
+    return std::make_unique<ReportLayout>(title, std::move(lines), area.width(), area.height());
 }
 
 QRectF PrintableArea(const QPageLayout &pageLayout)

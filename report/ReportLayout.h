@@ -55,6 +55,10 @@ private:
 
 // The printable area of a page layout, in 96-dpi pixels, relative to the paper's corner.
 QRectF PrintableArea(const QPageLayout &pageLayout);
+// The report of a phone book as stored, laid out for the page: the work tables are filled now
+// and the lines are counted; they are read a page at a time while the report is shown.
+std::unique_ptr<ReportLayout> BookReport(store::Database &db, const store::PhoneTypeList &types,
+                                         const QString &bookName, const QPageLayout &pageLayout);
 QFont ReportFont(ReportItem::Kind kind);
 // Paints one page; scale is device pixels per 96-dpi pixel of paper.
 void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, double scale);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Prints which folder includes which, and fails on an include that reaches upward:
 # store < phones < phonebook < transfer, report, interchange < sync < app.
+# Each test suite links one folder's library (and store) and includes nothing above that folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rank() {
@@ -24,4 +25,38 @@ for dir in store phones phonebook transfer report interchange sync app; do
   done < <(grep -HoE '^#include "[a-z]+/[^"]+"' "$dir"/*.h "$dir"/*.cpp 2>/dev/null | sed -E 's/#include "([^"]+)"/\1/')
 done
 printf '%s\n' "${!edges[@]}" | sort
+
+# The headers a test source reads, its own and those of the tests folder that it includes.
+test_includes() {
+  local file=$1 header
+  grep -oE '^#include "[^"]+"' "$file" | sed -E 's/#include "([^"]+)"/\1/' | while read -r header; do
+    if [[ -f tests/$header ]]; then
+      test_includes "tests/$header"
+    else
+      echo "$header"
+    fi
+  done
+}
+while read -r name libs; do
+  folder=store
+  for lib in $libs; do
+    [[ $lib == ondrevo_* ]] || continue
+    lib=${lib#ondrevo_}
+    [[ $lib == store ]] && continue
+    if [[ $folder != store ]]; then
+      echo "test $name links two folders' libraries: ondrevo_$folder and ondrevo_$lib" >&2
+      bad=1
+    fi
+    folder=$lib
+  done
+  echo "test $name -> $folder"
+  for target in $(test_includes "tests/$name.cpp" | sort -u); do
+    to=${target%%/*}
+    (( $(rank "$to") >= 0 )) || continue
+    if (( $(rank "$to") > $(rank "$folder") )) || { (( $(rank "$to") == $(rank "$folder") )) && [[ $to != "$folder" ]]; }; then
+      echo "test $name (folder $folder) includes $target" >&2
+      bad=1
+    fi
+  done
+done < <(sed -nE 's/^ondrevo_test\(([a-z_]+) ([^)]*)\)/\1 \2/p' tests/CMakeLists.txt)
 exit $bad

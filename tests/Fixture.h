@@ -129,6 +129,14 @@ struct TestDatabase : TestDir {
                        .arg(store::quoteIdentifier(store::numberTable(book))),
                    {id, number, ext.isNull() ? QString(QLatin1String("")) : ext, type, notes});
     }
+    QString field(const QString &book, int id, const QString &column)
+    {
+        return db
+            .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE EntryID = ?1")
+                        .arg(store::quoteIdentifier(column), store::quoteIdentifier(store::entryTable(book))),
+                    {id})
+            .toString();
+    }
     qint64 count(const QString &table, const QString &where = QString(), const std::vector<QVariant> &values = {})
     {
         return db.scalar(QStringLiteral("SELECT count(*) FROM %1%2")

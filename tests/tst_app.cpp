@@ -868,13 +868,13 @@ void TestApp::foreignTriggersAndViewsNeverRun()
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Boston")));
     QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
     ui<QToolButton>(&m, "btnAdd")->click();
     QCOMPARE(f.t.count(entryTable(QStringLiteral("Home"))), 2);
     report::FillReportTables(m.PhoneDb(), QStringLiteral("Home"));
     QCOMPARE(f.t.count(QStringLiteral("ReportBase")), 2);
     QCOMPARE(f.t.count(entryTable(QStringLiteral("Work"))), 1);
-    QCOMPARE(f.field(QStringLiteral("Work"), 1, QStringLiteral("LastName")), QStringLiteral("Worker"));
+    QCOMPARE(f.t.field(QStringLiteral("Work"), 1, QStringLiteral("LastName")), QStringLiteral("Worker"));
     QCOMPARE(f.messages.said.size(), 1);
     // The objects stay in the file as they were.
     QCOMPARE(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('trigger', 'view')")).toInt(), 4);
@@ -1143,7 +1143,7 @@ void TestApp::importSummaryAndDestination()
     QVERIFY(summary.contains(QStringLiteral("Jürgen Müller: +44 20 7946 0958 (not a North American number)")));
     QVERIFY(summary.contains(QStringLiteral("Jürgen Müller: State (Massachusetts)")));
     QVERIFY(m.catalogue().PhoneBookNames.contains(QStringLiteral("Phone contacts")));
-    QCOMPARE(f.field(QStringLiteral("Phone contacts"), 1, QStringLiteral("LastName")), QStringLiteral("Müller"));
+    QCOMPARE(f.t.field(QStringLiteral("Phone contacts"), 1, QStringLiteral("LastName")), QStringLiteral("Müller"));
     const QString shots = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
     if (!shots.isEmpty()) {
         m.show();
@@ -1159,8 +1159,8 @@ void TestApp::importSummaryAndDestination()
     ui<QAction>(&m, "Import1")->trigger();
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("yesNo"));
     QVERIFY(f.messages.last().startsWith(QStringLiteral("Imported into Home: 1 entries")));
-    QCOMPARE(f.field(QStringLiteral("Home"), 5, QStringLiteral("FirstName")), QStringLiteral("Jürgen"));
-    QCOMPARE(f.field(QStringLiteral("Home"), 4, QStringLiteral("LastName")), QStringLiteral("Adams"));
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 5, QStringLiteral("FirstName")), QStringLiteral("Jürgen"));
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 4, QStringLiteral("LastName")), QStringLiteral("Adams"));
     // No: a new book named after the file, which exists by now: the same refusal as New Phone Book.
     f.messages.clear();
     f.messages.answers = {false};

@@ -1,6 +1,8 @@
-// The phone book window: opening, showing, writing boxes back, adding, deleting, undo,
+// The phone book window in a small host: opening, showing, writing boxes back, adding,
 // navigation, sort orders and search.
-#include "AppFixture.h"
+#include "BookFixture.h"
+#include "Desk.h"
+#include "phonebook/OpenTable.h"
 #include "phones/PhoneList.h"
 
 #include <QClipboard>
@@ -17,78 +19,22 @@ private slots:
     void steps_data();
     void steps();
     void orderChangeKeepsEntry();
-    void pendingBoxWrittenBeforeStep();
     void leftBoxIsInTheFileAtOnce();
     void writeTestComparesWithLastWritten();
-    void addAfterTypingKeepsText();
-    void addGivesNextIdAndReusesFreedOne();
     void addInFullBookShowsEngineError();
-    void deleteWithoutTags();
-    void deleteDiscardsPendingBox();
-    void deleteOnlyEntryLeavesNewEmptyOne();
-    void undoRestoresFieldsAndNumbers();
     void search_data();
     void search();
     void searchOrderChangeAndCancel();
-    void closeWritesPendingBoxAndReturnsName();
     // Typing as a person does: keys to the focused control, boxes reached by Tab, Enter or a click.
     void zipBoxTyping_data();
     void zipBoxTyping();
-    void commandKeysWinOverBoxes_data();
-    void commandKeysWinOverBoxes();
-    void openGivesLastNameTheFocus();
-    void windowMenuGivesTheFocusBack();
     void incompleteZipStopsCommandsAndClose();
-    void undoKeepsValuesItNeverShowed_data();
-    void undoKeepsValuesItNeverShowed();
     void stepAfterAddGoesFromShownEntry_data();
     void stepAfterAddGoesFromShownEntry();
-    void bookNamesListedRegardlessOfCase();
-    void searchOpensOnTheEntryShown();
-    void typingKeptWhenAnotherBookIsOpened();
     void boxesTakeCharactersAsTheFileCounts_data();
     void boxesTakeCharactersAsTheFileCounts();
     void cleanup();
 };
-
-namespace {
-// Adams, Baker, Clark with companies and first names that give different orders.
-void fillABC(AppFixture &f)
-{
-    f.t.addBook(QStringLiteral("Home"));
-    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QStringLiteral("Zoe"), QStringLiteral("Beta"), QStringLiteral("Boston"));
-    f.t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Baker"), QStringLiteral("Yan"), QStringLiteral("Gamma"));
-    f.t.addEntry(QStringLiteral("Home"), 3, QStringLiteral("Clark"), QStringLiteral("Xavier"), QStringLiteral("Alpha"));
-}
-
-QString shownLast(TPhoneBook *b) { return ui<QLineEdit>(b, "edtLastName")->text(); }
-
-// The main window shown and active, Home open on Adams, the focus where opening leaves it.
-struct Desk : AppFixture {
-    TPhoneBook *b = nullptr;
-    Desk() { fillABC(*this); }
-    bool ready()
-    {
-        start().show();
-        if (!QTest::qWaitForWindowActive(main.get()))
-            return false;
-        b = open(QStringLiteral("Home"));
-        QCoreApplication::processEvents();
-        return b != nullptr;
-    }
-    ~Desk()
-    {
-        if (main) {
-            // Nothing may keep the program open at the end of a test: an incomplete ZIP is abandoned.
-            for (TPhoneBook *book : main->bookWindows())
-                if (ui<ZipCodeEdit>(book, "edtZipCode")->revertible())
-                    ui<ZipCodeEdit>(book, "edtZipCode")->revert();
-            main->close();
-        }
-    }
-};
-
-} // namespace
 
 void TestPhoneBook::cleanup()
 {
@@ -97,7 +43,7 @@ void TestPhoneBook::cleanup()
 
 void TestPhoneBook::openEmptyBookAddsFirstEntry()
 {
-    AppFixture f;
+    BookFixture f;
     f.t.addBook(QStringLiteral("Home"));
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
@@ -107,48 +53,49 @@ void TestPhoneBook::openEmptyBookAddsFirstEntry()
         QCOMPARE(b->boxText(TPhoneBook::Field(i)), QString());
     QCOMPARE(ui<QListWidget>(b, "lbPhoneNumbers")->count(), 0);
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 1);
-    QCOMPARE(f.main->ActivePhoneBook(), b);
+    QCOMPARE(f.host->ActivePhoneBook(), b);
 }
 
 void TestPhoneBook::openShowsCaptionAndMovesLists()
 {
-    AppFixture f;
+    BookFixture f;
     f.t.addBook(QStringLiteral("Smith"));
     f.t.addBook(QStringLiteral("O'Brien"));
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Smith"));
     QCOMPARE(b->windowTitle(), QStringLiteral("Smith's Phonebook"));
-    QCOMPARE(f.main->catalogue().ClosedBookNames, QStringList{"O'Brien"});
-    QCOMPARE(f.main->catalogue().OpenBookNames, QStringList{"Smith"});
-    ui<TOpenTable>(f.main, "OpenTable")->FormActivate();
-    QCOMPARE(ui<QListWidget>(ui<TOpenTable>(f.main, "OpenTable"), "lbTables")->count(), 1);
+    QCOMPARE(f.host->catalogue().ClosedBookNames, QStringList{"O'Brien"});
+    QCOMPARE(f.host->catalogue().OpenBookNames, QStringList{"Smith"});
+    TOpenTable openDialog(*f.host);
+    openDialog.FormActivate();
+    QCOMPARE(ui<QListWidget>(&openDialog, "lbTables")->count(), 1);
     TPhoneBook *o = f.open(QStringLiteral("O'Brien"));
     QCOMPARE(o->windowTitle(), QStringLiteral("O'Brien's Phonebook"));
-    f.main->Close1Click(); // closes the active one, O'Brien
+    f.closeActive(); // closes the active one, O'Brien
     QCoreApplication::processEvents();
-    QCOMPARE(f.main->catalogue().ClosedBookNames, QStringList{"O'Brien"});
-    QCOMPARE(f.main->bookWindows().size(), 1);
+    QCOMPARE(f.host->catalogue().ClosedBookNames, QStringList{"O'Brien"});
+    QCOMPARE(f.host->subWindowList().size(), 1);
 }
 
 void TestPhoneBook::openWithMissingNumberTable()
 {
-    AppFixture f;
+    BookFixture f;
     f.t.addBook(QStringLiteral("Home"));
     f.t.db.execute(QStringLiteral("DROP TABLE \"PhoneNumbers_Home\""));
     f.start();
     QVERIFY(!f.open(QStringLiteral("Home")));
     QCOMPARE(f.messages.texts(), QStringList{"Error while trying to opening Phonebook tables."});
-    QCOMPARE(f.main->catalogue().ClosedBookNames, QStringList{"Home"});
-    QVERIFY(f.main->catalogue().OpenBookNames.isEmpty());
-    QVERIFY(ui<QToolButton>(f.main, "btnPrint")->isHidden());
-    QVERIFY(!f.main->ActivePhoneBook());
+    QCOMPARE(f.host->catalogue().ClosedBookNames, QStringList{"Home"});
+    QVERIFY(f.host->catalogue().OpenBookNames.isEmpty());
+    QVERIFY(!f.host->bookButtonsShown);
+    QVERIFY(!f.host->ActivePhoneBook());
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 0);
 }
 
 void TestPhoneBook::zipShownFromStoredDigits()
 {
-    AppFixture f;
-    fillABC(f);
+    BookFixture f;
+    fillABC(f.t);
     f.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = '021381234' WHERE EntryID = 1"));
     f.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = '02138' WHERE EntryID = 2"));
     f.start();
@@ -162,11 +109,11 @@ void TestPhoneBook::zipShownFromStoredDigits()
 
 void TestPhoneBook::enterMovesLikeTab()
 {
-    AppFixture f;
-    fillABC(f);
+    BookFixture f;
+    fillABC(f.t);
     f.start().show();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
-    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    QVERIFY(QTest::qWaitForWindowActive(f.host.get()));
     person::click(ui<QLineEdit>(b, "edtState"));
     QVERIFY(person::press(Qt::Key_Return));
     QCOMPARE(person::focus(), ui<ZipCodeEdit>(b, "edtZipCode"));
@@ -178,8 +125,7 @@ void TestPhoneBook::enterMovesLikeTab()
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Austin")));
     QVERIFY(person::press(Qt::Key_Return));
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
-    f.main->close();
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
 }
 
 void TestPhoneBook::steps_data()
@@ -195,8 +141,8 @@ void TestPhoneBook::steps()
 {
     QFETCH(QString, order);
     QFETCH(QStringList, sequence);
-    AppFixture f;
-    fillABC(f);
+    BookFixture f;
+    fillABC(f.t);
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     if (order == QLatin1String("FirstName"))
@@ -219,7 +165,7 @@ void TestPhoneBook::steps()
     b->MoveToLast();
     QCOMPARE(shownLast(b), sequence[2]);
     // After Add the new empty entry comes first in every order; Next goes on from it.
-    f.main->btnAddClick();
+    f.add();
     QCOMPARE(b->currentEntryId(), 4);
     b->MoveToNext();
     QCOMPARE(shownLast(b), sequence[0]);
@@ -227,8 +173,8 @@ void TestPhoneBook::steps()
 
 void TestPhoneBook::orderChangeKeepsEntry()
 {
-    AppFixture f;
-    fillABC(f);
+    BookFixture f;
+    fillABC(f.t);
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     b->MoveToNext();
@@ -242,64 +188,46 @@ void TestPhoneBook::orderChangeKeepsEntry()
     QCOMPARE(shownLast(b), QStringLiteral("Adams"));
 }
 
-void TestPhoneBook::pendingBoxWrittenBeforeStep()
-{
-    AppFixture f;
-    fillABC(f);
-    f.start().show();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
-    person::click(ui<QLineEdit>(b, "edtCity"));
-    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(person::type(QStringLiteral("Denver")));
-    person::click(ui<QToolButton>(f.main, "btnNext")); // the toolbar button takes no focus
-    QCOMPARE(shownLast(b), QStringLiteral("Baker"));
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Denver"));
-    QCOMPARE(f.field(QStringLiteral("Home"), 2, QStringLiteral("City")), QString());
-    f.main->close();
-}
-
 void TestPhoneBook::leftBoxIsInTheFileAtOnce()
 {
-    AppFixture f;
-    fillABC(f);
+    BookFixture f;
+    fillABC(f.t);
     f.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Comment = ?1 WHERE EntryID = 1"), {QString(60, QLatin1Char('c'))});
     f.start().show();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
-    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+    QVERIFY(QTest::qWaitForWindowActive(f.host.get()));
     b->MoveToNext(); // steps leave a read running; the write must not wait for it
     b->MoveToPrior();
     person::click(ui<QLineEdit>(b, "edtCity"));
     QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
     QVERIFY(person::type(QStringLiteral("Austin")));
     QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
-    QVERIFY(!f.main->PhoneDb().inTransaction());
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
+    QVERIFY(!f.host->PhoneDb().inTransaction());
     // A number written right after steps, while they may still be reading, is in the file at once too.
     b->MoveToNext();
     b->MoveToPrior();
     QVERIFY(b->AddPhoneRecord(TPhoneInfo::make(1, 1, QStringLiteral("6175551234"), QString(), QString())));
-    QVERIFY(!f.main->PhoneDb().inTransaction());
+    QVERIFY(!f.host->PhoneDb().inTransaction());
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 1);
     // A box left without typing writes nothing: the row keeps its null.
     person::click(ui<QLineEdit>(b, "edtAddress1"));
     QVERIFY(person::press(Qt::Key_Tab));
     QVERIFY(f.t.db.scalar(QStringLiteral("SELECT Address1 IS NULL FROM \"PhoneBook_Home\" WHERE EntryID = 1")).toBool());
-    const qint64 changes = f.main->PhoneDb().totalChanges();
+    const qint64 changes = f.host->PhoneDb().totalChanges();
     QVERIFY(person::tabTo(ui<QLineEdit>(b, "edtComment")));
     QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(f.main->PhoneDb().totalChanges(), changes);
+    QCOMPARE(f.host->PhoneDb().totalChanges(), changes);
     // State letters are upper case as typed.
     person::click(ui<QLineEdit>(b, "edtState"));
     QVERIFY(person::type(QStringLiteral("ma")));
     QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("State")), QStringLiteral("MA"));
-    f.main->close();
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("State")), QStringLiteral("MA"));
 }
 
 void TestPhoneBook::writeTestComparesWithLastWritten()
 {
-    Desk d;
+    Desk<BookFixture> d;
     QVERIFY(d.ready());
     auto retype = [&](const QString &text) {
         person::click(ui<QLineEdit>(d.b, "edtCity"));
@@ -308,59 +236,26 @@ void TestPhoneBook::writeTestComparesWithLastWritten()
         person::press(Qt::Key_Tab);
     };
     retype(QStringLiteral("Austin"));
-    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
     retype(QStringLiteral("Boston")); // the text shown when the entry was shown
-    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
     // Changed and changed back before leaving: nothing to write.
-    const qint64 changes = d.main->PhoneDb().totalChanges();
+    const qint64 changes = d.host->PhoneDb().totalChanges();
     person::click(ui<QLineEdit>(d.b, "edtCity"));
     QVERIFY(person::type(QStringLiteral("X")));
     QVERIFY(person::press(Qt::Key_Backspace));
     QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(d.main->PhoneDb().totalChanges(), changes);
-}
-
-void TestPhoneBook::addAfterTypingKeepsText()
-{
-    Desk d;
-    QVERIFY(d.ready());
-    person::click(ui<QLineEdit>(d.b, "edtCompany"));
-    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(person::type(QStringLiteral("Typed Inc")));
-    QVERIFY(person::press(Qt::Key_Insert, Qt::ShiftModifier)); // Add
-    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("Company")), QStringLiteral("Typed Inc"));
-    QCOMPARE(ui<QLineEdit>(d.b, "edtCompany")->text(), QString());
-    QCOMPARE(d.b->currentEntryId(), 4);
-    QCOMPARE(person::focus(), ui<QLineEdit>(d.b, "edtLastName"));
-    // A new entry shows untagged even when the one before was tagged.
-    QCOMPARE(ui<QToolButton>(d.main, "btnChecked")->text(), QStringLiteral("Tag"));
-}
-
-void TestPhoneBook::addGivesNextIdAndReusesFreedOne()
-{
-    AppFixture f;
-    f.t.addBook(QStringLiteral("Home"));
-    f.t.addEntry(QStringLiteral("Home"), 41, QStringLiteral("Adams"));
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    f.main->btnAddClick();
-    QCOMPARE(b->currentEntryId(), 42);
-    QCOMPARE(f.field(QStringLiteral("Home"), 42, QStringLiteral("LastName")), QString(QLatin1String("")));
-    QVERIFY(f.t.db.scalar(QStringLiteral("SELECT City IS NULL FROM \"PhoneBook_Home\" WHERE EntryID = 42")).toBool());
-    f.messages.answers = {true};
-    f.main->btnDeleteClick();
-    f.main->btnAddClick();
-    QCOMPARE(b->currentEntryId(), 42);
+    QCOMPARE(d.host->PhoneDb().totalChanges(), changes);
 }
 
 void TestPhoneBook::addInFullBookShowsEngineError()
 {
-    AppFixture f;
+    BookFixture f;
     f.t.addBook(QStringLiteral("Home"));
     f.t.addEntry(QStringLiteral("Home"), 32767, QStringLiteral("Last"));
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
-    f.main->btnAddClick();
+    f.add();
     QCOMPARE(f.messages.said.size(), 1);
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("error"));
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 1);
@@ -368,102 +263,6 @@ void TestPhoneBook::addInFullBookShowsEngineError()
     QCOMPARE(b->currentEntryId(), 32767);
     QCOMPARE(shownLast(b), QStringLiteral("Last"));
     QCOMPARE(b->entries().index(), QStringLiteral("LastName"));
-}
-
-void TestPhoneBook::deleteWithoutTags()
-{
-    AppFixture f;
-    fillABC(f);
-    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"));
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    f.messages.answers = {false};
-    f.main->btnDeleteClick();
-    QCOMPARE(f.messages.texts(), QStringList{"Are you sure you wish to DELETE this record?"});
-    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 3);
-    f.messages.clear();
-    f.main->btnDeleteClick();
-    QCOMPARE(f.messages.last(), QStringLiteral("1 Phone Book record(s) deleted."));
-    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2);
-    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 0);
-    QCOMPARE(shownLast(b), QStringLiteral("Baker"));
-}
-
-void TestPhoneBook::deleteDiscardsPendingBox()
-{
-    Desk d;
-    QVERIFY(d.ready());
-    AppFixture &f = d;
-    TPhoneBook *b = d.b;
-    QVERIFY(person::press(Qt::Key_N, Qt::ControlModifier)); // Baker
-    person::click(ui<QLineEdit>(b, "edtCity"));
-    QVERIFY(person::type(QStringLiteral("Typed")));
-    QVERIFY(person::press(Qt::Key_Delete, Qt::ShiftModifier)); // Delete..., answered Yes
-    QCOMPARE(shownLast(b), QStringLiteral("Clark"));
-    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home"), QStringLiteral("City = 'Typed'")), 0);
-    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2);
-}
-
-void TestPhoneBook::deleteOnlyEntryLeavesNewEmptyOne()
-{
-    AppFixture f;
-    f.t.addBook(QStringLiteral("Home"));
-    f.t.addEntry(QStringLiteral("Home"), 5, QStringLiteral("Only"));
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    f.main->btnDeleteClick();
-    QCOMPARE(b->currentEntryId(), 1);
-    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 1);
-    QCOMPARE(shownLast(b), QString());
-}
-
-void TestPhoneBook::undoRestoresFieldsAndNumbers()
-{
-    AppFixture f;
-    fillABC(f);
-    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("1111111111"), QString(), 1, QStringLiteral("one"));
-    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("2222222222"), QString(), 2, QStringLiteral("two"));
-    f.start().show();
-    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    person::click(ui<QLineEdit>(b, "edtCity"));
-    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(person::type(QStringLiteral("Austin")));
-    QVERIFY(person::press(Qt::Key_Tab));
-    TAddPhoneDlg *dlg = ui<TAddPhoneDlg>(f.main, "AddPhoneDlg");
-    dlg->setHost(b);
-    dlg->setAddMode(true);
-    dlg->FormActivate();
-    ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")->setValue(QStringLiteral("3333333333"));
-    dlg->btnOKClick();
-    ui<QListWidget>(b, "lbPhoneNumbers")->setCurrentRow(0);
-    dlg->setAddMode(false);
-    dlg->FormActivate();
-    ui<QLineEdit>(dlg, "edtNotes")->setText(QStringLiteral("changed"));
-    dlg->btnOKClick();
-    ui<QListWidget>(b, "lbPhoneNumbers")->clearSelection();
-    ui<QListWidget>(b, "lbPhoneNumbers")->item(0)->setSelected(true); // "two"
-    b->btnRemoveNumberClick();
-    QCOMPARE(b->phoneChanges().size(), size_t(3));
-
-    person::click(ui<QLineEdit>(b, "edtFirstName"));
-    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier)); // Undo, not the box's own undo
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
-    QCOMPARE(ui<QLineEdit>(b, "edtCity")->text(), QStringLiteral("Boston"));
-    const auto numbers = [&] {
-        QStringList n;
-        store::Query q = f.t.db.query(QStringLiteral("SELECT PhoneNumber || ':' || Notes FROM \"PhoneNumbers_Home\" ORDER BY PhoneNumber"));
-        while (q.next())
-            n << q.value(0).toString();
-        return n;
-    };
-    QCOMPARE(numbers(), (QStringList{"1111111111:one", "2222222222:two"}));
-    QCOMPARE(ui<QListWidget>(b, "lbPhoneNumbers")->count(), 2);
-    // A second Undo changes nothing.
-    f.main->Undo1Click();
-    QCOMPARE(numbers(), (QStringList{"1111111111:one", "2222222222:two"}));
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("LastName")), QStringLiteral("Adams"));
-    f.main->close();
 }
 
 void TestPhoneBook::search_data()
@@ -482,7 +281,7 @@ void TestPhoneBook::search()
 {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    AppFixture f;
+    BookFixture f;
     f.t.addBook(QStringLiteral("Home"));
     int id = 1;
     for (const char *name : {"Adams", "Baker", "Barnes", "Clark"})
@@ -490,7 +289,7 @@ void TestPhoneBook::search()
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     b->MoveToNext(); // Baker
-    TPhoneSearch *s = ui<TPhoneSearch>(f.main, "PhoneSearch");
+    TPhoneSearch *s = &f.searchDialog();
     s->FormShow();
     ui<QLineEdit>(s, "edtSearch")->setText(text);
     s->edtSearchKeyUp();
@@ -499,8 +298,8 @@ void TestPhoneBook::search()
 
 void TestPhoneBook::searchOrderChangeAndCancel()
 {
-    AppFixture f;
-    fillABC(f);
+    BookFixture f;
+    fillABC(f.t);
     f.start().show();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     b->CompanyIndexClick();
@@ -514,31 +313,11 @@ void TestPhoneBook::searchOrderChangeAndCancel()
         checked = shownLast(b) == QLatin1String("Clark") && ui<QAction>(b, "FirstNameIndex")->isChecked();
         ui<QPushButton>(s, "btnCancel")->click();
     });
-    f.main->btnSearchClick();
+    f.search();
     QVERIFY(checked);
     QCOMPARE(shownLast(b), QStringLiteral("Baker"));
     QVERIFY(ui<QAction>(b, "FirstNameIndex")->isChecked());
-    f.main->close();
 }
-
-void TestPhoneBook::closeWritesPendingBoxAndReturnsName()
-{
-    Desk d;
-    QVERIFY(d.ready());
-    AppFixture &f = d;
-    person::click(ui<QLineEdit>(d.b, "edtCity"));
-    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(person::type(QStringLiteral("Typed")));
-    f.main->Close1Click();
-    QCoreApplication::processEvents();
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Typed"));
-    QCOMPARE(f.main->catalogue().ClosedBookNames, QStringList{"Home"});
-    QVERIFY(!f.main->ActivePhoneBook());
-    QVERIFY(ui<QToolButton>(f.main, "btnPrint")->isHidden());
-    // Close with no phone book open does nothing.
-    f.main->Close1Click();
-}
-
 
 namespace {
 // Puts the focus into the ZIP box the way a row names.
@@ -598,7 +377,7 @@ void TestPhoneBook::zipBoxTyping()
     QFETCH(QString, clipboard);
     QFETCH(QString, expected);
     QFETCH(bool, refused);
-    Desk d;
+    Desk<BookFixture> d;
     d.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = ?1 WHERE EntryID = 1"), {stored});
     QVERIFY(d.ready());
     if (!clipboard.isEmpty())
@@ -617,159 +396,23 @@ void TestPhoneBook::zipBoxTyping()
         QVERIFY(d.messages.said.isEmpty());
         QCOMPARE(person::focus(), ui<QLineEdit>(d.b, "edtEMailAddress"));
     }
-    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("Zip")), expected);
-}
-
-void TestPhoneBook::commandKeysWinOverBoxes_data()
-{
-    QTest::addColumn<QString>("focus"); // the control clicked before the key
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("effect");
-    const struct {
-        int key;
-        int modifiers;
-        const char *effect;
-    } keys[] = {{Qt::Key_Insert, Qt::ShiftModifier, "add"},     {Qt::Key_Delete, Qt::ShiftModifier, "delete asked"},
-                {Qt::Key_Z, Qt::ControlModifier, "undo"},        {Qt::Key_N, Qt::ControlModifier, "next"},
-                {Qt::Key_T, Qt::ControlModifier, "tag"},         {Qt::Key_F, Qt::ControlModifier, "search"},
-                {Qt::Key_V, Qt::ControlModifier, "paste or previous"}};
-    for (const char *focus : {"edtCity", "edtState", "edtZipCode", "lbPhoneNumbers"})
-        for (const auto &k : keys)
-            QTest::addRow("%s in %s", k.effect, focus) << QString::fromLatin1(focus) << k.key << k.modifiers
-                                                      << QString::fromLatin1(k.effect);
-}
-
-void TestPhoneBook::commandKeysWinOverBoxes()
-{
-    QFETCH(QString, focus);
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(QString, effect);
-    Desk d;
-    d.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = '02138' WHERE EntryID = 2"));
-    QVERIFY(d.ready());
-    d.main->btnNextClick(); // Baker, between Adams and Clark
-    QApplication::clipboard()->setText(QStringLiteral("Pasted"));
-    // A change written before the key, so that Undo has something to put back.
-    person::click(ui<QLineEdit>(d.b, "edtCity"));
-    QVERIFY(person::type(QStringLiteral("Austin")));
-    QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(d.field(QStringLiteral("Home"), 2, QStringLiteral("City")), QStringLiteral("Austin"));
-    auto *target = d.b->findChild<QWidget *>(focus);
-    person::click(target);
-    QCOMPARE(person::focus(), target);
-    if (qobject_cast<QLineEdit *>(target))
-        person::press(Qt::Key_A, Qt::ControlModifier); // a selection the box's own key would cut or replace
-    const QString boxBefore = qobject_cast<QLineEdit *>(target) ? qobject_cast<QLineEdit *>(target)->text() : QString();
-    d.messages.answers = {false}; // No to the delete question
-    bool searched = false;
-    if (effect == QLatin1String("search"))
-        whenModal([&](QWidget *w) {
-            searched = qobject_cast<TPhoneSearch *>(w) != nullptr;
-            QVERIFY(person::activate(w));
-            QVERIFY(person::press(Qt::Key_Escape));
-        });
-    QVERIFY(person::press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
-    QCoreApplication::processEvents();
-
-    const QString city = d.field(QStringLiteral("Home"), 2, QStringLiteral("City"));
-    if (effect == QLatin1String("add")) {
-        QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 4);
-        QCOMPARE(d.b->currentEntryId(), 4);
-    } else if (effect == QLatin1String("delete asked")) {
-        QCOMPARE(d.messages.last(), QStringLiteral("Are you sure you wish to DELETE this record?"));
-        QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 3);
-    } else if (effect == QLatin1String("undo")) {
-        QCOMPARE(city, QString(QLatin1String("")));
-        QCOMPARE(ui<QLineEdit>(d.b, "edtCity")->text(), QString());
-    } else if (effect == QLatin1String("next")) {
-        QCOMPARE(shownLast(d.b), QStringLiteral("Clark"));
-    } else if (effect == QLatin1String("tag")) {
-        QCOMPARE(d.b->tags(), QStringList{"2"});
-    } else if (effect == QLatin1String("search")) {
-        QVERIFY(searched);
-        QCOMPARE(shownLast(d.b), QStringLiteral("Baker"));
-    } else if (focus == QLatin1String("lbPhoneNumbers")) {
-        QCOMPARE(shownLast(d.b), QStringLiteral("Adams")); // Ctrl+V is Previous outside a box
-    } else {
-        QCOMPARE(shownLast(d.b), QStringLiteral("Baker")); // and Paste inside one
-        QVERIFY(qobject_cast<QLineEdit *>(target)->text() != boxBefore);
-    }
-    // Every command but Undo and Add left the written change and the other entries' rows alone.
-    if (effect != QLatin1String("undo"))
-        QCOMPARE(city, QStringLiteral("Austin"));
-    QCOMPARE(d.field(QStringLiteral("Home"), 2, QStringLiteral("LastName")), QStringLiteral("Baker"));
-    QCOMPARE(d.field(QStringLiteral("Home"), 2, QStringLiteral("Zip")), QStringLiteral("02138"));
-}
-
-void TestPhoneBook::openGivesLastNameTheFocus()
-{
-    AppFixture f;
-    fillABC(f);
-    f.start().show();
-    QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
-    whenModal([](QWidget *w) { // OK on the first name offered
-        QVERIFY(person::activate(w));
-        QVERIFY(person::press(Qt::Key_Return));
-    });
-    QVERIFY(person::press(Qt::Key_O, Qt::ControlModifier));
-    QTRY_VERIFY(f.main->ActivePhoneBook());
-    TPhoneBook *b = f.main->ActivePhoneBook();
-    if (!QApplication::activeWindow()) // a window manager gives the frame back its activation; offscreen has none
-        f.main->activateWindow();
-    QTRY_COMPARE(person::focus(), ui<QLineEdit>(b, "edtLastName"));
-    // Filling by Tab puts each text into its own box.
-    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(person::type(QStringLiteral("Young")));
-    QVERIFY(person::press(Qt::Key_Tab));
-    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(person::type(QStringLiteral("Ann")));
-    QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("LastName")), QStringLiteral("Young"));
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("FirstName")), QStringLiteral("Ann"));
-    f.main->close();
-}
-
-void TestPhoneBook::windowMenuGivesTheFocusBack()
-{
-    Desk d;
-    d.t.addBook(QStringLiteral("Work"));
-    QVERIFY(d.ready());
-    person::click(ui<QLineEdit>(d.b, "edtCity"));
-    TPhoneBook *work = d.open(QStringLiteral("Work"));
-    QVERIFY(work);
-    QTRY_COMPARE(person::focus(), ui<QLineEdit>(work, "edtLastName"));
-    // Back to Home through the window list.
-    emit ui<QMenu>(d.main, "Window1")->aboutToShow();
-    QAction *home = nullptr;
-    for (QAction *a : ui<QMenu>(d.main, "Window1")->actions())
-        if (a->text().contains(QLatin1String("Home's Phonebook")))
-            home = a;
-    QVERIFY(home);
-    home->trigger();
-    QTRY_COMPARE(d.main->ActivePhoneBook(), d.b);
-    QTRY_COMPARE(person::focus(), ui<QLineEdit>(d.b, "edtCity"));
-    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(person::type(QStringLiteral("Denver")));
-    QVERIFY(person::press(Qt::Key_Tab));
-    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Denver"));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("Zip")), expected);
 }
 
 void TestPhoneBook::incompleteZipStopsCommandsAndClose()
 {
-    Desk d;
+    Desk<BookFixture> d;
     QVERIFY(d.ready());
     person::click(ui<ZipCodeEdit>(d.b, "edtZipCode"), QPoint(3, 5));
     QVERIFY(person::type(QStringLiteral("123")));
     // Next, Add and closing the window each stop at the incomplete ZIP, which keeps the focus.
-    for (auto command : {+[](TMain &m) { m.btnNextClick(); }, +[](TMain &m) { m.btnAddClick(); },
-                         +[](TMain &m) { m.Close1Click(); }}) {
+    for (auto command : {+[](BookFixture &f) { f.next(); }, +[](BookFixture &f) { f.add(); },
+                         +[](BookFixture &f) { f.closeActive(); }}) {
         d.messages.clear();
-        command(*d.main);
+        command(d);
         QCoreApplication::processEvents();
         QCOMPARE(d.messages.texts(), QStringList{"Invalid input value.  Use escape key to abandon changes"});
-        QCOMPARE(d.main->ActivePhoneBook(), d.b);
+        QCOMPARE(d.host->ActivePhoneBook(), d.b);
         QCOMPARE(shownLast(d.b), QStringLiteral("Adams"));
         QCOMPARE(person::focus(), ui<ZipCodeEdit>(d.b, "edtZipCode"));
     }
@@ -778,32 +421,9 @@ void TestPhoneBook::incompleteZipStopsCommandsAndClose()
     // Esc abandons it; the step then goes on.
     QVERIFY(person::press(Qt::Key_Escape));
     d.messages.clear();
-    d.main->btnNextClick();
+    d.next();
     QVERIFY(d.messages.said.isEmpty());
     QCOMPARE(shownLast(d.b), QStringLiteral("Baker"));
-}
-
-void TestPhoneBook::undoKeepsValuesItNeverShowed_data()
-{
-    QTest::addColumn<QString>("zip");
-    QTest::newRow("letters") << "K1A 0B6";
-    QTest::newRow("with its hyphen") << "02101-1234";
-    QTest::newRow("four digits") << "0213";
-}
-
-void TestPhoneBook::undoKeepsValuesItNeverShowed()
-{
-    QFETCH(QString, zip);
-    Desk d;
-    d.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = ?1 WHERE EntryID = 1"), {zip});
-    QVERIFY(d.ready());
-    person::click(ui<QLineEdit>(d.b, "edtCity"));
-    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(person::type(QStringLiteral("Austin")));
-    QVERIFY(person::press(Qt::Key_Tab));
-    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier));
-    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
-    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("Zip")), zip);
 }
 
 void TestPhoneBook::stepAfterAddGoesFromShownEntry_data()
@@ -818,78 +438,21 @@ void TestPhoneBook::stepAfterAddGoesFromShownEntry()
 {
     QFETCH(QString, command);
     QFETCH(QString, shown);
-    Desk d;
+    Desk<BookFixture> d;
     QVERIFY(d.ready());
-    d.main->btnAddClick();
+    d.add();
     if (command == QLatin1String("last")) {
-        d.main->btnLastClick();
+        d.command([](TPhoneBook &b) { b.MoveToLast(); });
     } else if (command == QLatin1String("search")) {
         whenModal([](QWidget *w) {
             QVERIFY(person::activate(w));
             QVERIFY(person::type(QStringLiteral("Ba")));
             QVERIFY(person::press(Qt::Key_Return));
         });
-        d.main->btnSearchClick();
+        d.search();
     }
-    d.main->btnNextClick();
+    d.next();
     QCOMPARE(shownLast(d.b), shown);
-}
-
-void TestPhoneBook::bookNamesListedRegardlessOfCase()
-{
-    AppFixture f;
-    for (const char *name : {"cherry", "Banana", "apple", "Apple pie"})
-        f.t.addBook(QString::fromLatin1(name));
-    f.start();
-    auto listed = [](QListWidget *list) {
-        QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            names << list->item(i)->text();
-        return names;
-    };
-    ui<TOpenTable>(f.main, "OpenTable")->FormActivate();
-    QCOMPARE(listed(ui<QListWidget>(ui<TOpenTable>(f.main, "OpenTable"), "lbTables")),
-             (QStringList{"apple", "Apple pie", "Banana", "cherry"}));
-    QVERIFY(f.open(QStringLiteral("cherry")));
-    ui<TDestTable>(f.main, "DestTable")->FormActivate();
-    QCOMPARE(listed(ui<QListWidget>(ui<TDestTable>(f.main, "DestTable"), "lbTables")),
-             (QStringList{"apple", "Apple pie", "Banana"}));
-}
-
-void TestPhoneBook::searchOpensOnTheEntryShown()
-{
-    Desk d;
-    QVERIFY(d.ready());
-    d.main->btnNextClick(); // Baker
-    person::click(ui<QLineEdit>(d.b, "edtCity"));
-    QString shownWhileOpen;
-    whenModal([&](QWidget *w) {
-        QVERIFY(person::activate(w));
-        // On a desktop the release of Ctrl+F reaches the dialog that the press opened.
-        QTest::keyRelease(person::focus(), Qt::Key_F, Qt::ControlModifier);
-        shownWhileOpen = shownLast(d.b);
-        person::press(Qt::Key_Escape);
-    });
-    QVERIFY(person::press(Qt::Key_F, Qt::ControlModifier));
-    QCOMPARE(shownWhileOpen, QStringLiteral("Baker"));
-    QCOMPARE(shownLast(d.b), QStringLiteral("Baker"));
-}
-
-void TestPhoneBook::typingKeptWhenAnotherBookIsOpened()
-{
-    Desk d;
-    d.t.addBook(QStringLiteral("Work"));
-    QVERIFY(d.ready());
-    person::click(ui<QLineEdit>(d.b, "edtCity"));
-    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
-    QVERIFY(person::type(QStringLiteral("Oslo")));
-    person::click(ui<ZipCodeEdit>(d.b, "edtZipCode"), QPoint(3, 5));
-    QVERIFY(person::type(QStringLiteral("123"))); // incomplete: it stays in its box, unwritten
-    d.messages.clear();
-    QVERIFY(d.open(QStringLiteral("Work")));
-    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Oslo"));
-    QVERIFY(d.t.db.scalar(QStringLiteral("SELECT Zip IS NULL FROM \"PhoneBook_Home\" WHERE EntryID = 1")).toBool());
-    QVERIFY(d.messages.said.isEmpty());
 }
 
 void TestPhoneBook::boxesTakeCharactersAsTheFileCounts_data()
@@ -910,7 +473,7 @@ void TestPhoneBook::boxesTakeCharactersAsTheFileCounts()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, stored);
-    Desk d;
+    Desk<BookFixture> d;
     QVERIFY(d.ready());
     QApplication::clipboard()->setText(pasted);
     person::click(ui<QLineEdit>(d.b, "edtLastName"));
@@ -918,7 +481,7 @@ void TestPhoneBook::boxesTakeCharactersAsTheFileCounts()
     QVERIFY(person::press(Qt::Key_V, Qt::ControlModifier));
     QVERIFY(person::press(Qt::Key_Tab));
     QVERIFY(d.messages.said.isEmpty());
-    QCOMPARE(d.field(QStringLiteral("Home"), 1, QStringLiteral("LastName")), stored);
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("LastName")), stored);
 }
 
 QTEST_MAIN(TestPhoneBook)

@@ -378,7 +378,7 @@ void TestReliability::fullDisk()
     QVERIFY(!f.messages.said.isEmpty());
     QVERIFY(f.messages.last().contains(QLatin1String("full")));
     f.t.db.open(f.t.database());
-    QCOMPARE(f.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Confirmed"));
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Confirmed"));
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     m.PhoneDb().execute(QStringLiteral("PRAGMA max_page_count = 1000000"));
     f.messages.clear();

@@ -1,5 +1,5 @@
 // The print command: work tables, the report's lines, its pages, and painting to PDF.
-#include "AppFixture.h"
+#include "Fixture.h"
 #include "report/PhoneReport.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPreview.h"
@@ -32,13 +32,11 @@ private slots:
     void numbersTableOfAnotherShape();
     void companyThenNameOrder();
     void secondBookReplacesFirst();
-    void printCommandWritesPendingBoxAndShowsTitle();
     void pagesRepeatHeadersAndLoseNoLine_data();
     void pagesRepeatHeadersAndLoseNoLine();
     void tableLinesReadAnyPageAsProduced_data();
     void tableLinesReadAnyPageAsProduced();
     void pdfHoldsEveryLineInColumnOrder();
-    void printWithoutBookDoesNothing();
     void previewReachesEveryPage();
     void previewPrintsChosenPages_data();
     void previewPrintsChosenPages();
@@ -175,27 +173,6 @@ void TestReport::secondBookReplacesFirst()
     QCOMPARE(lines[0].name, QStringLiteral("FromB"));
     QCOMPARE(lines[0].phoneNumber, QString());
     QCOMPARE(t.count(QStringLiteral("ReportNumbers")), 0);
-}
-
-void TestReport::printCommandWritesPendingBoxAndShowsTitle()
-{
-    AppFixture f;
-    f.t.addBook(QStringLiteral("Home"));
-    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
-    TMain &m = f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
-    ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("Typed"));
-    QString title;
-    std::vector<ReportLine> shown;
-    m.setReportViewer([&](const ReportLayout &layout, QPrinter &) {
-        title = layout.title();
-        shown = layout.lines(0, layout.lineCount());
-    });
-    m.Print1Click();
-    QCOMPARE(title, QStringLiteral("Home's Phone Book"));
-    QCOMPARE(shown.size(), size_t(1));
-    QCOMPARE(shown[0].city, QStringLiteral("Typed"));
-    QVERIFY(f.messages.said.isEmpty());
 }
 
 void TestReport::pagesRepeatHeadersAndLoseNoLine_data()
@@ -355,17 +332,6 @@ void TestReport::pdfHoldsEveryLineInColumnOrder()
         QFile::copy(pdf, keep + QStringLiteral("/report.pdf"));
 }
 
-void TestReport::printWithoutBookDoesNothing()
-{
-    AppFixture f;
-    TMain &m = f.start();
-    bool shown = false;
-    m.setReportViewer([&](const ReportLayout &, QPrinter &) { shown = true; });
-    m.Print1Click();
-    QVERIFY(!shown);
-    QVERIFY(f.messages.said.isEmpty());
-}
-
 namespace {
 QString entryName(int id) { return QStringLiteral("Name%1").arg(id, 3, 10, QLatin1Char('0')); }
 
@@ -376,16 +342,32 @@ int linesPerPage(const QPrinter &printer)
     return ReportLayout(QString(), std::vector<ReportLine>(), area.width(), area.height()).linesPerPage();
 }
 
-// A started main window with book Home of n entries, Name001 upwards, open.
-TMain &startWithBook(AppFixture &f, int entries)
+// A book in a real file printed as the print command prints it: its report made from the
+// file and shown in the preview, over a window standing for the program's.
+struct Printing {
+    TestDatabase t;
+    ScriptedMessages messages;
+    QPrinter printer{QPrinter::HighResolution};
+    QWidget window;
+    Printing() { window.resize(745, 516); }
+    // The preview until it is closed.
+    void print()
+    {
+        store::PhoneTypeList types;
+        types.load(t.db);
+        const auto layout = BookReport(t.db, types, QStringLiteral("Home"), printer.pageLayout());
+        TReportPreview preview(*layout, printer, messages, &window);
+        preview.exec();
+    }
+};
+
+// Book Home of n entries, Name001 upwards, and the window shown.
+void startWithBook(Printing &f, int entries)
 {
     f.t.addBook(QStringLiteral("Home"));
     for (int i = 1; i <= entries; ++i)
         f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
-    TMain &m = f.start();
-    m.show();
-    f.open(QStringLiteral("Home"));
-    return m;
+    f.window.show();
 }
 
 bool hasInk(const QImage &image)
@@ -413,9 +395,9 @@ QString pdfText(const QString &pdf)
 // number, and the page shown is painted.
 void TestReport::previewReachesEveryPage()
 {
-    AppFixture f;
-    TMain &m = startWithBook(f, 250);
-    const int perPage = linesPerPage(m.printer());
+    Printing f;
+    startWithBook(f, 250);
+    const int perPage = linesPerPage(f.printer);
     const int expected = (250 + perPage - 1) / perPage;
     QVERIFY(expected >= 3);
     bool checked = false;
@@ -469,10 +451,9 @@ void TestReport::previewReachesEveryPage()
         }
         checked = true;
     });
-    m.Print1Click();
+    f.print();
     QVERIFY(checked);
     QVERIFY(f.messages.said.isEmpty());
-    m.close();
 }
 
 void TestReport::previewPrintsChosenPages_data()
@@ -500,16 +481,16 @@ void TestReport::previewPrintsChosenPages()
     QFETCH(int, to);
     QFETCH(int, firstPrinted);
     QFETCH(int, printedPages);
-    AppFixture f;
-    TMain &m = startWithBook(f, 1); // for the page count below; the book is refilled
-    const int perPage = linesPerPage(m.printer());
+    Printing f;
+    startWithBook(f, 1); // for the page count below; the book is refilled
+    const int perPage = linesPerPage(f.printer);
     for (int i = 2; i <= 2 * perPage + 1; ++i) // three pages
         f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
     const QString pdf = f.t.appDir() + QStringLiteral("out.pdf");
-    m.printer().setOutputFormat(QPrinter::PdfFormat);
-    m.printer().setOutputFileName(pdf);
-    m.printer().setPrintRange(QPrinter::PrintRange(range));
-    m.printer().setFromTo(from, to);
+    f.printer.setOutputFormat(QPrinter::PdfFormat);
+    f.printer.setOutputFileName(pdf);
+    f.printer.setPrintRange(QPrinter::PrintRange(range));
+    f.printer.setFromTo(from, to);
     bool closed = false;
     whenModal([&](QWidget *w) {
         auto *preview = qobject_cast<TReportPreview *>(w);
@@ -524,7 +505,7 @@ void TestReport::previewPrintsChosenPages()
         preview->findChild<QAction *>(QStringLiteral("Print"))->trigger();
         closed = !preview->isVisible();
     });
-    m.Print1Click();
+    f.print();
     QVERIFY(closed); // printing ends the preview
     const QString text = pdfText(pdf);
     QCOMPARE(text.count(QStringLiteral("Home's Phone Book")), printedPages);
@@ -533,16 +514,15 @@ void TestReport::previewPrintsChosenPages()
     if (firstPrinted > 0)
         QVERIFY(!text.contains(entryName(firstPrinted * perPage)));
     QVERIFY(f.messages.said.isEmpty());
-    m.close();
 }
 
 // A printer that cannot be opened is said so, and the preview stays open.
 void TestReport::previewSaysWhenPrinterFails()
 {
-    AppFixture f;
-    TMain &m = startWithBook(f, 3);
-    m.printer().setOutputFormat(QPrinter::PdfFormat);
-    m.printer().setOutputFileName(f.t.regularFile(QStringLiteral("file")) + QStringLiteral("/out.pdf"));
+    Printing f;
+    startWithBook(f, 3);
+    f.printer.setOutputFormat(QPrinter::PdfFormat);
+    f.printer.setOutputFileName(f.t.regularFile(QStringLiteral("file")) + QStringLiteral("/out.pdf"));
     bool open = false;
     whenModal([&](QWidget *w) {
         auto *preview = qobject_cast<TReportPreview *>(w);
@@ -551,11 +531,11 @@ void TestReport::previewSaysWhenPrinterFails()
         QVERIFY(!preview->printPages(0, 0));
         open = preview->isVisible();
     });
-    m.Print1Click();
+    f.print();
     QVERIFY(open);
     QCOMPARE(f.messages.texts(),
-             QStringList{QStringLiteral("The report could not be printed: the printer or its output file cannot be opened.")});
-    m.close();
+             QStringList{
+                 QStringLiteral("The report could not be printed: the printer or its output file cannot be opened.")});
 }
 
 void TestReport::printFitsThePaperChosenInTheDialog_data()
@@ -575,7 +555,7 @@ void TestReport::printFitsThePaperChosenInTheDialog()
         QSKIP("pdftotext (poppler-utils) is not installed");
     QFETCH(int, paper);
     QFETCH(int, orientation);
-    AppFixture f;
+    Printing f;
     f.t.addBook(QStringLiteral("Home"));
     // Comments as wide as their column allows, so that a cut column loses their last word.
     const QFontMetricsF metrics(ReportFont(ReportItem::Detail));
@@ -601,14 +581,12 @@ void TestReport::printFitsThePaperChosenInTheDialog()
             expected << QStringLiteral("%1-%2").arg(id).arg(n);
     }
     rows.commit();
-    TMain &m = f.start();
-    m.show();
-    f.open(QStringLiteral("Home"));
+    f.window.show();
     const QString pdf = f.t.appDir() + QStringLiteral("book.pdf");
-    m.printer().setOutputFormat(QPrinter::PdfFormat);
-    m.printer().setOutputFileName(pdf);
-    m.printer().setPageSize(QPageSize(QPageSize::A4));
-    m.printer().setPageOrientation(QPageLayout::Portrait);
+    f.printer.setOutputFormat(QPrinter::PdfFormat);
+    f.printer.setOutputFileName(pdf);
+    f.printer.setPageSize(QPageSize(QPageSize::A4));
+    f.printer.setPageOrientation(QPageLayout::Portrait);
     int pages = 0;
     bool closed = false;
     whenModal([&](QWidget *w) {
@@ -623,8 +601,8 @@ void TestReport::printFitsThePaperChosenInTheDialog()
             QVERIFY(print);
             // What the dialog's paper settings do: the printer's page layout changes as it is accepted.
             connect(print, qOverload<QPrinter *>(&QPrintDialog::accepted), print, [&] {
-                m.printer().setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
-                m.printer().setPageOrientation(QPageLayout::Orientation(orientation));
+                f.printer.setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+                f.printer.setPageOrientation(QPageLayout::Orientation(orientation));
             });
             QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection);
         });
@@ -633,7 +611,7 @@ void TestReport::printFitsThePaperChosenInTheDialog()
         QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(), QStringLiteral(" of %1 ").arg(pages));
         closed = !preview->isVisible();
     });
-    m.Print1Click();
+    f.print();
     QVERIFY(closed);
     QVERIFY(f.messages.said.isEmpty());
     const QString text = pdfText(pdf);
@@ -653,7 +631,6 @@ void TestReport::printFitsThePaperChosenInTheDialog()
     const QString keep = qEnvironmentVariable("ONDREVO_SCREENSHOTS");
     if (!keep.isEmpty())
         QFile::copy(pdf, keep + QStringLiteral("/paper-%1-%2.pdf").arg(paper).arg(orientation));
-    m.close();
 }
 
 void TestReport::printCancelLeavesNoPartialFile_data()
@@ -671,9 +648,9 @@ void TestReport::printCancelLeavesNoPartialFile()
 {
     QFETCH(int, cancelAfter);
     QFETCH(bool, fileThere);
-    AppFixture f;
-    TMain &m = startWithBook(f, 1);
-    const int perPage = linesPerPage(m.printer());
+    Printing f;
+    startWithBook(f, 1);
+    const int perPage = linesPerPage(f.printer);
     store::Transaction rows(f.t.db);
     for (int i = 2; i <= 6 * perPage; ++i) // six pages
         f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
@@ -685,8 +662,8 @@ void TestReport::printCancelLeavesNoPartialFile()
         earlier.write("earlier");
     }
     const QStringList before = QDir(f.t.appDir()).entryList(QDir::Files | QDir::Hidden);
-    m.printer().setOutputFormat(QPrinter::PdfFormat);
-    m.printer().setOutputFileName(pdf);
+    f.printer.setOutputFormat(QPrinter::PdfFormat);
+    f.printer.setOutputFileName(pdf);
     bool printed = false;
     int seenPages = 0;
     whenModal([&](QWidget *w) {
@@ -708,7 +685,7 @@ void TestReport::printCancelLeavesNoPartialFile()
         printed = preview->printPages(0, 5);
         QVERIFY(preview->isVisible());
     });
-    m.Print1Click();
+    f.print();
     QVERIFY(f.messages.said.isEmpty()); // a cancel is no failure
     QVERIFY(seenPages >= (cancelAfter ? cancelAfter : 5)); // the window went on answering while it printed
     QCOMPARE(printed, cancelAfter == 0);
@@ -726,7 +703,6 @@ void TestReport::printCancelLeavesNoPartialFile()
     } else if (printed && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         QCOMPARE(pdfText(pdf).count(QStringLiteral("Home's Phone Book")), 6);
     }
-    m.close();
 }
 
 QTEST_MAIN(TestReport)
