@@ -2,6 +2,7 @@
 
 #include "phones/BusyCursor.h"
 #include "phones/Log.h"
+#include "phones/PhoneFormat.h"
 #include "phones/PhoneList.h"
 #include "phones/Pictures.h"
 #include "phones/PhoneRecords.h"
@@ -451,6 +452,31 @@ bool TPhoneBook::ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo
 }
 
 bool TPhoneBook::DeletePhoneRecord(const TPhoneInfo &phone) { return m_rules.deleteNumber(phone); }
+
+std::optional<TPhoneInfo> TPhoneBook::selectedPhone() const
+{
+    const int row = lbPhoneNumbers->currentRow();
+    if (row < 0)
+        return std::nullopt;
+    return phoneLineAt(lbPhoneNumbers, row)->info;
+}
+
+bool TPhoneBook::writePhone(const TPhoneInfo &values, const std::optional<TPhoneInfo> &oldValues)
+{
+    const TPhoneInfo phone = TPhoneInfo::make(m_rules.currentEntryId(), values.PhoneType, values.PhoneNumber,
+                                              values.Extension, values.Notes);
+    if (!(oldValues ? ModifyPhoneRecord(phone, *oldValues) : AddPhoneRecord(phone)))
+        return false;
+    m_rules.logPhoneChange({oldValues ? pcModified : pcAdded, phone, oldValues});
+    if (oldValues)
+        delete lbPhoneNumbers->takeItem(lbPhoneNumbers->currentRow());
+    AppendPhoneLine(lbPhoneNumbers,
+                    PhoneListLine(m_host.phoneTypes().descriptionOfCode(phone.PhoneType),
+                                  FormatPhoneNumber(phone.PhoneNumber).left(14), DialogExtensionText(phone.Extension),
+                                  phone.Notes),
+                    phone);
+    return true;
+}
 
 void TPhoneBook::cmdAddNumberClick()
 {

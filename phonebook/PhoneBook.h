@@ -61,8 +61,8 @@ public:
     void ReloadShownEntry();
     void LoadPhoneList();
     void ClearPhoneList();
-    bool AddPhoneRecord(const TPhoneInfo &phone) override;
-    bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues) override;
+    bool AddPhoneRecord(const TPhoneInfo &phone);
+    bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues);
     bool DeletePhoneRecord(const TPhoneInfo &phone);
     void UndoEntryChanges();
     void AddEntry();
@@ -96,9 +96,8 @@ public:
     void setBoxText(Field f, const QString &text);
 
     // PhoneListHost
-    int phoneEntryId() const override { return m_rules.currentEntryId(); }
-    QListWidget *phoneList() const override { return lbPhoneNumbers; }
-    void logPhoneChange(const TPhoneChange &change) override { m_rules.logPhoneChange(change); }
+    std::optional<TPhoneInfo> selectedPhone() const override;
+    bool writePhone(const TPhoneInfo &values, const std::optional<TPhoneInfo> &oldValues) override;
 
     // The window's place and sort order, kept between runs under the book's name.
     void saveSettings() const;

@@ -111,15 +111,14 @@ void TAddPhoneDlg::FormActivate()
         InitialPhone = TPhoneInfo();
         return;
     }
-    QListWidget *list = m_host ? m_host->phoneList() : nullptr;
-    if (!list || list->currentRow() < 0)
+    const std::optional<TPhoneInfo> line = m_host ? m_host->selectedPhone() : std::nullopt;
+    if (!line)
         return;
-    const TPhoneInfo &line = phoneLineAt(list, list->currentRow())->info;
-    InitialPhone = TPhoneInfo::make(0, line.PhoneType, line.PhoneNumber, line.Extension, line.Notes);
-    cboPhoneTypes->setCurrentIndex(m_types.indexOfCode(QString::number(line.PhoneType)));
-    edtPhoneNumber->setValue(line.PhoneNumber);
-    edtExtension->setText(line.Extension);
-    edtNotes->setText(line.Notes);
+    InitialPhone = TPhoneInfo::make(0, line->PhoneType, line->PhoneNumber, line->Extension, line->Notes);
+    cboPhoneTypes->setCurrentIndex(m_types.indexOfCode(QString::number(line->PhoneType)));
+    edtPhoneNumber->setValue(line->PhoneNumber);
+    edtExtension->setText(line->Extension);
+    edtNotes->setText(line->Notes);
 }
 
 void TAddPhoneDlg::btnOKClick()
@@ -154,26 +153,12 @@ void TAddPhoneDlg::btnOKClick()
         accept();
         return;
     }
-    const TPhoneInfo phone = TPhoneInfo::make(m_host->phoneEntryId(), code, number, extension, notes);
-    const bool written = AddMode ? m_host->AddPhoneRecord(phone) : m_host->ModifyPhoneRecord(phone, InitialPhone);
-    if (!written) {
+    const TPhoneInfo values = TPhoneInfo::make(0, code, number, extension, notes);
+    if (!m_host->writePhone(values, AddMode ? std::nullopt : std::optional<TPhoneInfo>(InitialPhone))) {
         m_messages.information(AddMode ? QStringLiteral("This Phone Number already exists for this record.")
                                        : QStringLiteral("Error - Cannot find old Phone Number record to Modify."));
         edtPhoneNumber->setFocus();
         return;
     }
-    TPhoneChange change;
-    change.Kind = AddMode ? pcAdded : pcModified;
-    change.Phone = phone;
-    QListWidget *list = m_host->phoneList();
-    if (!AddMode) {
-        change.OldPhone = InitialPhone;
-        delete list->takeItem(list->currentRow());
-    }
-    m_host->logPhoneChange(change);
-    AppendPhoneLine(list,
-                    PhoneListLine(cboPhoneTypes->currentText(), FormatPhoneNumber(number).left(14),
-                                  DialogExtensionText(extension), notes),
-                    phone);
     accept();
 }

@@ -8,18 +8,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <optional>
 
-// What the dialog needs of the phone book window it works for.
+// What the dialog needs of the phone book window it works for. The dialog is a form: it shows
+// the number selected in the window (to change it) and hands the values the user confirmed
+// back; the window writes them, keeps them for Undo and shows them in its list.
 class PhoneListHost {
 public:
     virtual ~PhoneListHost() = default;
-    virtual int phoneEntryId() const = 0;
-    virtual QListWidget *phoneList() const = 0;
-    virtual bool AddPhoneRecord(const TPhoneInfo &phone) = 0;
-    virtual bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues) = 0;
-    virtual void logPhoneChange(const TPhoneChange &change) = 0;
+    virtual std::optional<TPhoneInfo> selectedPhone() const = 0;
+    // Writes values (EntryID left 0: the entry shown) as a new number, or in place of
+    // oldValues; false when no row could be written, and the dialog then stays open.
+    virtual bool writePhone(const TPhoneInfo &values, const std::optional<TPhoneInfo> &oldValues) = 0;
 };
 
 class TAddPhoneDlg : public QDialog {

@@ -88,8 +88,7 @@ int main(int argc, char **argv)
     if (op == QLatin1String("undo")) {
         ui<QLineEdit>(book, "edtCity")->setText(QStringLiteral("Changed"));
         book->FieldExit(TPhoneBook::City);
-        book->AddPhoneRecord(number("9999999999"));
-        book->logPhoneChange(TPhoneChange{pcAdded, number("9999999999"), std::nullopt});
+        book->writePhone(number("9999999999"), std::nullopt); // as the number dialog's OK does
     } else if (op == QLatin1String("copy3") || op == QLatin1String("move3")) {
         book->tags() = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     }
