@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace store {
 
@@ -166,8 +167,9 @@ std::vector<qint64> reachableRowids(Database &source, const QString &table)
             Query q = source.query(sql);
             while (q.next())
                 rowids.push_back(q.value(0).toLongLong());
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
             // A damaged page ends this walk; the others may reach further.
+            logCause(lcStore(), QStringLiteral("Repair: a walk over %1 ended early").arg(table), e);
         }
     };
     gather(QStringLiteral("SELECT rowid FROM %1 NOT INDEXED").arg(quoted));
@@ -177,7 +179,8 @@ std::vector<qint64> reachableRowids(Database &source, const QString &table)
         list.bind(1, table);
         while (list.next())
             indexes << list.value(0).toString();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        logCause(lcStore(), QStringLiteral("Repair: the indexes of %1 could not be listed").arg(table), e);
     }
     for (const QString &index : std::as_const(indexes))
         gather(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(quoted, quoteIdentifier(index)));
@@ -200,6 +203,13 @@ void copyRows(Database &source, const QString &table, Database &target, const Ta
     const QString insertSql = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?1, %3)")
                                   .arg(quoteIdentifier(def.name), names.join(QStringLiteral(", ")),
                                        params.join(QStringLiteral(", ")));
+    // The first lost row of the table is logged with its cause; the summary counts the rest.
+    bool logged = false;
+    auto lost = [&](const QString &what, const DbError &e) {
+        ++counts.rowsLost;
+        if (!std::exchange(logged, true))
+            logCause(lcStore(), what, e);
+    };
     for (qint64 rowid : reachableRowids(source, table)) {
         std::vector<QVariant> values;
         try {
@@ -209,15 +219,16 @@ void copyRows(Database &source, const QString &table, Database &target, const Ta
                 continue;
             for (int i = 0; i < read.columnCount(); ++i)
                 values.push_back(read.value(i));
-        } catch (const DbError &) {
-            ++counts.rowsLost;
+        } catch (const DbError &e) {
+            lost(QStringLiteral("Repair: row %1 of %2 could not be read").arg(rowid).arg(table), e);
             continue;
         }
         try {
             target.execute(insertSql, values);
             ++counts.rowsSaved;
-        } catch (const DbError &) {
-            ++counts.rowsLost; // a damaged value the table's checks refuse, or a duplicate key
+        } catch (const DbError &e) {
+            // A damaged value the table's checks refuse, or a duplicate key.
+            lost(QStringLiteral("Repair: row %1 of %2 could not be kept").arg(rowid).arg(table), e);
         }
     }
 }

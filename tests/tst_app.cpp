@@ -579,6 +579,9 @@ void TestApp::repairDamagedDataPage()
     f.t.db.close();
     damagePage(f.t.database(), page, pageSize);
     TMain &m = f.start();
+    // The summary counts what was lost; the log keeps why.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Repair: a walk over PhoneBook_Home ended early: .*malformed")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Repair: row \\d+ of PhoneBook_Home could not be read: .*malformed")));
     m.RepairDatabase1Click();
     const qint64 kept = 2000 - onPage;
     QCOMPARE(f.messages.last(),
