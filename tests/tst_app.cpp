@@ -580,8 +580,12 @@ void TestApp::repairDamagedDataPage()
     damagePage(f.t.database(), page, pageSize);
     TMain &m = f.start();
     // The summary counts what was lost; the log keeps why.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Repair: a walk over PhoneBook_Home ended early: .*malformed")));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Repair: row \\d+ of PhoneBook_Home could not be read: .*malformed")));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^Repair: a walk over PhoneBook_Home ended early: .*malformed")));
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(QStringLiteral("^Repair: row \\d+ of PhoneBook_Home could not be read: .*malformed")));
     m.RepairDatabase1Click();
     const qint64 kept = 2000 - onPage;
     QCOMPARE(f.messages.last(),
