@@ -1,0 +1,40 @@
+#include "BookListDialog.h"
+
+#include "phones/Pictures.h"
+
+TBookListDialog::TBookListDialog(BookHost &host, const char *objectName, const QString &title, const QString &listName,
+                                 const QString &listDescription, QWidget *parent)
+    : QDialog(parent), m_host(host)
+{
+    setObjectName(QLatin1String(objectName));
+    setWindowTitle(title);
+    setFixedSize(250, 242);
+    lbTables = new QListWidget(this);
+    lbTables->setObjectName(QStringLiteral("lbTables"));
+    lbTables->setGeometry(25, 24, 192, 129);
+    Describe(lbTables, listName, listDescription);
+    lbTables->setSortingEnabled(false); // filled in order: the list's own sort puts "Banana" before "apple"
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(29, 172, 77, 27);
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(133, 172, 77, 27);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TBookListDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FitToTexts(this);
+    FormActivate();
+}
+
+void TBookListDialog::fill(const QStringList &names)
+{
+    lbTables->clear();
+    lbTables->addItems(store::Catalogue::sorted(names));
+    if (lbTables->count() > 0)
+        lbTables->setCurrentRow(0);
+}
