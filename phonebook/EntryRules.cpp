@@ -105,9 +105,8 @@ void EntryRules::reload()
             clearPhoneChanges();
             return;
         }
-    } catch (const DbError &e) {
-        // The row is gone: the book is shown from its first entry.
-        logCause(lcUi(), QStringLiteral("The entry shown could not be read again"), e);
+    } catch (const DbError &) {
+        // The row is gone.
     }
     first();
 }

@@ -28,10 +28,14 @@ printf '%s\n' "${!edges[@]}" | sort
 
 # The headers a test source reads, its own and those of the tests folder that it includes.
 test_includes() {
-  local file=$1 header
+  local file=$1 depth=${2:-0} header
+  if [[ ! -f $file ]] || ((depth > 8)); then
+    echo "!$file" # a suite without its source, or headers that include each other
+    return
+  fi
   grep -oE '^#include "[^"]+"' "$file" | sed -E 's/#include "([^"]+)"/\1/' | while read -r header; do
     if [[ -f tests/$header ]]; then
-      test_includes "tests/$header"
+      test_includes "tests/$header" $((depth + 1))
     else
       echo "$header"
     fi
@@ -51,6 +55,11 @@ while read -r name libs; do
   done
   echo "test $name -> $folder"
   for target in $(test_includes "tests/$name.cpp" | sort -u); do
+    if [[ $target == !* ]]; then
+      echo "test $name: cannot follow ${target#!}" >&2
+      bad=1
+      continue
+    fi
     to=${target%%/*}
     (( $(rank "$to") >= 0 )) || continue
     if (( $(rank "$to") > $(rank "$folder") )) || { (( $(rank "$to") == $(rank "$folder") )) && [[ $to != "$folder" ]]; }; then

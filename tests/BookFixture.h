@@ -45,7 +45,8 @@ public:
     TAddPhoneDlg *addPhoneDlg() override { return m_addPhone; }
     bool readOnly() const override { return m_readOnly; }
     void ShowBookButtons(bool show) override { bookButtonsShown = show; }
-    void ShowTagState(TPhoneBook *window) override { tagStateShownFor = window; }
+    // What the main window shows of the tags: Untag All is on while the window has any.
+    void ShowTagState(TPhoneBook *window) override { untagAllOn = !window->tags().isEmpty(); }
     TPhoneBook *ActivePhoneBook() const override { return m_active; }
     void setActivePhoneBook(TPhoneBook *window) override { m_active = window; }
     void addBookWindow(TPhoneBook *window) override
@@ -61,7 +62,7 @@ public:
     QSettings *settings() const override { return nullptr; }
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    TPhoneBook *tagStateShownFor = nullptr;
+    bool untagAllOn = false;
     bool bookButtonsShown = false;
 
 private:

@@ -5,6 +5,7 @@
 #include "TransferBooks.h"
 #include "phonebook/PhoneSearch.h"
 #include "report/ReportLayout.h"
+#include "report/ReportPreview.h"
 
 #include <QClipboard>
 #include <QMenu>
@@ -35,6 +36,7 @@ private slots:
     void typedTextGoesWithEveryCommand();
     void printCommandWritesPendingBoxAndShowsTitle();
     void printWithoutBookDoesNothing();
+    void printPreviewsOnTheProgramsPaper();
     void cleanup() { QVERIFY(!QApplication::activeModalWidget()); }
 };
 
@@ -485,6 +487,36 @@ void TestCommands::printWithoutBookDoesNothing()
     m.Print1Click();
     QVERIFY(!shown);
     QVERIFY(f.messages.said.isEmpty());
+}
+
+// Print opens the program's own preview, laid out for the paper the program keeps (Print Setup's).
+void TestCommands::printPreviewsOnTheProgramsPaper()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    for (int i = 1; i <= 200; ++i)
+        f.t.addEntry(QStringLiteral("Home"), i, QStringLiteral("Name%1").arg(i));
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(f.open(QStringLiteral("Home")));
+    m.printer().setPageSize(QPageSize(QPageSize::A5));
+    m.printer().setPageOrientation(QPageLayout::Landscape);
+    auto pagesFor = [&](const QPageLayout &paper) {
+        return BookReport(m.PhoneDb(), m.phoneTypes(), QStringLiteral("Home"), paper)->pageCount();
+    };
+    const int expected = pagesFor(m.printer().pageLayout());
+    QVERIFY(expected != pagesFor(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())));
+    int shown = -1;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        shown = preview->pageCount();
+        preview->reject();
+    });
+    m.Print1Click();
+    QCOMPARE(shown, expected);
+    QVERIFY(f.messages.said.isEmpty());
+    m.close();
 }
 
 QTEST_MAIN(TestCommands)

@@ -135,7 +135,6 @@ void TestTransfer::moveAllTaggedIncludingShown()
     f.tag(); // Clark
     b->MoveToFirst();
     answerDialogs(1);
-    f.host->tagStateShownFor = nullptr;
     f.move();
     QCOMPARE(f.messages.texts(), QStringList{"2 Phone Book record(s) moved."});
     QCOMPARE(names(f.t, QStringLiteral("A")), QStringList{"2:Baker"});
@@ -143,7 +142,7 @@ void TestTransfer::moveAllTaggedIncludingShown()
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), 2);
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B")), 4);
     QVERIFY(b->tags().isEmpty());
-    QCOMPARE(f.host->tagStateShownFor, b); // the host shows the tag state again
+    QVERIFY(!f.host->untagAllOn); // as the main window shows the tags
     QCOMPARE(ui<QLineEdit>(b, "edtLastName")->text(), QStringLiteral("Baker"));
 }
 
@@ -266,8 +265,8 @@ void TestTransfer::intoFullDestination()
     QCOMPARE(names(f.t, QStringLiteral("B")), (QStringList{"10:Existing", "32766:Nearly", "32767:Adams"}));
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), sourceNumbers);
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B")), 2);
-    QCOMPARE(b->tags(), tagsLeft);         // so Untag All stays on
-    QCOMPARE(f.host->tagStateShownFor, b); // the host shows the tag state again
+    QCOMPARE(b->tags(), tagsLeft);
+    QVERIFY(f.host->untagAllOn); // Untag All stays on
 }
 
 void TestTransfer::deleteAllTagged()
@@ -284,11 +283,10 @@ void TestTransfer::deleteAllTagged()
         ui<QRadioButton>(s, "rbAllTagged")->setChecked(true);
         ui<QPushButton>(s, "btnOK")->click();
     });
-    f.host->tagStateShownFor = nullptr;
     f.remove();
     QCOMPARE(f.messages.texts(), QStringList{"3 Phone Book record(s) deleted."});
     QVERIFY(b->tags().isEmpty());
-    QCOMPARE(f.host->tagStateShownFor, b);                        // the host shows the tag state again
+    QVERIFY(!f.host->untagAllOn);                                 // as the main window shows the tags
     QCOMPARE(names(f.t, QStringLiteral("A")), QStringList{"1:"}); // the emptied book got a new empty entry
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_A")), 0);
 }
