@@ -88,6 +88,14 @@ struct BookFixture {
         return *host;
     }
     TPhoneBook *open(const QString &name) { return TPhoneBook::Open(*host, name); }
+    // Book Home holding one entry, opened on it.
+    TPhoneBook *openOnly(int id, const QString &lastName)
+    {
+        t.addBook(QStringLiteral("Home"));
+        t.addEntry(QStringLiteral("Home"), id, lastName);
+        start();
+        return open(QStringLiteral("Home"));
+    }
     // A command as the main window runs it on the active window: what it throws is said.
     void command(const std::function<void(TPhoneBook &)> &work)
     {

@@ -251,10 +251,7 @@ void TestPhoneBook::writeTestComparesWithLastWritten()
 void TestPhoneBook::addInFullBookShowsEngineError()
 {
     BookFixture f;
-    f.t.addBook(QStringLiteral("Home"));
-    f.t.addEntry(QStringLiteral("Home"), 32767, QStringLiteral("Last"));
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    TPhoneBook *b = f.openOnly(32767, QStringLiteral("Last"));
     f.add();
     QCOMPARE(f.messages.said.size(), 1);
     QCOMPARE(f.messages.said[0].kind, QStringLiteral("error"));

@@ -328,10 +328,7 @@ void TestTransfer::destinationListLeavesOutActiveBook()
 void TestTransfer::addGivesNextIdAndReusesFreedOne()
 {
     Transfers f;
-    f.t.addBook(QStringLiteral("Home"));
-    f.t.addEntry(QStringLiteral("Home"), 41, QStringLiteral("Adams"));
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    TPhoneBook *b = f.openOnly(41, QStringLiteral("Adams"));
     f.add();
     QCOMPARE(b->currentEntryId(), 42);
     QCOMPARE(f.t.field(QStringLiteral("Home"), 42, QStringLiteral("LastName")), QString(QLatin1String("")));
@@ -364,10 +361,7 @@ void TestTransfer::deleteWithoutTags()
 void TestTransfer::deleteOnlyEntryLeavesNewEmptyOne()
 {
     Transfers f;
-    f.t.addBook(QStringLiteral("Home"));
-    f.t.addEntry(QStringLiteral("Home"), 5, QStringLiteral("Only"));
-    f.start();
-    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    TPhoneBook *b = f.openOnly(5, QStringLiteral("Only"));
     f.remove();
     QCOMPARE(b->currentEntryId(), 1);
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 1);
