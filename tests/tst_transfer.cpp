@@ -11,14 +11,18 @@ namespace {
 // The commands as the main window gives them to the active book window, with the transfer's
 // own dialogs.
 struct Transfers : BookFixture {
-    TDestTable *dest = nullptr;
-    TTaggedRecChanges *scope = nullptr;
-    TestHost &start()
+    // Made once the host stands, as the main window makes them with itself.
+    TDestTable *dest()
     {
-        BookFixture::start();
-        dest = new TDestTable(*host, host.get());
-        scope = new TTaggedRecChanges(host.get());
-        return *host;
+        if (!m_dest)
+            m_dest = new TDestTable(*host, host.get());
+        return m_dest;
+    }
+    TTaggedRecChanges *scope()
+    {
+        if (!m_scope)
+            m_scope = new TTaggedRecChanges(host.get());
+        return m_scope;
     }
     void onActive(const std::function<void(EntryRules &)> &work)
     {
@@ -30,14 +34,18 @@ struct Transfers : BookFixture {
     }
     void transfer(TransferKind kind)
     {
-        onActive([&](EntryRules &e) { TransferEntries(e, messages, host->catalogue(), *dest, *scope, kind); });
+        onActive([&](EntryRules &e) { TransferEntries(e, messages, host->catalogue(), *dest(), *scope(), kind); });
     }
     void copy() { transfer(TransferKind::Copy); }
     void move() { transfer(TransferKind::Move); }
     void remove()
     {
-        onActive([&](EntryRules &e) { DeleteEntries(e, messages, *scope); });
+        onActive([&](EntryRules &e) { DeleteEntries(e, messages, *scope()); });
     }
+
+private:
+    TDestTable *m_dest = nullptr;
+    TTaggedRecChanges *m_scope = nullptr;
 };
 
 // Tags the first n entries of the window, stepping from the one shown.
@@ -106,8 +114,8 @@ void TestTransfer::copyAllTaggedKeepsOrderAndTags()
     QCOMPARE(names(f.t, QStringLiteral("B")), (QStringList{"10:Existing", "11:Clark", "12:Adams"}));
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_B"), QStringLiteral("EntryID = 11 AND PhoneNumber LIKE '%3'")), 2);
     QCOMPARE(b->tags(), (QStringList{"3", "1"}));
-    QCOMPARE(f.scope->windowTitle(), QStringLiteral("COPY Records"));
-    QCOMPARE(ui<QGroupBox>(f.scope, "rgChangeScope")->title(), QStringLiteral("Do you wish to COPY:"));
+    QCOMPARE(f.scope()->windowTitle(), QStringLiteral("COPY Records"));
+    QCOMPARE(ui<QGroupBox>(f.scope(), "rgChangeScope")->title(), QStringLiteral("Do you wish to COPY:"));
 }
 
 void TestTransfer::copyCurrentRecordWithTags()
@@ -316,13 +324,13 @@ void TestTransfer::destinationListLeavesOutActiveBook()
     f.t.addBook(QStringLiteral("C"));
     f.start();
     f.open(QStringLiteral("B"));
-    f.dest->FormActivate();
-    QCOMPARE(ui<QListWidget>(f.dest, "lbTables")->count(), 2);
-    QCOMPARE(ui<QListWidget>(f.dest, "lbTables")->currentItem()->text(), QStringLiteral("A"));
+    f.dest()->FormActivate();
+    QCOMPARE(ui<QListWidget>(f.dest(), "lbTables")->count(), 2);
+    QCOMPARE(ui<QListWidget>(f.dest(), "lbTables")->currentItem()->text(), QStringLiteral("A"));
     // A double click records the name without closing.
-    ui<QListWidget>(f.dest, "lbTables")->setCurrentRow(1);
-    f.dest->btnOKClick();
-    QCOMPARE(f.dest->destBookName(), QStringLiteral("C"));
+    ui<QListWidget>(f.dest(), "lbTables")->setCurrentRow(1);
+    f.dest()->btnOKClick();
+    QCOMPARE(f.dest()->destBookName(), QStringLiteral("C"));
 }
 
 void TestTransfer::addGivesNextIdAndReusesFreedOne()
@@ -384,8 +392,8 @@ void TestTransfer::bookNamesListedRegardlessOfCase()
     openDialog.FormActivate();
     QCOMPARE(listed(ui<QListWidget>(&openDialog, "lbTables")), (QStringList{"apple", "Apple pie", "Banana", "cherry"}));
     QVERIFY(f.open(QStringLiteral("cherry")));
-    f.dest->FormActivate();
-    QCOMPARE(listed(ui<QListWidget>(f.dest, "lbTables")), (QStringList{"apple", "Apple pie", "Banana"}));
+    f.dest()->FormActivate();
+    QCOMPARE(listed(ui<QListWidget>(f.dest(), "lbTables")), (QStringList{"apple", "Apple pie", "Banana"}));
 }
 
 QTEST_MAIN(TestTransfer)
