@@ -1,6 +1,7 @@
 #include "Interchange.h"
 
 #include "FormatError.h"
+#include "store/FieldValues.h"
 #include "store/PhoneBookTables.h"
 #include "store/Schema.h"
 
@@ -66,16 +67,16 @@ void fitToColumns(Contact &c, QStringList &shortened)
     QStringList fields;
     for (int f = 0; f < FieldCount; ++f) {
         const int size = store::entryColumns().at(size_t(f) + 1).size;
-        if (c.fields[size_t(f)].size() > size) {
+        if (!store::fitsIn(c.fields[size_t(f)], size)) {
             fields << QStringLiteral("%1 (%2)").arg(fieldName(f), c.fields[size_t(f)]);
-            c.fields[size_t(f)].truncate(size);
+            c.fields[size_t(f)] = store::firstCharacters(c.fields[size_t(f)], size);
         }
     }
     const int notesSize = store::numberColumns().at(4).size;
     for (ContactNumber &n : c.numbers)
-        if (n.notes.size() > notesSize) {
+        if (!store::fitsIn(n.notes, notesSize)) {
             fields << QStringLiteral("Notes of %1 (%2)").arg(displayNumber(n.number, n.extension), n.notes);
-            n.notes.truncate(notesSize);
+            n.notes = store::firstCharacters(n.notes, notesSize);
         }
     if (!fields.isEmpty())
         shortened << c.label + QStringLiteral(": ") + fields.join(QStringLiteral(", "));

@@ -29,15 +29,6 @@ QString fieldName(int f) { return QString::fromLatin1(EntryRules::kFieldNames[si
 
 } // namespace
 
-QString EntryRules::firstCharacters(const QString &text, int n)
-{
-    qsizetype units = 0;
-    for (int chars = 0; chars < n && units < text.size(); ++chars)
-        units +=
-            text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
-    return text.left(units);
-}
-
 int EntryRules::capacity(int field) { return kCapacity[size_t(field)]; }
 
 EntryRules::EntryRules(store::Database &db, store::Messages &messages, EntryView &view)
@@ -79,7 +70,7 @@ void EntryRules::showFields()
         m_view.setBoxText(f, text);
     }
     for (int f = 0; f < FieldCount; ++f) {
-        m_saved[size_t(f)] = firstCharacters(m_view.boxText(f), kCapacity[size_t(f)]);
+        m_saved[size_t(f)] = store::firstCharacters(m_view.boxText(f), kCapacity[size_t(f)]);
         m_lastWritten[size_t(f)] = m_saved[size_t(f)];
         m_changed[size_t(f)] = false;
     }

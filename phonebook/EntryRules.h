@@ -57,8 +57,6 @@ public:
     static const std::array<const char *, FieldCount> kFieldNames;
     // How many characters each field takes, as the file counts them.
     static int capacity(int field);
-    // The first n characters as the file counts them: a character of two units is never cut in half.
-    static QString firstCharacters(const QString &text, int n);
 
     EntryRules(store::Database &db, store::Messages &messages, EntryView &view);
 

@@ -41,7 +41,7 @@ public:
         for (const QChar c : input)
             if (c.category() == QChar::Other_Control)
                 return Invalid;
-        if (input.toUcs4().size() > m_capacity)
+        if (!store::fitsIn(input, m_capacity))
             return Invalid;
         if (m_upperCase)
             input = input.toUpper();
@@ -404,8 +404,8 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
                 const bool control = std::any_of(pasted.begin(), pasted.end(),
                                                  [](QChar c) { return c.category() == QChar::Other_Control; });
                 if (!control && !box->isReadOnly()) {
-                    const int kept = int(box->text().toUcs4().size() - box->selectedText().toUcs4().size());
-                    box->insert(EntryRules::firstCharacters(pasted, std::max(0, EntryRules::capacity(f) - kept)));
+                    const int kept = int(store::characterCount(box->text()) - store::characterCount(box->selectedText()));
+                    box->insert(store::firstCharacters(pasted, std::max(0, EntryRules::capacity(f) - kept)));
                     return true;
                 }
             }

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libsqlite3-dev sqlite3 fonts-liberation fontconfig
           libbenchmark-dev poppler-utils python3-vobject xvfb xauth openbox desktop-file-utils appstream dpkg-dev file
-          qtkeychain-qt6-dev radicale curl openssl clang-tidy)
+          qtkeychain-qt6-dev radicale curl openssl clang-tidy ccache)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -18,6 +18,8 @@ if ((${#missing[@]})); then
 fi
 
 build_type=${BUILD_TYPE:-RelWithDebInfo}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${CMAKE_EXTRA:-}
+# ccache keeps compiled objects between builds and between checkouts of the same tree.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache ${CMAKE_EXTRA:-}
 # ONDREVO_TARGET=ondrevo builds the program alone (the run command needs nothing else).
 cmake --build build ${ONDREVO_TARGET:+--target "$ONDREVO_TARGET"}

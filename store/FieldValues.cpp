@@ -50,4 +50,22 @@ QString ExtractPathPart(const QString &path, bool wantDirectory)
     return wantDirectory ? path.left(i) : path.mid(i);
 }
 
+qsizetype characterCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count)
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    return count;
+}
+
+QString firstCharacters(const QString &text, qsizetype n)
+{
+    qsizetype units = 0;
+    for (qsizetype chars = 0; chars < n && units < text.size(); ++chars)
+        units +=
+            text.at(units).isHighSurrogate() && units + 1 < text.size() && text.at(units + 1).isLowSurrogate() ? 2 : 1;
+    return text.left(units);
+}
+
 } // namespace store

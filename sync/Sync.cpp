@@ -3,6 +3,7 @@
 #include "CardMerge.h"
 #include "interchange/FormatError.h"
 #include "interchange/Interchange.h"
+#include "store/FieldValues.h"
 #include "store/PhoneBookTables.h"
 #include "store/Schema.h"
 
@@ -262,7 +263,7 @@ private:
         QString &comment = copy.fields[Comment];
         const int room = store::entryColumns().at(size_t(Comment) + 1).size;
         const QString mark = comment.isEmpty() ? kConflictMark : QLatin1Char(' ') + kConflictMark;
-        comment = comment.left(room - mark.size()) + mark;
+        comment = store::firstCharacters(comment, room - mark.size()) + mark;
         m_summary.conflicts << local.label;
         return insertEntry(copy);
     }

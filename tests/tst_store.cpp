@@ -81,6 +81,8 @@ private slots:
     void fieldHelpers();
     void extractPathPart_data();
     void extractPathPart();
+    void lengthsCountCharactersAsTheFileDoes_data();
+    void lengthsCountCharactersAsTheFileDoes();
     void transactionsAndSavepoints();
     void repairMakesTablesFromItsOwnDefinitions_data();
     void booksNamedLikeAnotherBooksIndex_data();
@@ -678,6 +680,39 @@ void TestStore::extractPathPart()
     QFETCH(QString, file);
     QCOMPARE(ExtractPathPart(path, true), directory);
     QCOMPARE(ExtractPathPart(path, false), file);
+}
+
+void TestStore::lengthsCountCharactersAsTheFileDoes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("characters");
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("ascii") << QStringLiteral("Smith") << 5;
+    QTest::newRow("accents") << QStringLiteral("Éloïse Čapek") << 12;
+    QTest::newRow("emoji at the end") << QStringLiteral("Nineteen letters ab\U0001F600") << 20;
+    QTest::newRow("emoji only") << QStringLiteral("\U0001F600\U0001F601") << 2;
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD83D)) << 1;
+}
+
+// The one length rule agrees with the file's own checks (SQLite's length()), and a cut never
+// leaves half a character behind.
+void TestStore::lengthsCountCharactersAsTheFileDoes()
+{
+    QFETCH(QString, text);
+    QFETCH(int, characters);
+    QCOMPARE(store::characterCount(text), characters);
+    if (!text.isEmpty() && text.isValidUtf16()) {
+        TestDatabase t;
+        QCOMPARE(t.db.scalar(QStringLiteral("SELECT length(?1)"), {text}).toInt(), characters);
+    }
+    for (int n = 0; n <= characters + 1; ++n) {
+        const QString cut = store::firstCharacters(text, n);
+        QCOMPARE(store::characterCount(cut), std::min(n, characters));
+        QVERIFY(text.startsWith(cut));
+        if (text.isValidUtf16())
+            QVERIFY(cut.isValidUtf16());
+        QCOMPARE(store::fitsIn(text, n), n >= characters);
+    }
 }
 
 void TestStore::transactionsAndSavepoints()
