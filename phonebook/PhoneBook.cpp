@@ -404,7 +404,8 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
                 const bool control = std::any_of(pasted.begin(), pasted.end(),
                                                  [](QChar c) { return c.category() == QChar::Other_Control; });
                 if (!control && !box->isReadOnly()) {
-                    const int kept = int(store::characterCount(box->text()) - store::characterCount(box->selectedText()));
+                    const int kept =
+                        int(store::characterCount(box->text()) - store::characterCount(box->selectedText()));
                     box->insert(store::firstCharacters(pasted, std::max(0, EntryRules::capacity(f) - kept)));
                     return true;
                 }
