@@ -4,6 +4,7 @@
 #include "store/FieldValues.h"
 #include "store/PhoneBookTables.h"
 #include "store/Schema.h"
+#include "store/Summary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,23 +45,6 @@ std::vector<Contact> readContacts(const QByteArray &data, FileFormat format, Rea
     return contactsFromCards(readVCards(data), problems);
 }
 
-namespace {
-
-QString listed(const QString &title, const QStringList &items)
-{
-    if (items.isEmpty())
-        return QString();
-    const int shown = 20;
-    QString text = QStringLiteral("\n%1 (%2):").arg(title).arg(items.size());
-    for (qsizetype i = 0; i < items.size() && i < shown; ++i)
-        text += QStringLiteral("\n  ") + items.at(i);
-    if (items.size() > shown)
-        text += QStringLiteral("\n  ... and %1 more").arg(items.size() - shown);
-    return text;
-}
-
-} // namespace
-
 // Values longer than their column are kept as far as they fit, and said.
 void fitToColumns(Contact &c, QStringList &shortened)
 {
@@ -98,9 +82,9 @@ QString ImportSummary::text(const QString &book) const
              .arg(numbersNotImported.size())
              .arg(shortened.size())
              .arg(skipped.size());
-    t += listed(QStringLiteral("Phone numbers not imported"), numbersNotImported);
-    t += listed(QStringLiteral("Fields shortened to fit"), shortened);
-    t += listed(QStringLiteral("Cards skipped"), skipped);
+    t += store::listed(QStringLiteral("Phone numbers not imported"), numbersNotImported);
+    t += store::listed(QStringLiteral("Fields shortened to fit"), shortened);
+    t += store::listed(QStringLiteral("Cards skipped"), skipped);
     return t;
 }
 

@@ -17,6 +17,8 @@ public:
     virtual void error(const QString &text) = 0;       // error box, OK
     virtual bool yesNo(const QString &text) = 0;       // warning box; true for Yes
     virtual bool okCancel(const QString &text) = 0;    // warning box; true for OK
+    // A long summary (import, sync, repair), counts first; shown where it can be scrolled.
+    virtual void summary(const QString &text) { information(text); }
 };
 
 // The default handler for engine failures: every command runs its work through it, so a

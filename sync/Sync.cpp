@@ -6,6 +6,7 @@
 #include "store/FieldValues.h"
 #include "store/PhoneBookTables.h"
 #include "store/Schema.h"
+#include "store/Summary.h"
 
 #include <QSet>
 #include <QUuid>
@@ -63,19 +64,6 @@ void removeLink(store::Database &db, const QString &book)
 }
 
 namespace {
-
-QString listed(const QString &title, const QStringList &items)
-{
-    QString text;
-    if (items.isEmpty())
-        return text;
-    text = QStringLiteral("\n%1 (%2):").arg(title).arg(items.size());
-    for (qsizetype i = 0; i < items.size() && i < 20; ++i)
-        text += QStringLiteral("\n  ") + items.at(i);
-    if (items.size() > 20)
-        text += QStringLiteral("\n  ... and %1 more").arg(items.size() - 20);
-    return text;
-}
 
 struct Row {
     QString href;
@@ -561,10 +549,10 @@ QString SyncSummary::text(const QString &book) const
         t += QStringLiteral("\nChanged on both sides: the server's version was taken and yours kept as a new entry "
                             "marked \"%1\".")
                  .arg(kConflictMark);
-    t += listed(QStringLiteral("Changed on both sides"), conflicts);
-    t += listed(QStringLiteral("Phone numbers not taken (they stay on the server)"), numbersNotImported);
-    t += listed(QStringLiteral("Fields shortened to fit (the server keeps them whole)"), shortened);
-    t += listed(QStringLiteral("Cards that could not be read (left on the server as they are)"), skipped);
+    t += store::listed(QStringLiteral("Changed on both sides"), conflicts);
+    t += store::listed(QStringLiteral("Phone numbers not taken (they stay on the server)"), numbersNotImported);
+    t += store::listed(QStringLiteral("Fields shortened to fit (the server keeps them whole)"), shortened);
+    t += store::listed(QStringLiteral("Cards that could not be read (left on the server as they are)"), skipped);
     return t;
 }
 

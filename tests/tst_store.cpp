@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "store/Catalogue.h"
 #include "store/FieldValues.h"
+#include "store/Summary.h"
 #include "store/Maintenance.h"
 #include "store/RecordSet.h"
 
@@ -83,6 +84,8 @@ private slots:
     void extractPathPart();
     void lengthsCountCharactersAsTheFileDoes_data();
     void lengthsCountCharactersAsTheFileDoes();
+    void summaryValuesAreBounded_data();
+    void summaryValuesAreBounded();
     void transactionsAndSavepoints();
     void repairMakesTablesFromItsOwnDefinitions_data();
     void booksNamedLikeAnotherBooksIndex_data();
@@ -713,6 +716,31 @@ void TestStore::lengthsCountCharactersAsTheFileDoes()
             QVERIFY(cut.isValidUtf16());
         QCOMPARE(store::fitsIn(text, n), n >= characters);
     }
+}
+
+void TestStore::summaryValuesAreBounded_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short") << QStringLiteral("Main Street") << QStringLiteral("Main Street");
+    QTest::newRow("line breaks") << QStringLiteral("a\r\nb\tc") << QStringLiteral("a  b c");
+    QTest::newRow("long") << QString(100000, QLatin1Char('9')) << QString(80, QLatin1Char('9')) + QStringLiteral("\u2026 (100000 characters)");
+    QTest::newRow("emoji at the cut") << QString(79, QLatin1Char('a')) + QStringLiteral("\U0001F600\U0001F600")
+                                      << QString(79, QLatin1Char('a')) + QStringLiteral("\U0001F600\u2026 (81 characters)");
+}
+
+void TestStore::summaryValuesAreBounded()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QCOMPARE(store::shownValue(value), shown);
+    QStringList many;
+    for (int i = 0; i < 25; ++i)
+        many << QString::number(i);
+    const QString list = store::listed(QStringLiteral("Numbers"), many);
+    QVERIFY(list.startsWith(QStringLiteral("\nNumbers (25):\n  0\n")));
+    QVERIFY(list.endsWith(QStringLiteral("\n  19\n  ... and 5 more")));
+    QCOMPARE(store::listed(QStringLiteral("None"), {}), QString());
 }
 
 void TestStore::transactionsAndSavepoints()
