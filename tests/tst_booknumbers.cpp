@@ -111,7 +111,7 @@ void TestBookNumbers::dialogAddCases()
     QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")
                  ->item(ui<QListWidget>(w->book, "lbPhoneNumbers")->count() - 1)
                  ->text(),
-             QStringLiteral("Business: (555) 123-4    x   12 "));
+             QStringLiteral("Business: 555-1234       x   12 "));
     QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneNumbers_Home\" WHERE PhoneNumber = '5551234'"))
                  .toInt(),
              1);
