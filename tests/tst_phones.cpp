@@ -66,6 +66,8 @@ private slots:
     void listLineLayout();
     void numberBoxValues_data();
     void numberBoxValues();
+    void numberBoxPaste_data();
+    void numberBoxPaste();
     void zipBoxShowsStoredDigits_data();
     void zipBoxShowsStoredDigits();
     void maskedBoxCopyAndCut();
@@ -318,25 +320,115 @@ void TestPhones::numberBoxValues_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("complete");
-    QTest::newRow("nothing typed") << "" << "" << false;
-    QTest::newRow("ten digits") << "6175551234" << "6175551234" << true;
-    QTest::newRow("area code only") << "617" << "617       " << false;
-    QTest::newRow("letters are not taken") << "61a7b5551234" << "6175551234" << true;
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("problem"); // what leaving the box says
+    const char *invalid = "Invalid input value.  Use escape key to abandon changes";
+    struct Row {
+        const char *name, *typed, *value, *shown, *problem;
+    };
+    const Row rows[] = {
+        {"nothing typed", "", "", "(   )    -    ", ""},
+        {"ten digits", "6175551234", "6175551234", "(617) 555-1234", ""},
+        {"area code only", "617", "617       ", "(617)    -    ", invalid},
+        {"letters are not taken", "61a7b5551234", "6175551234", "(617) 555-1234", ""},
+        {"marks typed as written", "(617) 555-1234", "6175551234", "(617) 555-1234", ""},
+        {"the long-distance 1 typed", "1-800-555-0199", "8005550199", "(800) 555-0199", ""},
+        {"+ first: international", "+44 20 7946 0958", "+442079460958", "+44 20 7946 0958", ""},
+        {"international, dashes as blanks", "+44-20--7946-0958", "+442079460958", "+44 20 7946 0958", ""},
+        {"international, letters not taken", "+44 2a0 7946 0958", "+442079460958", "+44 20 7946 0958", ""},
+        {"+1 is North America", "+1 617 555 1236", "6175551236", "+1 617 555 1236", ""},
+        {"+ after a digit is not taken", "6+175551234", "6175551234", "(617) 555-1234", ""},
+        {"international, not in use", "+44 20 7946 095", "+44207946095", "+44 20 7946 095",
+         "Invalid international number: not a number in use for +44.  Use escape key to abandon changes"},
+        {"international, no such country", "+999 555 0100", "+9995550100", "+999 555 0100",
+         "Invalid international number: no country has this calling code.  Use escape key to abandon changes"},
+    };
+    for (const Row &r : rows)
+        QTest::newRow(r.name) << QString::fromUtf8(r.typed) << QString::fromUtf8(r.value) << QString::fromUtf8(r.shown)
+                              << QString::fromUtf8(r.problem);
 }
 
 void TestPhones::numberBoxValues()
 {
     QFETCH(QString, typed);
     QFETCH(QString, value);
-    QFETCH(bool, complete);
+    QFETCH(QString, shown);
+    QFETCH(QString, problem);
     PhoneNumberEdit box;
     box.setValue(QString());
     box.setCursorPosition(0);
     QTest::keyClicks(&box, typed);
     QCOMPARE(box.value(), value);
-    QCOMPARE(box.complete(), complete);
-    QCOMPARE(box.value().trimmed().isEmpty(), typed.isEmpty());
+    QCOMPARE(box.displayText(), shown);
+    QCOMPARE(box.problem(), problem);
+    QCOMPARE(box.blank(), typed.isEmpty());
+    QCOMPARE(box.international(), typed.startsWith(QLatin1Char('+')));
+}
+
+void TestPhones::numberBoxPaste_data()
+{
+    QTest::addColumn<QString>("before"); // the box's value, the cursor at its first place
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("extension"); // handed on for the extension box
+    QTest::addColumn<QString>("said");
+    struct Row {
+        const char *name, *before, *clipboard, *value, *shown, *extension, *said;
+    };
+    const Row rows[] = {
+        {"+1 taken without the 1", "", "+1 (617) 555-1236", "6175551236", "(617) 555-1236", "", ""},
+        {"long-distance 1", "", "1-800-555-0199", "8005550199", "(800) 555-0199", "", ""},
+        {"x12 to the extension", "", "(617) 555-1236 x12", "6175551236", "(617) 555-1236", "12", ""},
+        {"a phone's pauses to the extension", "", "+1-415-555-0100,,204", "4155550100", "(415) 555-0100", "204", ""},
+        {"a whole number replaces the box", "2125550000", "617.555.1236", "6175551236", "(617) 555-1236", "", ""},
+        {"international", "", "+44 20 7946 0958 ext. 5", "+442079460958", "+44 20 7946 0958", "5", ""},
+        {"international over a North American number", "6175551236", "+33 1 23 45 67 89", "+33123456789",
+         "+33 1 23 45 67 89", "", ""},
+        {"seven digits behind a blank area code", "", "555-0111", "5550111", "(   ) 555-0111", "", ""},
+        {"seven digits keep the area code", "6175551234", "555-0111", "6175550111", "(617) 555-0111", "", ""},
+        {"an area code into its places", "", "(617)", "617       ", "(617)    -    ", "", ""},
+        {"an international number to mend", "", "+999 555-0100", "+9995550100", "+999 555 0100", "", ""},
+        {"what is left out is said", "", "tel:+1-617-555-1234;isub=7", "6175551234", "(617) 555-1234", "",
+         "Pasted without isub=7, which the phone book does not keep."},
+        {"not a number: said, the box as it was", "2125550000", "call me\nat home", "2125550000", "(212) 555-0000", "",
+         "\"call me\" was not pasted: not a phone number."},
+        {"too many digits: said", "", "26175551234", "", "(   )    -    ", "",
+         "\"26175551234\" was not pasted: more than 10 digits without a + and a country code."},
+        {"extension too long: said", "", "617-555-1236 x123456", "", "(   )    -    ", "",
+         "\"617-555-1236 x123456\" was not pasted: the extension is not 1 to 5 digits."},
+    };
+    for (const Row &r : rows)
+        QTest::newRow(r.name) << QString::fromUtf8(r.before) << QString::fromUtf8(r.clipboard)
+                              << QString::fromUtf8(r.value) << QString::fromUtf8(r.shown)
+                              << QString::fromUtf8(r.extension) << QString::fromUtf8(r.said);
+}
+
+void TestPhones::numberBoxPaste()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    QFETCH(QString, extension);
+    QFETCH(QString, said);
+    PhoneNumberEdit box;
+    box.setValue(before);
+    box.setCursorPosition(0);
+    QStringList extensions, messages;
+    connect(&box, &PhoneNumberEdit::extensionPasted, this, [&](const QString &e) { extensions << e; });
+    connect(&box, &PhoneNumberEdit::said, this, [&](const QString &m) { messages << m; });
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.value(), value);
+    QCOMPARE(box.displayText(), shown);
+    QCOMPARE(extensions, extension.isEmpty() ? QStringList() : QStringList{extension});
+    QCOMPARE(messages, said.isEmpty() ? QStringList() : QStringList{said});
+    QCOMPARE(box.isModified(), value != before);
+    // Esc puts back what the box was given.
+    QTest::keyClick(&box, Qt::Key_Escape);
+    QCOMPARE(box.value(), before);
+    QVERIFY(!box.isModified());
 }
 
 void TestPhones::zipBoxShowsStoredDigits_data()

@@ -70,11 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     PhoneNumberEdit number;
     number.setValue(text);
-    check(number.value().size() <= 10);
-    for (const QChar c : number.value())
-        check(c.isDigit() || c == QLatin1Char(' '));
-    number.setValue(number.value());
-    check(number.text().size() == 14);
+    check(number.international() == isInternationalNumber(text));
+    if (!number.international()) {
+        check(number.value().size() <= 10);
+        for (const QChar c : number.value())
+            check(c.isDigit() || c == QLatin1Char(' '));
+        number.setValue(number.value());
+        check(number.text().size() == 14);
+    }
     store::ExtractPathPart(text, true);
     store::ExtractPathPart(text, false);
     ZipCodeEdit zip;
