@@ -310,7 +310,7 @@ QString written(const QString &number, PhoneNumberUtil::PhoneNumberFormat form, 
     const std::optional<PhoneNumber> n = storedInternational(number);
     if (!n)
         return number;
-    const QString text = format(*n, form);
+    QString text = format(*n, form);
     if (asciiDigits(text) == QStringView(number).mid(1))
         return text;
     const int code = callingCodeLength(number.mid(1));

@@ -479,14 +479,14 @@ void PhoneNumberEdit::internationalKey(QKeyEvent *event)
     case Qt::Key_Right:
     case Qt::Key_Home:
     case Qt::Key_End:
-        QLineEdit::keyPressEvent(event);
+        plainKeyPress(event);
         afterInternationalEdit();
         return;
     default:
         break;
     }
     if (editing) {
-        QLineEdit::keyPressEvent(event);
+        plainKeyPress(event);
         afterInternationalEdit();
         return;
     }
@@ -531,7 +531,7 @@ void PhoneNumberEdit::afterInternationalEdit()
 void PhoneNumberEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_international && event->button() != Qt::MiddleButton) {
-        QLineEdit::mouseReleaseEvent(event);
+        plainMouseRelease(event);
         return;
     }
     MaskedDigitsEdit::mouseReleaseEvent(event);

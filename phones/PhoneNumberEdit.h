@@ -37,6 +37,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     // Ctrl+V, Shift+Insert and a middle click: the digits go into the places from the cursor.
     virtual void pasteText(const QString &text);
+    // Keys and clicks as a plain line edit takes them, without the pattern (free text).
+    void plainKeyPress(QKeyEvent *event) { QLineEdit::keyPressEvent(event); }
+    void plainMouseRelease(QMouseEvent *event) { QLineEdit::mouseReleaseEvent(event); }
 
     int patternLength() const { return int(m_pattern.size()); }
     int placeAtOrAfter(int position) const; // index into m_places, or -1
