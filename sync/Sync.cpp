@@ -166,6 +166,15 @@ private:
         return rows;
     }
 
+    static bool holdsGroup(const QByteArray &card)
+    {
+        try {
+            return isGroupCard(readVCards(card).front());
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+
     QByteArray storedCard(const QString &href)
     {
         return m_db.scalar(QStringLiteral("SELECT Card FROM %1 WHERE Href = ?1").arg(m_cards), {href}).toString().toUtf8();
@@ -267,6 +276,15 @@ private:
             const std::vector<VCard> cards = readVCards(card.text);
             if (const VProperty *u = cards.front().first(QStringLiteral("UID")))
                 uid = u->text();
+            if (isGroupCard(cards.front())) {
+                // A contact group is no person: it stays on the server as it is. One that an
+                // older version took for an entry keeps that entry and row, and is never sent.
+                m_wrote = true;
+                m_summary.groups << card.href;
+                saveRow(card.href, row ? row->entryId : std::nullopt, uid, card.etag, card.text,
+                        row ? row->mapped : QString(), row && row->entryId ? row->status : store::kSyncUnreadable);
+                return;
+            }
             contacts = contactsFromCards({cards.front()}, problems, false);
             if (contacts.empty())
                 why = QStringLiteral("it holds no name, company, address or number");
@@ -471,7 +489,16 @@ private:
             for (const Row *r : changed) {
                 step(QStringLiteral("Sending changes"), done, total);
                 const Contact &now = local.at(*r->entryId);
-                const QByteArray card = mergeIntoCard(storedCard(r->href), fromFingerprint(r->mapped), now);
+                const QByteArray stored = storedCard(r->href);
+                if (holdsGroup(stored)) {
+                    // An entry an older version made of a contact group: the group is never rewritten.
+                    record([&] {
+                        m_db.execute(QStringLiteral("UPDATE %1 SET Mapped = ?1 WHERE Href = ?2").arg(m_cards),
+                                     {m_prints.at(*r->entryId), r->href});
+                    });
+                    continue;
+                }
+                const QByteArray card = mergeIntoCard(stored, fromFingerprint(r->mapped), now);
                 try {
                     const QByteArray etag = m_dav.put(r->href, card, r->etag);
                     record([&] {
@@ -492,6 +519,10 @@ private:
                 if (r->etag.isEmpty())
                     continue;
                 step(QStringLiteral("Sending changes"), done, total);
+                if (holdsGroup(storedCard(r->href))) {
+                    record([&] { dropRow(r->href); }); // the group stays on every device
+                    continue;
+                }
                 try {
                     m_dav.remove(r->href, r->etag);
                     record([&] { dropRow(r->href); });
@@ -553,6 +584,7 @@ QString SyncSummary::text(const QString &book) const
     t += store::listed(QStringLiteral("Phone numbers not taken (they stay on the server)"), numbersNotImported);
     t += store::listed(QStringLiteral("Fields shortened to fit (the server keeps them whole)"), shortened);
     t += store::listed(QStringLiteral("Cards that could not be read (left on the server as they are)"), skipped);
+    t += store::listed(QStringLiteral("Contact groups (left on the server as they are)"), groups);
     return t;
 }
 

@@ -32,6 +32,7 @@ struct SyncSummary {
     QStringList numbersNotImported; // with their contact and why
     QStringList shortened;
     QStringList skipped;            // cards that could not be read
+    QStringList groups;             // contact groups, which are no entries
 
     bool complete() const { return skipped.isEmpty() && numbersNotImported.isEmpty(); }
     QString text(const QString &book) const;

@@ -3,6 +3,7 @@
 #include "Fixture.h"
 
 #include "interchange/Contacts.h"
+#include "interchange/Interchange.h"
 #include "interchange/VCard.h"
 #include "store/Catalogue.h"
 #include "store/Maintenance.h"
@@ -412,13 +413,165 @@ private slots:
                                  "TEL:+44 20 7946 0958", "X-CUSTOM:kept", "UID:u1"})
             QVERIFY2(merged.contains(kept), kept);
         QVERIFY(!merged.contains("0101"));
-        QVERIFY(!merged.contains("X-ABLABEL")); // the label went with its number
+        QVERIFY(merged.contains("item1.X-ABLABEL:desk")); // the number typed over keeps its label
         QVERIFY(merged.contains("555-0102"));
         // Unchanged entry: the card is given back as it was.
         QCOMPARE(interchange::contactsFromCards(interchange::readVCards(mergeIntoCard(old, before, before)), problems, false)
                      .front()
                      .fields,
                  before.fields);
+    }
+
+    // One edit here rewrites only the component or line it changed; everything else in the card
+    // stays byte for byte as the server had it, however much longer than the fields it is.
+    void mergeComponentByComponent_data()
+    {
+        QTest::addColumn<QByteArray>("lines"); // the card's properties between VERSION and END
+        QTest::addColumn<QString>("edit");     // "Field=value", "number N=digits", "type N=Type", "notes N=text", "drop N", "add=digits"
+        QTest::addColumn<QStringList>("written"); // lines the card must hold afterwards
+        QTest::addColumn<QStringList>("gone");    // lines it must no longer hold
+        const QByteArray longName = "N:Vandenberghe-Oppenheimer;Max;;;\r\nFN:Max Vandenberghe-Oppenheimer\r\n";
+        QTest::newRow("first name of a long last name")
+            << longName << "FirstName=Maxine"
+            << QStringList{QStringLiteral("N:Vandenberghe-Oppenheimer;Maxine;;;"),
+                           QStringLiteral("FN:Maxine Vandenberghe-Oppenheimer")}
+            << QStringList{QStringLiteral("N:Vandenberghe-Oppenhe;Maxine;;;")};
+        QTest::newRow("city beside a long street")
+            << QByteArray(longName + "ADR;TYPE=home:;;1234 Extraordinarily Long Boulevard Northwest;Springfield;IL;62701;USA\r\n")
+            << "City=Chicago"
+            << QStringList{QStringLiteral("ADR;TYPE=home:;;1234 Extraordinarily Long Boulevard Northwest;Chicago;IL;62701;USA"),
+                           QStringLiteral("N:Vandenberghe-Oppenheimer;Max;;;")}
+            << QStringList{};
+        QTest::newRow("street's first line, the second kept")
+            << QByteArray("N:Lee;Ann;;;\r\nFN:Ann Lee\r\nADR:;Suite 5;1 Main St\\nBuilding B;Boston;MA;02101;\r\n")
+            << "Address1=2 Elm St"
+            << QStringList{QStringLiteral("ADR:;Suite 5;2 Elm St\\nBuilding B;Boston;MA;02101;")} << QStringList{};
+        QTest::newRow("company beside a formatted name of its own")
+            << QByteArray("N:Quincy;John;Adams;Dr.;Jr.\r\nFN:Dr. John Adams Quincy Jr.\r\nORG:Old Firm;Sales\r\n")
+            << "Company=New Firm"
+            << QStringList{QStringLiteral("FN:Dr. John Adams Quincy Jr."), QStringLiteral("ORG:New Firm;Sales"),
+                           QStringLiteral("N:Quincy;John;Adams;Dr.;Jr.")}
+            << QStringList{QStringLiteral("FN:John Quincy")};
+        QTest::newRow("last name: prefix and suffix stay")
+            << QByteArray("N:Quincy;John;Adams;Dr.;Jr.\r\nFN:Dr. John Adams Quincy Jr.\r\n") << "LastName=Adams"
+            << QStringList{QStringLiteral("N:Adams;John;Adams;Dr.;Jr."), QStringLiteral("FN:Dr. John Adams Quincy Jr.")}
+            << QStringList{};
+        const QByteArray labelled = "N:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                                    "item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101\r\n"
+                                    "item1.X-ABLabel:Lake house\r\n"
+                                    "TEL;TYPE=HOME,VOICE:617-555-0102\r\n";
+        QTest::newRow("one number of labelled ones")
+            << labelled << "number 1=6175550199"
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
+                           QStringLiteral("item1.X-ABLabel:Lake house"), QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0199")}
+            << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102")};
+        QTest::newRow("a labelled number typed over")
+            << labelled << "number 0=6175550111"
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0111"),
+                           QStringLiteral("item1.X-ABLabel:Lake house"), QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102")}
+            << QStringList{};
+        QTest::newRow("a number's type: pref and voice stay")
+            << labelled << "type 0=Home"
+            << QStringList{QStringLiteral("item1.TEL;type=VOICE;type=pref;TYPE=HOME:(617) 555-0101"),
+                           QStringLiteral("item1.X-ABLabel:Lake house")}
+            << QStringList{};
+        QTest::newRow("a number deleted takes its label")
+            << labelled << "drop 0" << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102")}
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
+                           QStringLiteral("item1.X-ABLabel:Lake house")};
+        QTest::newRow("a note in the number's group")
+            << labelled << "notes 1=gate code 12"
+            << QStringList{QStringLiteral("item2.TEL;TYPE=HOME,VOICE:617-555-0102"),
+                           QStringLiteral("item2.X-ONDREVO-NOTES:gate code 12"), QStringLiteral("item1.X-ABLabel:Lake house")}
+            << QStringList{};
+        QTest::newRow("a number added beside the others")
+            << labelled << "add=6175550123"
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
+                           QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102"), QStringLiteral("TEL;TYPE=VOICE:(617) 555-0123")}
+            << QStringList{};
+        const QByteArray latin = "N:Lee;Ann;;;\r\nFN:Ann Lee\r\nNOTE;CHARSET=ISO-8859-1:Caf\xc3\xa9\r\n";
+        QTest::newRow("a mislabelled charset rewritten in UTF-8")
+            << latin << "Comment=Caf\xc3\xa9 cr\xc3\xa8me"
+            << QStringList{QStringLiteral("NOTE:Caf\u00e9 cr\u00e8me")} << QStringList{QStringLiteral("NOTE;CHARSET=ISO-8859-1:Caf\u00e9")};
+        QTest::newRow("quoted-printable rewritten in UTF-8")
+            << QByteArray("N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\nFN:J\xc3\xbcrgen M\xc3\xbcller\r\n")
+            << "FirstName=Hans"
+            << QStringList{QStringLiteral("N:M\u00fcller;Hans;;;"), QStringLiteral("FN:Hans M\u00fcller")} << QStringList{};
+        QTest::newRow("a mislabelled line not edited stays")
+            << latin << "City=Boston"
+            << QStringList{QStringLiteral("NOTE;CHARSET=ISO-8859-1:Caf\u00e9"), QStringLiteral("ADR:;;;Boston;;;")}
+            << QStringList{};
+        QTest::newRow("an emptied company leaves the department")
+            << QByteArray("N:Lee;Ann;;;\r\nFN:Ann Lee\r\nORG:Acme;Sales\r\n") << "Company="
+            << QStringList{QStringLiteral("ORG:;Sales")} << QStringList{};
+    }
+    void mergeComponentByComponent()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, gone);
+        const QByteArray old = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u1\r\n" + lines + "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\nEND:VCARD\r\n";
+        interchange::ReadProblems problems;
+        interchange::Contact before = interchange::contactsFromCards(interchange::readVCards(old), problems, false).front();
+        QStringList shortened;
+        interchange::fitToColumns(before, shortened); // as the book holds it
+        interchange::Contact now = before;
+        const QString what = edit.section(QLatin1Char('='), 0, 0), value = edit.section(QLatin1Char('='), 1);
+        const int n = what.section(QLatin1Char(' '), 1).toInt();
+        if (what.startsWith(QLatin1String("number ")))
+            now.numbers[size_t(n)].number = value;
+        else if (what.startsWith(QLatin1String("type ")))
+            now.numbers[size_t(n)].type = value;
+        else if (what.startsWith(QLatin1String("notes ")))
+            now.numbers[size_t(n)].notes = value;
+        else if (what.startsWith(QLatin1String("drop ")))
+            now.numbers.erase(now.numbers.begin() + n);
+        else if (what == QLatin1String("add"))
+            now.numbers.push_back({value, QString(), QStringLiteral("Other"), QString()});
+        else
+            for (int f = 0; f < interchange::FieldCount; ++f)
+                if (interchange::fieldName(f) == what)
+                    now.fields[size_t(f)] = value;
+        QVERIFY(fingerprint(now) != fingerprint(before));
+        const QByteArray merged = mergeIntoCard(old, before, now);
+        QStringList got;
+        for (const QByteArray &l : interchange::contentLines(merged))
+            got << QString::fromUtf8(l);
+        for (const QString &line : written)
+            QVERIFY2(got.contains(line), qPrintable(line + QStringLiteral("\n---\n") + got.join('\n')));
+        for (const QString &line : gone)
+            QVERIFY2(!got.contains(line), qPrintable(line + QStringLiteral("\n---\n") + got.join('\n')));
+        // Everything the edit did not touch is as it was.
+        for (const char *kept : {"UID:u1", "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ", "VERSION:3.0"})
+            QVERIFY2(got.contains(QString::fromLatin1(kept)), kept);
+        // Read back, the card gives the entry as it is now.
+        interchange::Contact back = interchange::contactsFromCards(interchange::readVCards(merged), problems, false).front();
+        interchange::fitToColumns(back, shortened);
+        for (interchange::ContactNumber &x : back.numbers)
+            if (x.type == QLatin1String("Other") || x.type.isEmpty())
+                x.type = QStringLiteral("Other");
+        QCOMPARE(fingerprint(back), fingerprint(now));
+    }
+
+    // Servers store a phone's card re-encoded in UTF-8 under its old label: valid UTF-8 is read as
+    // UTF-8 whatever the label says; other bytes as the label (or Latin-1) says.
+    void charsetLabelsYieldToUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("note");
+        QTest::newRow("UTF-8 labelled Latin-1") << QByteArray("NOTE;CHARSET=ISO-8859-1:Caf\xc3\xa9");
+        QTest::newRow("Latin-1 labelled Latin-1") << QByteArray("NOTE;CHARSET=ISO-8859-1:Caf\xe9");
+        QTest::newRow("Latin-1 unlabelled") << QByteArray("NOTE:Caf\xe9");
+        QTest::newRow("UTF-8 quoted-printable labelled Latin-1")
+            << QByteArray("NOTE;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9");
+    }
+    void charsetLabelsYieldToUtf8()
+    {
+        QFETCH(QByteArray, note);
+        interchange::ReadProblems problems;
+        const auto read = interchange::contactsFromCards(
+            interchange::readVCards("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\n" + note + "\r\nEND:VCARD\r\n"), problems, false);
+        QCOMPARE(read.front().fields[interchange::Comment], QStringLiteral("Caf\u00e9"));
     }
 
     void plainHttpOnlyOnThisMachine_data()
