@@ -75,8 +75,9 @@ struct Row {
 
 class Engine {
 public:
-    Engine(store::Database &db, const QString &book, CardDavClient &dav, const SyncProgress &progress)
-        : m_db(db), m_book(book), m_dav(dav), m_progress(progress),
+    Engine(store::Database &db, const QString &book, CardDavClient &dav, const SyncProgress &progress,
+           const SyncOptions &options)
+        : m_db(db), m_book(book), m_dav(dav), m_progress(progress), m_options(options), m_limits(dav.limits()),
           m_entries(quoteIdentifier(store::entryTable(book))), m_numbers(quoteIdentifier(store::numberTable(book))),
           m_cards(quoteIdentifier(store::syncCardTable(book)))
     {
@@ -98,6 +99,8 @@ public:
             if (!up())
                 break;
         }
+        m_summary.outside = m_dav.outside();
+        m_summary.notAsked = m_dav.notAsked();
         return m_summary;
     }
 
@@ -268,6 +271,14 @@ private:
     // One card from the server into the phone book (inside the caller's transaction).
     void receive(const Card &card, const Row *row, const std::map<int, Contact> &local, const QSet<int> &changedHere)
     {
+        if (card.tooLarge) {
+            m_summary.skipped << QStringLiteral("%1: larger than %2 KB").arg(card.href).arg(m_limits.cardBytes >> 10);
+            m_wrote = true;
+            if (!row)
+                saveRow(card.href, std::nullopt, QString(), m_listedTags.value(card.href), QByteArray(), QString(),
+                        store::kSyncUnreadable);
+            return;
+        }
         ReadProblems problems;
         std::vector<Contact> contacts;
         QString why;
@@ -356,8 +367,10 @@ private:
         const Changes changes = m_dav.changesSince(m_link.collection, m_link.token);
         QStringList wanted;
         QSet<QString> listed;
+        m_listedTags.clear();
         for (const auto &[href, etag] : changes.changed) {
             listed.insert(href);
+            m_listedTags.insert(href, etag);
             const auto it = rows.find(href);
             if (it == rows.end() || it->second.etag != etag || etag.isEmpty())
                 wanted << href;
@@ -371,6 +384,22 @@ private:
             for (const auto &[href, r] : rows)
                 if (r.status != store::kSyncSending && !listed.contains(href))
                     removed << href;
+        // Deletes need evidence: an entry changed here since the last sync stays (and goes up
+        // again), and a listing that would take more than a share of the book stops the sync
+        // until the user says so.
+        int doomed = 0;
+        for (const QString &href : removed)
+            if (const auto it = rows.find(href); it != rows.end() && it->second.entryId
+                && local.count(*it->second.entryId) && !changedHere.contains(*it->second.entryId))
+                ++doomed;
+        if (doomed > 1 && doomed * kMassDeleteShare > qsizetype(local.size()) && !m_options.allowMassDelete)
+            throw SyncError(SyncError::MassDelete,
+                            QStringLiteral("The server's address book no longer holds %1 of the %2 entries of the %3 "
+                                           "Phone Book. Nothing was deleted and nothing else synced; the deletes are "
+                                           "made only once you confirm them.")
+                                .arg(doomed)
+                                .arg(local.size())
+                                .arg(m_book));
 
         const int batch = 250;
         for (qsizetype start = 0; start < wanted.size(); start += batch) {
@@ -396,6 +425,8 @@ private:
             if (r.entryId && local.count(*r.entryId) && !changedHere.contains(*r.entryId)) {
                 store::deleteEntry(m_db, m_book, *r.entryId);
                 ++m_summary.receivedDeleted;
+            } else if (r.entryId && local.count(*r.entryId)) {
+                m_summary.keptDeleted << local.at(*r.entryId).label;
             }
             dropRow(href);
         }
@@ -550,6 +581,9 @@ private:
     QString m_book;
     CardDavClient &m_dav;
     const SyncProgress &m_progress;
+    SyncOptions m_options;
+    Limits m_limits;
+    QHash<QString, QByteArray> m_listedTags; // the ETag of each card of the last listing
     QString m_entries, m_numbers, m_cards;
     store::PhoneTypeList m_types;
     Link m_link;
@@ -585,12 +619,22 @@ QString SyncSummary::text(const QString &book) const
     t += store::listed(QStringLiteral("Fields shortened to fit (the server keeps them whole)"), shortened);
     t += store::listed(QStringLiteral("Cards that could not be read (left on the server as they are)"), skipped);
     t += store::listed(QStringLiteral("Contact groups (left on the server as they are)"), groups);
+    t += store::listed(QStringLiteral("Deleted on the server but changed here (kept, and sent again)"), keptDeleted);
+    QStringList shown;
+    for (const QString &href : outside)
+        shown << store::shownValue(href);
+    t += store::listed(QStringLiteral("Addresses outside the address book (passed over)"), shown);
+    shown.clear();
+    for (const QString &href : notAsked)
+        shown << store::shownValue(href);
+    t += store::listed(QStringLiteral("Cards the server sent unasked or twice (passed over)"), shown);
     return t;
 }
 
-SyncSummary synchronise(store::Database &db, const QString &book, CardDavClient &client, const SyncProgress &progress)
+SyncSummary synchronise(store::Database &db, const QString &book, CardDavClient &client, const SyncProgress &progress,
+                        const SyncOptions &options)
 {
-    return Engine(db, book, client, progress).run();
+    return Engine(db, book, client, progress, options).run();
 }
 
 } // namespace carddav

@@ -33,6 +33,8 @@ struct SyncSummary {
     QStringList shortened;
     QStringList skipped;            // cards that could not be read
     QStringList groups;             // contact groups, which are no entries
+    QStringList keptDeleted;        // deleted there, changed here: kept
+    QStringList outside, notAsked;  // hrefs the server named outside the address book, or sent unasked
 
     bool complete() const { return skipped.isEmpty() && numbersNotImported.isEmpty(); }
     QString text(const QString &book) const;
@@ -44,8 +46,15 @@ using SyncProgress = std::function<bool(const QString &step, int done, int total
 // Marks the Comment of the local version kept beside the server's.
 inline const QString kConflictMark = QStringLiteral("(conflict copy)");
 
+// A sync that would delete more than a quarter of the book's entries stops (SyncError
+// MassDelete) unless allowed.
+inline constexpr int kMassDeleteShare = 4;
+struct SyncOptions {
+    bool allowMassDelete = false;
+};
+
 // SyncError from the server, store::DbError from the file (a full phone book among them).
 SyncSummary synchronise(store::Database &db, const QString &book, CardDavClient &client,
-                        const SyncProgress &progress = {});
+                        const SyncProgress &progress = {}, const SyncOptions &options = {});
 
 } // namespace carddav

@@ -574,6 +574,142 @@ private slots:
         QCOMPARE(read.front().fields[interchange::Comment], QStringLiteral("Caf\u00e9"));
     }
 
+    void hostileServer_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::addColumn<QString>("mode"); // how hostile_dav.py misbehaves
+        const std::pair<const char *, const char *> rows[] = {
+            {"redirect to another host", "redirect"}, {"hrefs outside the collection", "outside"},
+            {"extra and repeated cards", "extra"},    {"endless body", "endless"},
+            {"trickling body", "trickle"},            {"huge card", ""},
+            {"listing omits an edited card", ""},     {"mass delete", ""},
+            {"group card", ""}};
+        for (const auto &[attack, mode] : rows)
+            QTest::newRow(attack) << QString::fromLatin1(attack) << QString::fromLatin1(mode);
+    }
+
+    // A server that means harm: whatever it answers, the password goes to no other server, memory
+    // stays bounded, and the book ends as it should.
+    void hostileServer()
+    {
+        QFETCH(QString, attack);
+        QFETCH(QString, mode);
+        HostileDav dav(m_db->appDir() + QStringLiteral("hostile"));
+        HostileDav elsewhere(m_db->appDir() + QStringLiteral("elsewhere"));
+        QVERIFY2(dav.start(), qPrintable(dav.log()));
+        QVERIFY2(elsewhere.start(), qPrintable(elsewhere.log()));
+        dav.set(QStringLiteral("other"), QString::number(elsewhere.port()));
+        saveLink(m_db->db, m_book, {dav.url(), dav.collection(), kUser, QString()});
+        for (int i = 1; i <= 4; ++i)
+            dav.putCard(QStringLiteral("p%1.vcf").arg(i),
+                        card(QStringLiteral("p%1").arg(i), QStringLiteral("Person%1").arg(i), QStringLiteral("P")));
+        const QString entries = store::quoteIdentifier(store::entryTable(m_book));
+        auto count = [&] { return m_db->db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(entries)).toInt(); };
+        Limits limits;
+        limits.answerBytes = 4 << 20;
+        limits.cardBytes = 256 << 10;
+        limits.requestSeconds = 3;
+        auto hostileSync = [&](const SyncOptions &options = {}) {
+            CardDavClient client(dav.url(), kUser, [] { return kPassword; });
+            client.setLimits(limits);
+            return synchronise(m_db->db, m_book, client, {}, options);
+        };
+        auto failure = [&](SyncError::Kind kind) {
+            try {
+                hostileSync();
+            } catch (const SyncError &e) {
+                if (e.kind() == kind)
+                    return e.message();
+                return QStringLiteral("another error: ") + e.message();
+            }
+            return QStringLiteral("no error");
+        };
+        const qint64 peakBefore = peakMemory();
+        dav.set(QStringLiteral("mode"), mode);
+        if (attack == QLatin1String("redirect to another host")) {
+            const QString why = failure(SyncError::Outside);
+            QVERIFY2(why.contains(QStringLiteral("another server")), qPrintable(why));
+            QCOMPARE(count(), 0);
+        } else if (attack == QLatin1String("hrefs outside the collection")) {
+            const SyncSummary s = hostileSync();
+            QCOMPARE(count(), 4);
+            QCOMPARE(s.outside.size(), 3);
+            QVERIFY(s.text(m_book).contains(QStringLiteral("Addresses outside the address book")));
+            for (const QJsonObject &r : dav.requests())
+                QVERIFY2(r[QStringLiteral("path")].toString().startsWith(QStringLiteral("/dav/book/"))
+                             && !r[QStringLiteral("path")].toString().contains(QStringLiteral("/sub/")),
+                         qPrintable(r[QStringLiteral("path")].toString()));
+        } else if (attack == QLatin1String("extra and repeated cards")) {
+            const SyncSummary s = hostileSync();
+            QCOMPARE(count(), 4);
+            QCOMPARE(s.receivedNew, 4);
+            QVERIFY(!s.notAsked.isEmpty());
+            QCOMPARE(dav.cardCount(), 4); // nothing taken twice went back up
+            for (const QJsonObject &r : dav.requests())
+                QVERIFY(r[QStringLiteral("method")].toString() != QLatin1String("PUT"));
+        } else if (attack == QLatin1String("endless body")) {
+            const QString why = failure(SyncError::TooLarge);
+            QVERIFY2(why.contains(QStringLiteral("larger than 4 MB")), qPrintable(why));
+            QCOMPARE(count(), 0);
+        } else if (attack == QLatin1String("trickling body")) {
+            const QString why = failure(SyncError::TooSlow);
+            QVERIFY2(why.contains(QStringLiteral("longer than 3 seconds")), qPrintable(why));
+            QCOMPARE(count(), 0);
+        } else if (attack == QLatin1String("huge card")) {
+            dav.putCard(QStringLiteral("huge.vcf"), card(QStringLiteral("huge"), QStringLiteral("Huge"), QStringLiteral("H"),
+                                                         QStringLiteral("NOTE:%1\r\n").arg(QString(5 << 20, QLatin1Char('x')))));
+            const SyncSummary s = hostileSync();
+            QCOMPARE(count(), 4);
+            QCOMPARE(s.skipped.size(), 1);
+            QVERIFY2(s.skipped.front().contains(QStringLiteral("huge.vcf: larger than 256 KB")), qPrintable(s.skipped.front()));
+            // Not read again while it stays as it is.
+            QCOMPARE(hostileSync().skipped.size(), 0);
+        } else if (attack == QLatin1String("listing omits an edited card")) {
+            QCOMPARE(hostileSync().receivedNew, 4);
+            m_db->db.execute(QStringLiteral("UPDATE %1 SET Comment = 'edited here' WHERE LastName = 'Person1'").arg(entries));
+            dav.set(QStringLiteral("omit"), QStringLiteral("p1.vcf p2.vcf"));
+            const SyncSummary s = hostileSync();
+            // The edited entry stays and goes up again; the other one left out was deleted there.
+            QCOMPARE(field(QStringLiteral("Person1"), QStringLiteral("Comment")), QStringLiteral("edited here"));
+            QCOMPARE(entryIdOf(QStringLiteral("Person2")), 0);
+            QCOMPARE(s.keptDeleted, QStringList{QStringLiteral("P Person1")});
+            QCOMPARE(s.sentNew, 1);
+            QCOMPARE(count(), 3);
+        } else if (attack == QLatin1String("mass delete")) {
+            QCOMPARE(hostileSync().receivedNew, 4);
+            for (int i = 1; i <= 3; ++i)
+                dav.removeCard(QStringLiteral("p%1.vcf").arg(i));
+            const QString why = failure(SyncError::MassDelete);
+            QVERIFY2(why.contains(QStringLiteral("no longer holds 3 of the 4 entries")), qPrintable(why));
+            QCOMPARE(count(), 4);
+            SyncOptions allowed;
+            allowed.allowMassDelete = true;
+            QCOMPARE(hostileSync(allowed).receivedDeleted, 3);
+            QCOMPARE(count(), 1);
+        } else if (attack == QLatin1String("group card")) {
+            const QByteArray group = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:g1\r\nFN:Family\r\nN:Family;;;;\r\n"
+                                     "X-ADDRESSBOOKSERVER-KIND:group\r\nX-ADDRESSBOOKSERVER-MEMBER:urn:uuid:p1\r\nEND:VCARD\r\n";
+            const QByteArray kind4 = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:g2\r\nFN:Work\r\nKIND:group\r\nEND:VCARD\r\n";
+            dav.putCard(QStringLiteral("g1.vcf"), group);
+            dav.putCard(QStringLiteral("g2.vcf"), kind4);
+            const SyncSummary s = hostileSync();
+            QCOMPARE(count(), 4);
+            QCOMPARE(s.groups.size(), 2);
+            QVERIFY(s.complete());
+            QCOMPARE(entryIdOf(QStringLiteral("Family")), 0);
+            hostileSync();
+            QCOMPARE(dav.card(QStringLiteral("g1.vcf")), group);
+            QCOMPARE(dav.card(QStringLiteral("g2.vcf")), kind4);
+        }
+        // No request went elsewhere, and none carried the password anywhere but to the server chosen.
+        QVERIFY(elsewhere.requests().isEmpty());
+        for (const QJsonObject &r : dav.requests())
+            QCOMPARE(r[QStringLiteral("host")].toString(), QStringLiteral("127.0.0.1:%1").arg(dav.port()));
+        QVERIFY2(peakMemory() - peakBefore < (256 << 20), qPrintable(QString::number(peakMemory() - peakBefore)));
+        QCOMPARE(m_db->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QVERIFY(!passwordInFile());
+    }
+
     void plainHttpOnlyOnThisMachine_data()
     {
         QTest::addColumn<QString>("address");
@@ -671,6 +807,18 @@ private slots:
     }
 
 private:
+    // The most memory this process has held so far (bytes).
+    static qint64 peakMemory()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+        return 0;
+    }
+
     // The password never reaches the database file.
     bool passwordInFile()
     {
