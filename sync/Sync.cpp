@@ -8,7 +8,10 @@
 #include "store/Schema.h"
 #include "store/Summary.h"
 
+#include <QCryptographicHash>
 #include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <map>
@@ -27,7 +30,41 @@ std::optional<Link> readLink(store::Database &db, const QString &book)
         QStringLiteral("SELECT Server, Collection, UserName, SyncToken FROM %1 LIMIT 1").arg(quoteIdentifier(table)));
     if (!q.next())
         return std::nullopt;
-    return Link{QUrl(q.value(0).toString()), QUrl(q.value(1).toString()), q.value(2).toString(), q.value(3).toString()};
+    // A password an older version kept in the address is never used or shown.
+    return Link{QUrl(q.value(0).toString()).adjusted(QUrl::RemoveUserInfo),
+                QUrl(q.value(1).toString()).adjusted(QUrl::RemoveUserInfo), q.value(2).toString(), q.value(3).toString()};
+}
+
+namespace {
+QString linkKey(const Link &link)
+{
+    const QByteArray text = (originOf(link.server) + QLatin1Char('\n') + link.collection.toString(QUrl::RemoveUserInfo)
+                             + QLatin1Char('\n') + link.user)
+                                .toUtf8();
+    return QStringLiteral("confirmed/") + QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+QSettings confirmations()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Ondrevo/SyncLinks.ini"),
+            QSettings::IniFormat};
+}
+} // namespace
+
+bool linkConfirmed(const Link &link) { return confirmations().value(linkKey(link)).toBool(); }
+
+void confirmLink(const Link &link)
+{
+    QSettings settings = confirmations();
+    settings.setValue(linkKey(link), true);
+    settings.sync();
+}
+
+QString describeLink(const Link &link)
+{
+    return QStringLiteral("the address book %1 on %2 as %3")
+        .arg(link.collection.path(), link.server.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery),
+             link.user.isEmpty() ? QStringLiteral("no user") : link.user);
 }
 
 void saveLink(store::Database &db, const QString &book, const Link &link)
@@ -48,7 +85,8 @@ void saveLink(store::Database &db, const QString &book, const Link &link)
     db.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(links)));
     db.execute(QStringLiteral("INSERT INTO %1 (Server, Collection, UserName, SyncToken) VALUES (?1, ?2, ?3, ?4)")
                    .arg(quoteIdentifier(links)),
-               {link.server.toString(), link.collection.toString(), link.user, link.token});
+               {link.server.toString(QUrl::RemoveUserInfo), link.collection.toString(QUrl::RemoveUserInfo), link.user,
+                link.token});
     transaction.commit();
 }
 

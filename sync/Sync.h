@@ -25,6 +25,14 @@ std::optional<Link> readLink(store::Database &db, const QString &book);
 void saveLink(store::Database &db, const QString &book, const Link &link);
 void removeLink(store::Database &db, const QString &book);
 
+// A link travels inside the database file, so a received file could send the user's entries
+// and password to its author's server: a link is used only once confirmed on this machine. The
+// confirmations live in the user's own settings (~/.config/Ondrevo/SyncLinks.ini), never in the file.
+bool linkConfirmed(const Link &link);
+void confirmLink(const Link &link);
+// "the address book /ann/friends/ on https://dav.example.org as ann": server and user, no secret.
+QString describeLink(const Link &link);
+
 struct SyncSummary {
     int sentNew = 0, sentChanged = 0, sentDeleted = 0;
     int receivedNew = 0, receivedChanged = 0, receivedDeleted = 0;

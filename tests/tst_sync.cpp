@@ -776,7 +776,11 @@ private slots:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
                 env.remove(QString::fromLatin1(name));
-            env.insert(QStringLiteral("ONDREVO_PASSWORD"), password);
+            if (password.isNull())
+                env.remove(QStringLiteral("ONDREVO_PASSWORD"));
+            else
+                env.insert(QStringLiteral("ONDREVO_PASSWORD"), password);
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_db->appDir() + QStringLiteral("config"));
             p.setProcessEnvironment(env);
             p.start(QStringLiteral(ONDREVO_EXE), QStringList{QStringLiteral("--database"), m_db->database()} + args);
             p.waitForFinished(60000);
@@ -804,9 +808,62 @@ private slots:
         QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--format"), QStringLiteral("csv")}, kPassword,
                      &out, &err),
                  2);
+
+        // A link that came with the file (made on another machine) is not used until named here.
+        QDir(m_db->appDir() + QStringLiteral("config")).removeRecursively();
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 1);
+        QVERIFY2(err.contains(QStringLiteral("not made on this machine")) && err.contains(QStringLiteral("as ann")),
+                 qPrintable(err));
+        // A password written in the address is used, and neither stored nor printed.
+        QUrl withPassword = m_server->url();
+        withPassword.setUserName(kUser);
+        withPassword.setPassword(kPassword);
+        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--server"), withPassword.toString()}, QString(),
+                     &out, &err),
+                 0);
+        QVERIFY2(!(out + err).contains(QStringLiteral("s3cret")), qPrintable(out + err));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 0);
+        // A server that lost most of the book: nothing deleted until --allow-mass-delete.
+        {
+            store::Database db;
+            store::OpenPhoneDatabase(db, m_db->database());
+            const std::optional<Link> link = readLink(db, m_book);
+            QVERIFY(link);
+            QVERIFY(link->server.password().isEmpty() && link->server.userName().isEmpty());
+            for (int i = 2; i <= 5; ++i)
+                db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName) VALUES (?1, ?2)")
+                               .arg(store::quoteIdentifier(store::entryTable(m_book))),
+                           {i, QStringLiteral("Extra%1").arg(i)});
+        }
+        QVERIFY(!passwordInFile());
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 0);
+        m_collection = readLinkOf(m_db->database()); // the address book the first run made
+        for (const auto &[href, text] : serverCards())
+            if (text.contains("Extra"))
+                QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("DELETE"), m_server->url(href).toString()}), 200);
+        QVERIFY2(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err) == 1, qPrintable(out + err));
+        QVERIFY2(err.contains(QStringLiteral("no longer holds 4 of the 5 entries")) && err.contains(QStringLiteral("--allow-mass-delete")),
+                 qPrintable(err));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--allow-mass-delete")}, kPassword, &out, &err), 0);
+        QVERIFY2(out.contains(QStringLiteral("0 new, 0 changed and 4 deleted entries received")), qPrintable(out + err));
+        // The address book gone: the message names the way out, and --unlink takes it.
+        QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("DELETE"), readLinkOf(m_db->database()).toString()}), 200);
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 1);
+        QVERIFY2(err.contains(QStringLiteral("--relink")) && err.contains(QStringLiteral("--unlink")), qPrintable(err));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--unlink")}, kPassword, &out, &err), 0);
+        QVERIFY(!readLinkOf(m_db->database()).isValid());
     }
 
 private:
+    // The collection a database's link names (invalid when unlinked), read on a connection of its own.
+    QUrl readLinkOf(const QString &file)
+    {
+        store::Database db;
+        store::OpenPhoneDatabase(db, file);
+        const std::optional<Link> link = readLink(db, m_book);
+        return link ? link->collection : QUrl();
+    }
+
     // The most memory this process has held so far (bytes).
     static qint64 peakMemory()
     {
