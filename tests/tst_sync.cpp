@@ -574,6 +574,105 @@ private slots:
         QCOMPARE(read.front().fields[interchange::Comment], QStringLiteral("Caf\u00e9"));
     }
 
+    void fidelity_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("edit");      // "Field=value" or "number N=digits"
+        QTest::addColumn<QString>("prefix");    // the line that edit rewrites, by its start
+        QTest::addColumn<QStringList>("lines"); // what stands there afterwards
+        for (const char *server : {"radicale", "xandikos"}) {
+            const QString s = QString::fromLatin1(server);
+            QTest::addRow("%s: first name", server)
+                << s << "FirstName=Maxine" << "N:"
+                << QStringList{QStringLiteral("N:Vandenberghe-Oppenheimer;Maxine;;;"),
+                               QStringLiteral("FN:Maxine Vandenberghe-Oppenheimer")};
+            QTest::addRow("%s: city", server)
+                << s << "City=Chicago" << "ADR"
+                << QStringList{QStringLiteral("ADR;TYPE=HOME:;;1234 Extraordinarily Long Boulevard Northwest;Chicago;IL;62701;USA")};
+            QTest::addRow("%s: company", server)
+                << s << "Company=Acme" << "ORG" << QStringList{QStringLiteral("ORG:Acme;Research")};
+            QTest::addRow("%s: one number", server)
+                << s << "number 1=6175550199" << "TEL;TYPE=HOME" << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0199")};
+            QTest::addRow("%s: comment", server)
+                << s << "Comment=Th\u00e9" << "NOTE" << QStringList{QStringLiteral("NOTE:Th\u00e9")};
+        }
+    }
+
+    // A card holding more than the phone book can (a long name, street and company, labelled
+    // numbers, a photo, a birthday, a mislabelled charset), synced down, edited here and synced up:
+    // on a real server, the card afterwards is the one before with the edited lines alone changed.
+    // A second card with an emoji at the end of a name of 20 characters comes down whole.
+    void fidelity()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, edit);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, lines);
+        std::unique_ptr<Xandikos> xandikos;
+        QUrl serverUrl = m_server->url(), collection = m_collection;
+        if (server == QLatin1String("xandikos")) {
+            xandikos = std::make_unique<Xandikos>(m_db->appDir() + QStringLiteral("xandikos"));
+            QVERIFY2(xandikos->start(), qPrintable(xandikos->log()));
+            serverUrl = xandikos->url();
+            collection = xandikos->collection();
+            saveLink(m_db->db, m_book, {serverUrl, collection, kUser, QString()});
+        }
+        const QByteArray rich = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:fid-1\r\nN:Vandenberghe-Oppenheimer;Max;;;\r\n"
+                                "FN:Max Vandenberghe-Oppenheimer\r\nORG:Extraordinarily Long Company Name Incorporated;Research\r\n"
+                                "ADR;TYPE=HOME:;;1234 Extraordinarily Long Boulevard Northwest;Springfield;IL;62701;USA\r\n"
+                                "item1.TEL;TYPE=CELL;TYPE=pref:(617) 555-0101\r\nitem1.X-ABLabel:Lake house\r\n"
+                                "TEL;TYPE=HOME,VOICE:617-555-0102\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\n"
+                                "BDAY:1980-02-29\r\nNOTE;CHARSET=ISO-8859-1:Caf\xc3\xa9 au lait\r\nEND:VCARD\r\n";
+        const QString emojiName = QStringLiteral("Abcdefghijklmnopqr\U0001F600"); // 20 characters, 21 UTF-16 units
+        const QByteArray emoji = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:fid-2\r\nN:" + emojiName.toUtf8() + ";Zo\xc3\xab;;;\r\nFN:Zo\xc3\xab "
+            + emojiName.toUtf8() + "\r\nEND:VCARD\r\n";
+        auto url = [&](const QString &name) { return serverUrl.resolved(QUrl(collection.path() + name)).toString(); };
+        auto get = [&](const QString &name) {
+            QByteArray text;
+            curl({url(name)}, &text);
+            QStringList all;
+            for (const QByteArray &l : interchange::contentLines(text))
+                all << QString::fromUtf8(l);
+            return all;
+        };
+        for (const auto &[name, text] : {std::pair{QStringLiteral("fid-1.vcf"), rich}, std::pair{QStringLiteral("fid-2.vcf"), emoji}})
+            QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("PUT"), QStringLiteral("--data-binary"), QStringLiteral("@-"),
+                           QStringLiteral("-H"), QStringLiteral("Content-Type: text/vcard"), url(name)},
+                          nullptr, text)
+                         / 100,
+                     2);
+        auto dav = std::make_unique<CardDavClient>(serverUrl, kUser, [] { return kPassword; });
+        const SyncSummary first = synchronise(m_db->db, m_book, *dav);
+        QCOMPARE(first.receivedNew, 2);
+        QCOMPARE(field(emojiName, QStringLiteral("LastName")), emojiName); // whole, not shortened
+        QCOMPARE(field(QStringLiteral("Vandenberghe-Oppenhe"), QStringLiteral("Comment")), QStringLiteral("Caf\u00e9 au lait"));
+        const QStringList before = get(QStringLiteral("fid-1.vcf")), emojiBefore = get(QStringLiteral("fid-2.vcf"));
+
+        const QString entries = store::quoteIdentifier(store::entryTable(m_book));
+        const int id = entryIdOf(QStringLiteral("Vandenberghe-Oppenhe"));
+        const QString what = edit.section(QLatin1Char('='), 0, 0), value = edit.section(QLatin1Char('='), 1);
+        if (what.startsWith(QLatin1String("number ")))
+            m_db->db.execute(QStringLiteral("UPDATE %1 SET PhoneNumber = ?1 WHERE EntryID = ?2 AND PhoneNumber = '6175550102'")
+                                 .arg(store::quoteIdentifier(store::numberTable(m_book))),
+                             {value, id});
+        else
+            m_db->db.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE EntryID = ?%3").arg(entries, what).arg(2), {value, id});
+        dav = std::make_unique<CardDavClient>(serverUrl, kUser, [] { return kPassword; });
+        const SyncSummary second = synchronise(m_db->db, m_book, *dav);
+        QCOMPARE(second.sentChanged, 1);
+
+        QStringList expected = before;
+        expected.removeIf([&](const QString &l) {
+            return l.startsWith(prefix) || (prefix == QLatin1String("N:") && l.startsWith(QLatin1String("FN:")));
+        });
+        expected << lines;
+        QStringList after = get(QStringLiteral("fid-1.vcf"));
+        expected.sort();
+        after.sort();
+        QCOMPARE(after, expected);
+        QCOMPARE(get(QStringLiteral("fid-2.vcf")), emojiBefore);
+    }
+
     void hostileServer_data()
     {
         QTest::addColumn<QString>("attack");
