@@ -110,7 +110,7 @@ bool TMain::linkSyncBook(const QString &book, const QString &server, const QStri
         const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(text);
         const QString pw = password.isEmpty() ? written.password : password;
         BusyCursor busy;
-        carddav::CardDavClient finder(url, name.isEmpty() ? written.user : name, [pw] { return pw; }, true);
+        carddav::CardDavClient finder(url, name.isEmpty() ? written.user : name, [pw] { return QString(pw); }, true);
         return finder.discover();
     });
     if (!server.isEmpty())
@@ -131,7 +131,7 @@ bool TMain::linkSyncBook(const QString &book, const QString &server, const QStri
             client->cancel();
     });
     const bool ok = reportErrors(*m_messages, [&] {
-        client = std::make_unique<carddav::CardDavClient>(url, name, [pw] { return pw; }, true);
+        client = std::make_unique<carddav::CardDavClient>(url, name, [pw] { return QString(pw); }, true);
         QUrl collection = dialog.chosen();
         if (collection.isEmpty()) {
             client->discover();
@@ -240,7 +240,7 @@ void TMain::Sync1Click()
     const QString typed = typedPassword;
     auto password = [this, server, user, typed] {
         if (!typed.isEmpty())
-            return typed;
+            return QString(typed);
         const carddav::KeyringAnswer kept = carddav::readPassword(server, user);
         if (kept.found)
             return kept.password;

@@ -214,7 +214,7 @@ QUrl CardDavClient::resolve(const QString &href) const { return m_server.resolve
 
 QUrl CardDavClient::sameOrigin(const QString &href) const
 {
-    const QUrl url = resolve(href);
+    QUrl url = resolve(href);
     if (originOf(url) != originOf(m_server))
         throw SyncError(SyncError::Outside,
                         QStringLiteral("The server named an address on another server (%1); only %2 is used.")
@@ -467,7 +467,7 @@ Changes CardDavClient::changesSince(const QUrl &collection, const QString &token
         if (trimmedPath(collection.resolved(QUrl(r.href))) == trimmedPath(collection)
             && originOf(collection.resolved(QUrl(r.href))) == originOf(collection))
             return QString();
-        const QString href = memberHref(collection, r.href);
+        QString href = memberHref(collection, r.href);
         if (href.isEmpty() || seen.contains(href))
             return QString();
         seen.insert(href);

@@ -372,7 +372,7 @@ private:
         for (const QByteArray &l : m_added)
             used.insert(lineOf(l).group);
         for (int i = 1;; ++i) {
-            const QByteArray g = "item" + QByteArray::number(i);
+            QByteArray g = "item" + QByteArray::number(i);
             if (!used.contains(g.toUpper()))
                 return g;
         }

@@ -430,7 +430,7 @@ private:
             if (const auto it = rows.find(href); it != rows.end() && it->second.entryId
                 && local.count(*it->second.entryId) && !changedHere.contains(*it->second.entryId))
                 ++doomed;
-        if (doomed > 1 && doomed * kMassDeleteShare > qsizetype(local.size()) && !m_options.allowMassDelete)
+        if (doomed > 1 && qsizetype(doomed) * kMassDeleteShare > qsizetype(local.size()) && !m_options.allowMassDelete)
             throw SyncError(SyncError::MassDelete,
                             QStringLiteral("The server's address book no longer holds %1 of the %2 entries of the %3 "
                                            "Phone Book. Nothing was deleted and nothing else synced; the deletes are "
