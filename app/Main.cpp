@@ -1,6 +1,5 @@
 #include "Main.h"
 
-
 #include "BoxMessages.h"
 #include "Icons.h"
 #include "phonebook/PhoneBook.h"

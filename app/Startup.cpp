@@ -251,16 +251,17 @@ int runSync(const Options &options, store::Database &db, const QString &book)
         carddav::removeLink(db, book);
         if (!passwordShared(db, book, *link))
             carddav::forgetPassword(link->server, link->user);
-        std::fprintf(stdout, "%s is no longer linked to %s.\n", qPrintable(book), qPrintable(carddav::describeLink(*link)));
+        std::fprintf(stdout, "%s is no longer linked to %s.\n", qPrintable(book),
+                     qPrintable(carddav::describeLink(*link)));
         return 0;
     }
     // A password written in the address is used, kept in the keyring, and never stored or printed.
     const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(options.server);
     const QUrl server = options.server.isEmpty() ? link->server : carddav::CardDavClient::serverUrl(options.server);
     const QString user = !options.user.isEmpty() ? options.user
-        : !written.user.isEmpty()                 ? written.user
-        : link                                    ? link->user
-                                                  : QString();
+        : !written.user.isEmpty()                ? written.user
+        : link                                   ? link->user
+                                                 : QString();
     // The same rule as in the window: plain HTTP to another machine only when the user said so.
     if (server.scheme() == QLatin1String("http") && !carddav::CardDavClient::isLocal(server) && !options.allowHttp)
         throw carddav::SyncError(carddav::SyncError::Insecure,
@@ -279,8 +280,9 @@ int runSync(const Options &options, store::Database &db, const QString &book)
     PasswordAsker asker{server, user, written.password, false, QString()};
     carddav::CardDavClient client(server, user, std::ref(asker), true);
     const bool fresh = !link || options.relink
-        || (!options.server.isEmpty() && (carddav::originOf(link->server) != carddav::originOf(server)
-                                          || link->server.path() != server.path() || link->user != user));
+        || (!options.server.isEmpty()
+            && (carddav::originOf(link->server) != carddav::originOf(server) || link->server.path() != server.path()
+                || link->user != user));
     if (fresh) {
         // The server's address may be the address book itself; else the user's book of this
         // name, made when there is none.
@@ -312,12 +314,14 @@ int runSync(const Options &options, store::Database &db, const QString &book)
         summary = carddav::synchronise(db, book, client, {}, syncOptions);
     } catch (const carddav::SyncError &e) {
         if (e.kind() == carddav::SyncError::MassDelete)
-            throw carddav::SyncError(e.kind(), e.message() + QStringLiteral(" Give --allow-mass-delete to delete them."));
+            throw carddav::SyncError(e.kind(),
+                                     e.message() + QStringLiteral(" Give --allow-mass-delete to delete them."));
         if (e.kind() == carddav::SyncError::NotFound || e.kind() == carddav::SyncError::Refused)
-            throw carddav::SyncError(e.kind(), e.message()
-                                                   + QStringLiteral(" Link the book anew with --relink --server URL "
-                                                                    "--user NAME, keep a new password with "
-                                                                    "--change-password, or remove the link with --unlink."));
+            throw carddav::SyncError(e.kind(),
+                                     e.message()
+                                         + QStringLiteral(" Link the book anew with --relink --server URL "
+                                                          "--user NAME, keep a new password with "
+                                                          "--change-password, or remove the link with --unlink."));
         throw;
     }
     std::fprintf(stdout, "%s\n", qPrintable(summary.text(book)));

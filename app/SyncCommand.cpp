@@ -86,7 +86,6 @@ void TMain::SyncUnderWay::cancel()
     m_cancel();
 }
 
-
 // Plain HTTP to another machine only when the user says so, each time; the command line asks
 // for --allow-http in the same place.
 bool TMain::plainHttpAllowed(const QUrl &server)
@@ -110,7 +109,8 @@ bool TMain::linkSyncBook(const QString &book, const QString &server, const QStri
         const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(text);
         const QString pw = password.isEmpty() ? written.password : password;
         BusyCursor busy;
-        carddav::CardDavClient finder(url, name.isEmpty() ? written.user : name, [pw] { return QString(pw); }, true);
+        carddav::CardDavClient finder(
+            url, name.isEmpty() ? written.user : name, [pw] { return QString(pw); }, true);
         return finder.discover();
     });
     if (!server.isEmpty())
@@ -131,7 +131,8 @@ bool TMain::linkSyncBook(const QString &book, const QString &server, const QStri
             client->cancel();
     });
     const bool ok = reportErrors(*m_messages, [&] {
-        client = std::make_unique<carddav::CardDavClient>(url, name, [pw] { return QString(pw); }, true);
+        client = std::make_unique<carddav::CardDavClient>(
+            url, name, [pw] { return QString(pw); }, true);
         QUrl collection = dialog.chosen();
         if (collection.isEmpty()) {
             client->discover();
@@ -246,7 +247,8 @@ void TMain::Sync1Click()
             return kept.password;
         const QString why = kept.problem.isEmpty()
             ? QStringLiteral("The keyring holds no password for %1.").arg(user)
-            : QStringLiteral("No keyring could be used (%1), so the password is asked for each time.").arg(kept.problem);
+            : QStringLiteral("No keyring could be used (%1), so the password is asked for each time.")
+                  .arg(kept.problem);
         return QInputDialog::getText(this, QStringLiteral("Password"),
                                      why + QStringLiteral("\nPassword for %1 on %2:").arg(user, server.host()),
                                      QLineEdit::Password);

@@ -154,7 +154,8 @@ QString originOf(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     const int port = url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
-    return scheme + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower() + QLatin1Char(':') + QString::number(port);
+    return scheme + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower() + QLatin1Char(':')
+        + QString::number(port);
 }
 
 CardDavClient::CardDavClient(const QUrl &server, const QString &user, PasswordSource password, bool allowPlainHttp)
@@ -262,8 +263,9 @@ DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QB
         throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
     // The password goes to the server the user chose and nowhere else.
     if (originOf(url) != originOf(m_server))
-        throw SyncError(SyncError::Outside, QStringLiteral("A request to %1 was refused: only %2 is used.")
-                                                .arg(url.toString(QUrl::RemoveUserInfo), originOf(m_server)));
+        throw SyncError(SyncError::Outside,
+                        QStringLiteral("A request to %1 was refused: only %2 is used.")
+                            .arg(url.toString(QUrl::RemoveUserInfo), originOf(m_server)));
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     req.setTransferTimeout(m_limits.silenceSeconds * 1000);
@@ -323,14 +325,16 @@ DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QB
     if (m_cancelled)
         throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
     if (broken == Broken::TooLarge)
-        throw SyncError(SyncError::TooLarge, QStringLiteral("The server's answer from %1 was larger than %2, the most a "
-                                                         "sync takes in one answer.")
-                                              .arg(url.path(), megabytes(most)));
+        throw SyncError(SyncError::TooLarge,
+                        QStringLiteral("The server's answer from %1 was larger than %2, the most a "
+                                       "sync takes in one answer.")
+                            .arg(url.path(), megabytes(most)));
     if (broken == Broken::TooSlow)
-        throw SyncError(SyncError::TooSlow, QStringLiteral("The server's answer from %1 took longer than %2 seconds, the "
-                                                         "most a sync waits for one answer.")
-                                              .arg(url.path())
-                                              .arg(m_limits.requestSeconds));
+        throw SyncError(SyncError::TooSlow,
+                        QStringLiteral("The server's answer from %1 took longer than %2 seconds, the "
+                                       "most a sync waits for one answer.")
+                            .arg(url.path())
+                            .arg(m_limits.requestSeconds));
     if (!sslProblems.isEmpty())
         throw SyncError(SyncError::Insecure, QStringLiteral("The server's certificate was not accepted: %1")
                                                  .arg(sslProblems.join(QStringLiteral("; "))));

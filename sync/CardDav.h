@@ -20,8 +20,19 @@ class SyncError : public std::runtime_error {
 public:
     // TooLarge, TooSlow: an answer past a sync's limits; Outside: the server pointed elsewhere.
     enum Kind {
-        Network, Refused, Forbidden, Precondition, Server, Malformed, Cancelled, Insecure, NotFound, TooLarge, TooSlow,
-        Outside, MassDelete
+        Network,
+        Refused,
+        Forbidden,
+        Precondition,
+        Server,
+        Malformed,
+        Cancelled,
+        Insecure,
+        NotFound,
+        TooLarge,
+        TooSlow,
+        Outside,
+        MassDelete
     };
     SyncError(Kind kind, const QString &message)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}

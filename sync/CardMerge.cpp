@@ -383,7 +383,8 @@ private:
         Line &l = m_lines[tel];
         if (!l.kept)
             return;
-        if (Line *old = first("X-ONDREVO-NOTES", [&](const Line &o) { return !l.group.isEmpty() && o.group == l.group; })) {
+        if (Line *old =
+                first("X-ONDREVO-NOTES", [&](const Line &o) { return !l.group.isEmpty() && o.group == l.group; })) {
             if (notes.isEmpty())
                 old->kept = false;
             else
@@ -498,7 +499,8 @@ private:
         std::vector<size_t> notesToSet;
         for (size_t n = 0; n < now.size(); ++n) {
             const ContactNumber *old = pairOfNow[n] >= 0 ? &was[size_t(pairOfNow[n])] : nullptr;
-            const auto line = old ? lineOfNumber.constFind(numberKey(old->number, old->extension)) : lineOfNumber.cend();
+            const auto line =
+                old ? lineOfNumber.constFind(numberKey(old->number, old->extension)) : lineOfNumber.cend();
             if (line == lineOfNumber.cend()) {
                 added.push_back(now[n]);
                 continue;

@@ -32,7 +32,8 @@ std::optional<Link> readLink(store::Database &db, const QString &book)
         return std::nullopt;
     // A password an older version kept in the address is never used or shown.
     return Link{QUrl(q.value(0).toString()).adjusted(QUrl::RemoveUserInfo),
-                QUrl(q.value(1).toString()).adjusted(QUrl::RemoveUserInfo), q.value(2).toString(), q.value(3).toString()};
+                QUrl(q.value(1).toString()).adjusted(QUrl::RemoveUserInfo), q.value(2).toString(),
+                q.value(3).toString()};
 }
 
 namespace {
@@ -41,12 +42,14 @@ QString linkKey(const Link &link)
     const QByteArray text = (originOf(link.server) + QLatin1Char('\n') + link.collection.toString(QUrl::RemoveUserInfo)
                              + QLatin1Char('\n') + link.user)
                                 .toUtf8();
-    return QStringLiteral("confirmed/") + QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+    return QStringLiteral("confirmed/")
+        + QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
 }
 
 QSettings confirmations()
 {
-    return {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Ondrevo/SyncLinks.ini"),
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + QStringLiteral("/Ondrevo/SyncLinks.ini"),
             QSettings::IniFormat};
 }
 } // namespace

@@ -184,8 +184,14 @@ public:
                               {script, QString::number(port()), m_folder});
     }
     QUrl collection() const { return url(QStringLiteral("/dav/book/")); }
-    void set(const QString &file, const QString &text) const { Radicale::writeFile(m_folder + QLatin1Char('/') + file, text.toUtf8()); }
-    void putCard(const QString &name, const QByteArray &text) const { Radicale::writeFile(m_folder + QStringLiteral("/cards/") + name, text); }
+    void set(const QString &file, const QString &text) const
+    {
+        Radicale::writeFile(m_folder + QLatin1Char('/') + file, text.toUtf8());
+    }
+    void putCard(const QString &name, const QByteArray &text) const
+    {
+        Radicale::writeFile(m_folder + QStringLiteral("/cards/") + name, text);
+    }
     void removeCard(const QString &name) const { QFile::remove(m_folder + QStringLiteral("/cards/") + name); }
     QByteArray card(const QString &name) const
     {

@@ -427,7 +427,8 @@ private slots:
     void mergeComponentByComponent_data()
     {
         QTest::addColumn<QByteArray>("lines"); // the card's properties between VERSION and END
-        QTest::addColumn<QString>("edit");     // "Field=value", "number N=digits", "type N=Type", "notes N=text", "drop N", "add=digits"
+        QTest::addColumn<QString>(
+            "edit"); // "Field=value", "number N=digits", "type N=Type", "notes N=text", "drop N", "add=digits"
         QTest::addColumn<QStringList>("written"); // lines the card must hold afterwards
         QTest::addColumn<QStringList>("gone");    // lines it must no longer hold
         const QByteArray longName = "N:Vandenberghe-Oppenheimer;Max;;;\r\nFN:Max Vandenberghe-Oppenheimer\r\n";
@@ -437,15 +438,18 @@ private slots:
                            QStringLiteral("FN:Maxine Vandenberghe-Oppenheimer")}
             << QStringList{QStringLiteral("N:Vandenberghe-Oppenhe;Maxine;;;")};
         QTest::newRow("city beside a long street")
-            << QByteArray(longName + "ADR;TYPE=home:;;1234 Extraordinarily Long Boulevard Northwest;Springfield;IL;62701;USA\r\n")
+            << QByteArray(
+                   longName
+                   + "ADR;TYPE=home:;;1234 Extraordinarily Long Boulevard Northwest;Springfield;IL;62701;USA\r\n")
             << "City=Chicago"
-            << QStringList{QStringLiteral("ADR;TYPE=home:;;1234 Extraordinarily Long Boulevard Northwest;Chicago;IL;62701;USA"),
+            << QStringList{QStringLiteral(
+                               "ADR;TYPE=home:;;1234 Extraordinarily Long Boulevard Northwest;Chicago;IL;62701;USA"),
                            QStringLiteral("N:Vandenberghe-Oppenheimer;Max;;;")}
             << QStringList{};
         QTest::newRow("street's first line, the second kept")
             << QByteArray("N:Lee;Ann;;;\r\nFN:Ann Lee\r\nADR:;Suite 5;1 Main St\\nBuilding B;Boston;MA;02101;\r\n")
-            << "Address1=2 Elm St"
-            << QStringList{QStringLiteral("ADR:;Suite 5;2 Elm St\\nBuilding B;Boston;MA;02101;")} << QStringList{};
+            << "Address1=2 Elm St" << QStringList{QStringLiteral("ADR:;Suite 5;2 Elm St\\nBuilding B;Boston;MA;02101;")}
+            << QStringList{};
         QTest::newRow("company beside a formatted name of its own")
             << QByteArray("N:Quincy;John;Adams;Dr.;Jr.\r\nFN:Dr. John Adams Quincy Jr.\r\nORG:Old Firm;Sales\r\n")
             << "Company=New Firm"
@@ -463,12 +467,14 @@ private slots:
         QTest::newRow("one number of labelled ones")
             << labelled << "number 1=6175550199"
             << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
-                           QStringLiteral("item1.X-ABLabel:Lake house"), QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0199")}
+                           QStringLiteral("item1.X-ABLabel:Lake house"),
+                           QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0199")}
             << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102")};
         QTest::newRow("a labelled number typed over")
             << labelled << "number 0=6175550111"
             << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0111"),
-                           QStringLiteral("item1.X-ABLabel:Lake house"), QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102")}
+                           QStringLiteral("item1.X-ABLabel:Lake house"),
+                           QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102")}
             << QStringList{};
         QTest::newRow("a number's type: pref and voice stay")
             << labelled << "type 0=Home"
@@ -482,28 +488,32 @@ private slots:
         QTest::newRow("a note in the number's group")
             << labelled << "notes 1=gate code 12"
             << QStringList{QStringLiteral("item2.TEL;TYPE=HOME,VOICE:617-555-0102"),
-                           QStringLiteral("item2.X-ONDREVO-NOTES:gate code 12"), QStringLiteral("item1.X-ABLabel:Lake house")}
+                           QStringLiteral("item2.X-ONDREVO-NOTES:gate code 12"),
+                           QStringLiteral("item1.X-ABLabel:Lake house")}
             << QStringList{};
         QTest::newRow("a number added beside the others")
             << labelled << "add=6175550123"
             << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
-                           QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102"), QStringLiteral("TEL;TYPE=VOICE:(617) 555-0123")}
+                           QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102"),
+                           QStringLiteral("TEL;TYPE=VOICE:(617) 555-0123")}
             << QStringList{};
         const QByteArray latin = "N:Lee;Ann;;;\r\nFN:Ann Lee\r\nNOTE;CHARSET=ISO-8859-1:Caf\xc3\xa9\r\n";
         QTest::newRow("a mislabelled charset rewritten in UTF-8")
-            << latin << "Comment=Caf\xc3\xa9 cr\xc3\xa8me"
-            << QStringList{QStringLiteral("NOTE:Caf\u00e9 cr\u00e8me")} << QStringList{QStringLiteral("NOTE;CHARSET=ISO-8859-1:Caf\u00e9")};
-        QTest::newRow("quoted-printable rewritten in UTF-8")
-            << QByteArray("N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\nFN:J\xc3\xbcrgen M\xc3\xbcller\r\n")
-            << "FirstName=Hans"
-            << QStringList{QStringLiteral("N:M\u00fcller;Hans;;;"), QStringLiteral("FN:Hans M\u00fcller")} << QStringList{};
+            << latin << "Comment=Caf\xc3\xa9 cr\xc3\xa8me" << QStringList{QStringLiteral("NOTE:Caf\u00e9 cr\u00e8me")}
+            << QStringList{QStringLiteral("NOTE;CHARSET=ISO-8859-1:Caf\u00e9")};
+        QTest::newRow("quoted-printable rewritten in UTF-8") << QByteArray(
+            "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\nFN:J\xc3\xbcrgen M\xc3\xbcller\r\n")
+                                                             << "FirstName=Hans"
+                                                             << QStringList{QStringLiteral("N:M\u00fcller;Hans;;;"),
+                                                                            QStringLiteral("FN:Hans M\u00fcller")}
+                                                             << QStringList{};
         QTest::newRow("a mislabelled line not edited stays")
             << latin << "City=Boston"
             << QStringList{QStringLiteral("NOTE;CHARSET=ISO-8859-1:Caf\u00e9"), QStringLiteral("ADR:;;;Boston;;;")}
             << QStringList{};
         QTest::newRow("an emptied company leaves the department")
-            << QByteArray("N:Lee;Ann;;;\r\nFN:Ann Lee\r\nORG:Acme;Sales\r\n") << "Company="
-            << QStringList{QStringLiteral("ORG:;Sales")} << QStringList{};
+            << QByteArray("N:Lee;Ann;;;\r\nFN:Ann Lee\r\nORG:Acme;Sales\r\n")
+            << "Company=" << QStringList{QStringLiteral("ORG:;Sales")} << QStringList{};
     }
     void mergeComponentByComponent()
     {
@@ -511,9 +521,11 @@ private slots:
         QFETCH(QString, edit);
         QFETCH(QStringList, written);
         QFETCH(QStringList, gone);
-        const QByteArray old = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u1\r\n" + lines + "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\nEND:VCARD\r\n";
+        const QByteArray old =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u1\r\n" + lines + "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\nEND:VCARD\r\n";
         interchange::ReadProblems problems;
-        interchange::Contact before = interchange::contactsFromCards(interchange::readVCards(old), problems, false).front();
+        interchange::Contact before =
+            interchange::contactsFromCards(interchange::readVCards(old), problems, false).front();
         QStringList shortened;
         interchange::fitToColumns(before, shortened); // as the book holds it
         interchange::Contact now = before;
@@ -546,7 +558,8 @@ private slots:
         for (const char *kept : {"UID:u1", "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ", "VERSION:3.0"})
             QVERIFY2(got.contains(QString::fromLatin1(kept)), kept);
         // Read back, the card gives the entry as it is now.
-        interchange::Contact back = interchange::contactsFromCards(interchange::readVCards(merged), problems, false).front();
+        interchange::Contact back =
+            interchange::contactsFromCards(interchange::readVCards(merged), problems, false).front();
         interchange::fitToColumns(back, shortened);
         for (interchange::ContactNumber &x : back.numbers)
             if (x.type == QLatin1String("Other") || x.type.isEmpty())
@@ -570,7 +583,8 @@ private slots:
         QFETCH(QByteArray, note);
         interchange::ReadProblems problems;
         const auto read = interchange::contactsFromCards(
-            interchange::readVCards("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\n" + note + "\r\nEND:VCARD\r\n"), problems, false);
+            interchange::readVCards("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\n" + note + "\r\nEND:VCARD\r\n"),
+            problems, false);
         QCOMPARE(read.front().fields[interchange::Comment], QStringLiteral("Caf\u00e9"));
     }
 
@@ -583,18 +597,22 @@ private slots:
         for (const char *server : {"radicale", "xandikos"}) {
             const QString s = QString::fromLatin1(server);
             QTest::addRow("%s: first name", server)
-                << s << "FirstName=Maxine" << "N:"
+                << s << "FirstName=Maxine"
+                << "N:"
                 << QStringList{QStringLiteral("N:Vandenberghe-Oppenheimer;Maxine;;;"),
                                QStringLiteral("FN:Maxine Vandenberghe-Oppenheimer")};
             QTest::addRow("%s: city", server)
-                << s << "City=Chicago" << "ADR"
-                << QStringList{QStringLiteral("ADR;TYPE=HOME:;;1234 Extraordinarily Long Boulevard Northwest;Chicago;IL;62701;USA")};
-            QTest::addRow("%s: company", server)
-                << s << "Company=Acme" << "ORG" << QStringList{QStringLiteral("ORG:Acme;Research")};
+                << s << "City=Chicago"
+                << "ADR"
+                << QStringList{QStringLiteral(
+                       "ADR;TYPE=HOME:;;1234 Extraordinarily Long Boulevard Northwest;Chicago;IL;62701;USA")};
+            QTest::addRow("%s: company", server) << s << "Company=Acme"
+                                                 << "ORG" << QStringList{QStringLiteral("ORG:Acme;Research")};
             QTest::addRow("%s: one number", server)
-                << s << "number 1=6175550199" << "TEL;TYPE=HOME" << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0199")};
-            QTest::addRow("%s: comment", server)
-                << s << "Comment=Th\u00e9" << "NOTE" << QStringList{QStringLiteral("NOTE:Th\u00e9")};
+                << s << "number 1=6175550199"
+                << "TEL;TYPE=HOME" << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0199")};
+            QTest::addRow("%s: comment", server) << s << "Comment=Th\u00e9"
+                                                 << "NOTE" << QStringList{QStringLiteral("NOTE:Th\u00e9")};
         }
     }
 
@@ -617,15 +635,16 @@ private slots:
             collection = xandikos->collection();
             saveLink(m_db->db, m_book, {serverUrl, collection, kUser, QString()});
         }
-        const QByteArray rich = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:fid-1\r\nN:Vandenberghe-Oppenheimer;Max;;;\r\n"
-                                "FN:Max Vandenberghe-Oppenheimer\r\nORG:Extraordinarily Long Company Name Incorporated;Research\r\n"
-                                "ADR;TYPE=HOME:;;1234 Extraordinarily Long Boulevard Northwest;Springfield;IL;62701;USA\r\n"
-                                "item1.TEL;TYPE=CELL;TYPE=pref:(617) 555-0101\r\nitem1.X-ABLabel:Lake house\r\n"
-                                "TEL;TYPE=HOME,VOICE:617-555-0102\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\n"
-                                "BDAY:1980-02-29\r\nNOTE;CHARSET=ISO-8859-1:Caf\xc3\xa9 au lait\r\nEND:VCARD\r\n";
+        const QByteArray rich =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:fid-1\r\nN:Vandenberghe-Oppenheimer;Max;;;\r\n"
+            "FN:Max Vandenberghe-Oppenheimer\r\nORG:Extraordinarily Long Company Name Incorporated;Research\r\n"
+            "ADR;TYPE=HOME:;;1234 Extraordinarily Long Boulevard Northwest;Springfield;IL;62701;USA\r\n"
+            "item1.TEL;TYPE=CELL;TYPE=pref:(617) 555-0101\r\nitem1.X-ABLabel:Lake house\r\n"
+            "TEL;TYPE=HOME,VOICE:617-555-0102\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\n"
+            "BDAY:1980-02-29\r\nNOTE;CHARSET=ISO-8859-1:Caf\xc3\xa9 au lait\r\nEND:VCARD\r\n";
         const QString emojiName = QStringLiteral("Abcdefghijklmnopqr\U0001F600"); // 20 characters, 21 UTF-16 units
-        const QByteArray emoji = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:fid-2\r\nN:" + emojiName.toUtf8() + ";Zo\xc3\xab;;;\r\nFN:Zo\xc3\xab "
-            + emojiName.toUtf8() + "\r\nEND:VCARD\r\n";
+        const QByteArray emoji = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:fid-2\r\nN:" + emojiName.toUtf8()
+            + ";Zo\xc3\xab;;;\r\nFN:Zo\xc3\xab " + emojiName.toUtf8() + "\r\nEND:VCARD\r\n";
         auto url = [&](const QString &name) { return serverUrl.resolved(QUrl(collection.path() + name)).toString(); };
         auto get = [&](const QString &name) {
             QByteArray text;
@@ -635,9 +654,11 @@ private slots:
                 all << QString::fromUtf8(l);
             return all;
         };
-        for (const auto &[name, text] : {std::pair{QStringLiteral("fid-1.vcf"), rich}, std::pair{QStringLiteral("fid-2.vcf"), emoji}})
-            QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("PUT"), QStringLiteral("--data-binary"), QStringLiteral("@-"),
-                           QStringLiteral("-H"), QStringLiteral("Content-Type: text/vcard"), url(name)},
+        for (const auto &[name, text] :
+             {std::pair{QStringLiteral("fid-1.vcf"), rich}, std::pair{QStringLiteral("fid-2.vcf"), emoji}})
+            QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("PUT"), QStringLiteral("--data-binary"),
+                           QStringLiteral("@-"), QStringLiteral("-H"), QStringLiteral("Content-Type: text/vcard"),
+                           url(name)},
                           nullptr, text)
                          / 100,
                      2);
@@ -645,18 +666,21 @@ private slots:
         const SyncSummary first = synchronise(m_db->db, m_book, *dav);
         QCOMPARE(first.receivedNew, 2);
         QCOMPARE(field(emojiName, QStringLiteral("LastName")), emojiName); // whole, not shortened
-        QCOMPARE(field(QStringLiteral("Vandenberghe-Oppenhe"), QStringLiteral("Comment")), QStringLiteral("Caf\u00e9 au lait"));
+        QCOMPARE(field(QStringLiteral("Vandenberghe-Oppenhe"), QStringLiteral("Comment")),
+                 QStringLiteral("Caf\u00e9 au lait"));
         const QStringList before = get(QStringLiteral("fid-1.vcf")), emojiBefore = get(QStringLiteral("fid-2.vcf"));
 
         const QString entries = store::quoteIdentifier(store::entryTable(m_book));
         const int id = entryIdOf(QStringLiteral("Vandenberghe-Oppenhe"));
         const QString what = edit.section(QLatin1Char('='), 0, 0), value = edit.section(QLatin1Char('='), 1);
         if (what.startsWith(QLatin1String("number ")))
-            m_db->db.execute(QStringLiteral("UPDATE %1 SET PhoneNumber = ?1 WHERE EntryID = ?2 AND PhoneNumber = '6175550102'")
-                                 .arg(store::quoteIdentifier(store::numberTable(m_book))),
-                             {value, id});
+            m_db->db.execute(
+                QStringLiteral("UPDATE %1 SET PhoneNumber = ?1 WHERE EntryID = ?2 AND PhoneNumber = '6175550102'")
+                    .arg(store::quoteIdentifier(store::numberTable(m_book))),
+                {value, id});
         else
-            m_db->db.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE EntryID = ?%3").arg(entries, what).arg(2), {value, id});
+            m_db->db.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE EntryID = ?%3").arg(entries, what).arg(2),
+                             {value, id});
         dav = std::make_unique<CardDavClient>(serverUrl, kUser, [] { return kPassword; });
         const SyncSummary second = synchronise(m_db->db, m_book, *dav);
         QCOMPARE(second.sentChanged, 1);
@@ -677,12 +701,15 @@ private slots:
     {
         QTest::addColumn<QString>("attack");
         QTest::addColumn<QString>("mode"); // how hostile_dav.py misbehaves
-        const std::pair<const char *, const char *> rows[] = {
-            {"redirect to another host", "redirect"}, {"hrefs outside the collection", "outside"},
-            {"extra and repeated cards", "extra"},    {"endless body", "endless"},
-            {"trickling body", "trickle"},            {"huge card", ""},
-            {"listing omits an edited card", ""},     {"mass delete", ""},
-            {"group card", ""}};
+        const std::pair<const char *, const char *> rows[] = {{"redirect to another host", "redirect"},
+                                                              {"hrefs outside the collection", "outside"},
+                                                              {"extra and repeated cards", "extra"},
+                                                              {"endless body", "endless"},
+                                                              {"trickling body", "trickle"},
+                                                              {"huge card", ""},
+                                                              {"listing omits an edited card", ""},
+                                                              {"mass delete", ""},
+                                                              {"group card", ""}};
         for (const auto &[attack, mode] : rows)
             QTest::newRow(attack) << QString::fromLatin1(attack) << QString::fromLatin1(mode);
     }
@@ -755,17 +782,20 @@ private slots:
             QVERIFY2(why.contains(QStringLiteral("longer than 3 seconds")), qPrintable(why));
             QCOMPARE(count(), 0);
         } else if (attack == QLatin1String("huge card")) {
-            dav.putCard(QStringLiteral("huge.vcf"), card(QStringLiteral("huge"), QStringLiteral("Huge"), QStringLiteral("H"),
-                                                         QStringLiteral("NOTE:%1\r\n").arg(QString(5 << 20, QLatin1Char('x')))));
+            dav.putCard(QStringLiteral("huge.vcf"),
+                        card(QStringLiteral("huge"), QStringLiteral("Huge"), QStringLiteral("H"),
+                             QStringLiteral("NOTE:%1\r\n").arg(QString(5 << 20, QLatin1Char('x')))));
             const SyncSummary s = hostileSync();
             QCOMPARE(count(), 4);
             QCOMPARE(s.skipped.size(), 1);
-            QVERIFY2(s.skipped.front().contains(QStringLiteral("huge.vcf: larger than 256 KB")), qPrintable(s.skipped.front()));
+            QVERIFY2(s.skipped.front().contains(QStringLiteral("huge.vcf: larger than 256 KB")),
+                     qPrintable(s.skipped.front()));
             // Not read again while it stays as it is.
             QCOMPARE(hostileSync().skipped.size(), 0);
         } else if (attack == QLatin1String("listing omits an edited card")) {
             QCOMPARE(hostileSync().receivedNew, 4);
-            m_db->db.execute(QStringLiteral("UPDATE %1 SET Comment = 'edited here' WHERE LastName = 'Person1'").arg(entries));
+            m_db->db.execute(
+                QStringLiteral("UPDATE %1 SET Comment = 'edited here' WHERE LastName = 'Person1'").arg(entries));
             dav.set(QStringLiteral("omit"), QStringLiteral("p1.vcf p2.vcf"));
             const SyncSummary s = hostileSync();
             // The edited entry stays and goes up again; the other one left out was deleted there.
@@ -786,8 +816,9 @@ private slots:
             QCOMPARE(hostileSync(allowed).receivedDeleted, 3);
             QCOMPARE(count(), 1);
         } else if (attack == QLatin1String("group card")) {
-            const QByteArray group = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:g1\r\nFN:Family\r\nN:Family;;;;\r\n"
-                                     "X-ADDRESSBOOKSERVER-KIND:group\r\nX-ADDRESSBOOKSERVER-MEMBER:urn:uuid:p1\r\nEND:VCARD\r\n";
+            const QByteArray group =
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:g1\r\nFN:Family\r\nN:Family;;;;\r\n"
+                "X-ADDRESSBOOKSERVER-KIND:group\r\nX-ADDRESSBOOKSERVER-MEMBER:urn:uuid:p1\r\nEND:VCARD\r\n";
             const QByteArray kind4 = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:g2\r\nFN:Work\r\nKIND:group\r\nEND:VCARD\r\n";
             dav.putCard(QStringLiteral("g1.vcf"), group);
             dav.putCard(QStringLiteral("g2.vcf"), kind4);
@@ -941,10 +972,13 @@ private slots:
             if (text.contains("Extra"))
                 QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("DELETE"), m_server->url(href).toString()}), 200);
         QVERIFY2(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err) == 1, qPrintable(out + err));
-        QVERIFY2(err.contains(QStringLiteral("no longer holds 4 of the 5 entries")) && err.contains(QStringLiteral("--allow-mass-delete")),
+        QVERIFY2(err.contains(QStringLiteral("no longer holds 4 of the 5 entries"))
+                     && err.contains(QStringLiteral("--allow-mass-delete")),
                  qPrintable(err));
-        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--allow-mass-delete")}, kPassword, &out, &err), 0);
-        QVERIFY2(out.contains(QStringLiteral("0 new, 0 changed and 4 deleted entries received")), qPrintable(out + err));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--allow-mass-delete")}, kPassword, &out, &err),
+                 0);
+        QVERIFY2(out.contains(QStringLiteral("0 new, 0 changed and 4 deleted entries received")),
+                 qPrintable(out + err));
         // The address book gone: the message names the way out, and --unlink takes it.
         QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("DELETE"), readLinkOf(m_db->database()).toString()}), 200);
         QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 1);
