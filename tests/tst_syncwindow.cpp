@@ -158,12 +158,14 @@ private slots:
             auto *input = qobject_cast<QInputDialog *>(w);
             if (!input)
                 return;
+            QVERIFY(person::activate(input));
             person::type(kPassword);
             whenModal([&](QWidget *settings) {
                 if (settings->objectName() != QLatin1String("SyncSettingsDlg")) {
                     settings->close();
                     return;
                 }
+                QVERIFY(person::activate(settings));
                 offered = settings->findChild<QLabel *>(QStringLiteral("lblLink"))->text();
                 person::click(settings->findChild<QPushButton *>(QStringLiteral("btnUnlink")));
             });
