@@ -9,7 +9,7 @@ packages=(g++ cmake ninja-build ccache qt6-base-dev libgl-dev libsqlite3-dev qtk
 # What the tests, the benchmark and the checks need besides.
 if [[ "${ONDREVO_BUILD_ONLY:-}" != 1 ]]; then
   packages+=(sqlite3 fontconfig libbenchmark-dev poppler-utils python3-vobject xvfb xauth openbox
-             desktop-file-utils appstream lintian radicale curl openssl clang-tidy)
+             desktop-file-utils appstream lintian radicale xandikos vdirsyncer curl openssl clang-tidy)
 fi
 missing=()
 for p in "${packages[@]}"; do
