@@ -96,21 +96,20 @@ QByteArray decodeQuotedPrintable(const QByteArray &in)
     return out;
 }
 
-// UTF-8 unless a CHARSET says otherwise; bytes that are not UTF-8 and name no charset are
-// taken as Latin-1, as older phones write them.
+// Bytes that are valid UTF-8 are UTF-8 whatever a CHARSET says: servers re-encode a phone's card
+// and keep its old label. Else the CHARSET named; bytes that name none are taken as Latin-1, as
+// older phones write them.
 QString decodeText(const QByteArray &bytes, const QString &charset)
 {
-    if (!charset.isEmpty() && charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
-        QStringDecoder decoder(charset.toLatin1().constData());
-        if (decoder.isValid()) {
-            QString text = decoder.decode(bytes);
-            return text;
-        }
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
+    if (!charset.isEmpty() && charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(charset.toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
     return QString::fromLatin1(bytes);
 }
 
