@@ -412,6 +412,8 @@ private slots:
         interchange::ReadProblems problems;
         const interchange::Contact before =
             interchange::contactsFromCards(interchange::readVCards(old), problems, false).front();
+        QCOMPARE(before.numbers.size(), size_t(2));
+        QCOMPARE(before.numbers.back().number, QStringLiteral("+442079460958"));
         interchange::Contact now = before;
         now.fields[interchange::LastName] = QStringLiteral("Lee-Roe");
         now.fields[interchange::City] = QStringLiteral("Salem");
@@ -421,7 +423,7 @@ private slots:
              {"N:Lee-Roe;Ann;Marie;Dr.;", "ORG:Acme;Sales", "ADR;TYPE=work:;;1 Main St;Salem;MA;02101;USA",
               "TEL:1-800-FLOWERS", "X-CUSTOM:kept", "UID:u1"})
             QVERIFY2(merged.contains(kept), kept);
-        QVERIFY(merged.contains("tel:+44-20-7946-0958")); // the entry's international number, written again
+        QVERIFY(merged.contains("TEL:+44 20 7946 0958")); // an international number the entry holds, untouched
         QVERIFY(!merged.contains("0101"));
         QVERIFY(merged.contains("item1.X-ABLABEL:desk")); // the number typed over keeps its label
         QVERIFY(merged.contains("555-0102"));
