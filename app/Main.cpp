@@ -338,7 +338,10 @@ void TMain::buildMenus()
         windowList->setVisible(!subs.isEmpty());
         int n = 1;
         for (QMdiSubWindow *sub : subs) {
-            QAction *a = Window1->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+            // The title as its bar shows it, with an '&' of a book's name shown, not taken as a key.
+            QString title = sub->windowTitle().replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
+            title.replace(QLatin1Char('&'), QLatin1String("&&"));
+            QAction *a = Window1->addAction(QStringLiteral("&%1 %2").arg(n++).arg(title));
             a->setProperty("windowListEntry", true);
             a->setCheckable(true);
             a->setChecked(sub == mdiArea->activeSubWindow());
@@ -814,7 +817,7 @@ void TMain::maintain(bool repair)
     QString text = QStringLiteral("The Phone Book database has been REPAIRED.");
     if (report.wasDamaged)
         text += RepairDetails(report);
-    m_messages->information(text);
+    m_messages->summary(text);
 }
 
 // What a repair of a damaged file recovered and lost, phone book by phone book.
