@@ -59,9 +59,9 @@ QMessageBox::StandardButton scrolled(QWidget *parent, QMessageBox::Icon icon, co
     if (icon != QMessageBox::NoIcon) {
         auto *picture = new QLabel(&dialog);
         const QStyle::StandardPixmap kind = icon == QMessageBox::Critical ? QStyle::SP_MessageBoxCritical
-            : icon == QMessageBox::Warning                                  ? QStyle::SP_MessageBoxWarning
-            : icon == QMessageBox::Question                                 ? QStyle::SP_MessageBoxQuestion
-                                                                            : QStyle::SP_MessageBoxInformation;
+            : icon == QMessageBox::Warning                                ? QStyle::SP_MessageBoxWarning
+            : icon == QMessageBox::Question                               ? QStyle::SP_MessageBoxQuestion
+                                                                          : QStyle::SP_MessageBoxInformation;
         const int size = dialog.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &dialog);
         picture->setPixmap(dialog.style()->standardIcon(kind, nullptr, &dialog).pixmap(size, size));
         picture->setAlignment(Qt::AlignTop);

@@ -248,8 +248,8 @@ void Database::open(const QString &path)
     // The same file before and after opening: then it is the one the connection has.
     if (!before || identityOf(path) != before) {
         close();
-        throw DbError(QStringLiteral("Cannot open %1: another program replaced the file while it was being opened.")
-                          .arg(path));
+        throw DbError(
+            QStringLiteral("Cannot open %1: another program replaced the file while it was being opened.").arg(path));
     }
     m_device = before->device;
     m_inode = before->inode;

@@ -56,8 +56,8 @@ private:
 
     QString m_path;
     std::unique_ptr<QLockFile> m_side;
-    int m_fd = -1;     // the database file, locked; -1 when no file lock is held
-    QString m_holder;  // " (program, process N on host)" when take() failed and the lock file told
+    int m_fd = -1;    // the database file, locked; -1 when no file lock is held
+    QString m_holder; // " (program, process N on host)" when take() failed and the lock file told
 };
 
 } // namespace store

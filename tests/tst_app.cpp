@@ -1279,7 +1279,8 @@ void look(QWidget *top, const QString &data, Shown &shown)
     QList<QWidget *> widgets = top->findChildren<QWidget *>();
     widgets.prepend(top);
     for (QWidget *w : std::as_const(widgets)) {
-        const QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+        const QString name =
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
         if (auto *label = qobject_cast<QLabel *>(w); label && label->text().contains(data)) {
             ++shown.places;
             const bool plain = label->textFormat() == Qt::PlainText
@@ -1351,7 +1352,10 @@ void TestApp::dataIsNeverMarkup()
     QFETCH(QString, data);
     // Markup would read a picture's source from the current folder: a FIFO and a large picture.
     QTemporaryDir here;
-    const QString wasCurrent = QDir::currentPath();
+    struct CurrentFolder {
+        QString was = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(was); }
+    } restore; // also when a check fails
     QVERIFY(QDir::setCurrent(here.path()));
     QVERIFY(::mkfifo("fifo", 0600) == 0);
     QImage big(900, 900, QImage::Format_RGB32);
@@ -1414,7 +1418,8 @@ void TestApp::dataIsNeverMarkup()
     auto *windowMenu = m.findChild<QMenu *>(QStringLiteral("Window1"));
     emit windowMenu->aboutToShow();
     for (QAction *a : windowMenu->actions())
-        if (a->property("windowListEntry").toBool() && menuShown(a->text()).endsWith(data + QStringLiteral("'s Phonebook")))
+        if (a->property("windowListEntry").toBool()
+            && menuShown(a->text()).endsWith(data + QStringLiteral("'s Phonebook")))
             ++shown.places;
     QVERIFY2(shown.places > beforeMenu, "the Window menu does not show the name as typed");
 
@@ -1435,9 +1440,9 @@ void TestApp::dataIsNeverMarkup()
     m.About1Click();
     QVERIFY(about.places > 0);
 
-    QVERIFY2(shown.faults.isEmpty() && about.faults.isEmpty(), qPrintable((shown.faults + about.faults).join(QLatin1Char('\n'))));
+    QVERIFY2(shown.faults.isEmpty() && about.faults.isEmpty(),
+             qPrintable((shown.faults + about.faults).join(QLatin1Char('\n'))));
     QVERIFY2(!watch.opened(), "a FIFO named in the data was opened");
-    QDir::setCurrent(wasCurrent);
 }
 
 void TestApp::longTextsFitTheScreen_data()
@@ -1447,11 +1452,12 @@ void TestApp::longTextsFitTheScreen_data()
     QTest::addColumn<bool>("whole"); // else a line too long to lay out, shown by its beginning and its length
     QString lines = QStringLiteral("12 contacts imported, 5,000 left out.\n");
     for (int i = 1; i <= 5000; ++i)
-        lines += QStringLiteral("Line %1: the number %2 is not a phone number.\n").arg(i).arg(QString(40, QLatin1Char('7')));
+        lines +=
+            QStringLiteral("Line %1: the number %2 is not a phone number.\n").arg(i).arg(QString(40, QLatin1Char('7')));
     QTest::newRow("summary of 5,000 lines") << "summary" << lines << true;
     QTest::newRow("short summary") << "summary" << QStringLiteral("3 contacts imported.") << true;
-    QTest::newRow("a number of a megabyte") << "information"
-                                            << QStringLiteral("Left out: ") + QString(1 << 20, QLatin1Char('5')) << false;
+    QTest::newRow("a number of a megabyte")
+        << "information" << QStringLiteral("Left out: ") + QString(1 << 20, QLatin1Char('5')) << false;
     QTest::newRow("an error of many lines") << "error" << lines << true;
     QTest::newRow("a question of many lines") << "yesNo" << lines << true;
 }
@@ -1493,12 +1499,17 @@ void TestApp::longTextsFitTheScreen()
         answer = boxes.yesNo(text);
     QVERIFY(!frame.isEmpty());
     QVERIFY2(frame.height() <= room.height() && frame.width() <= room.width(),
-             qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4").arg(frame.width()).arg(frame.height()).arg(room.width()).arg(room.height())));
+             qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(room.width())
+                            .arg(room.height())));
     QVERIFY(resizable);
     if (whole)
         QCOMPARE(shownText, text);
     else
-        QVERIFY(shownText.startsWith(text.left(1000)) && shownText.endsWith(QStringLiteral("(%1 characters)").arg(text.size())));
+        QVERIFY(shownText.startsWith(text.left(1000))
+                && shownText.endsWith(QStringLiteral("(%1 characters)").arg(text.size())));
     QCOMPARE(scrolledTo, 0);
     QVERIFY(!answer); // Enter: No, the question's default
 }
@@ -1524,7 +1535,8 @@ void TestApp::messagesNameTheCauseInTheWindow()
     f.messages.clear();
     ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("Somewhere"));
     QVERIFY(!reportErrors(m.messages(), [&] { b->FieldExit(TPhoneBook::City); }));
-    QVERIFY2(f.messages.last().startsWith(QLatin1String("The Phone Book database file was replaced or moved by another program")),
+    QVERIFY2(f.messages.last().startsWith(
+                 QLatin1String("The Phone Book database file was replaced or moved by another program")),
              qPrintable(f.messages.last()));
 }
 

@@ -407,8 +407,10 @@ void TestReliability::packOnFullDisk()
         const ChildRun run = runChild({QStringLiteral("pack"), dir, QStringLiteral("full"), QString::number(event)});
         QVERIFY2(run.exitCode == 0, qPrintable(run.out));
         // The failure names its cause.
-        QVERIFY2(run.out.contains(QLatin1String("MSG Error while trying to pack Phone Book database.\nThe cause: The disk is full (database or disk is full)")),
-                 qPrintable(run.out));
+        QVERIFY2(
+            run.out.contains(QLatin1String(
+                "MSG Error while trying to pack Phone Book database.\nThe cause: The disk is full (database or disk is full)")),
+            qPrintable(run.out));
         QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
         QVERIFY(!QFile::exists(dir + QLatin1Char('/') + kNewFile));
         Database db;
@@ -791,9 +793,13 @@ QStringList commandLine(const QString &writer, const QString &dir)
 {
     const QStringList database{QStringLiteral("--database"), dir + QLatin1Char('/') + kDatabaseFile};
     if (writer == QLatin1String("import"))
-        return database + QStringList{QStringLiteral("--import"), contactsFile(dir, 3), QStringLiteral("--into"), QStringLiteral("Home")};
+        return database
+            + QStringList{QStringLiteral("--import"), contactsFile(dir, 3), QStringLiteral("--into"),
+                          QStringLiteral("Home")};
     if (writer == QLatin1String("export"))
-        return database + QStringList{QStringLiteral("--export"), QStringLiteral("Home"), QStringLiteral("--to"), dir + QStringLiteral("/out.vcf")};
+        return database
+            + QStringList{QStringLiteral("--export"), QStringLiteral("Home"), QStringLiteral("--to"),
+                          dir + QStringLiteral("/out.vcf")};
     return database + QStringList{QStringLiteral("--sync"), QStringLiteral("Home")};
 }
 
@@ -807,7 +813,8 @@ QString crashedWithJournal(Dirs &dirs)
         const ChildRun run = runChild({QStringLiteral("box"), dir, QStringLiteral("crash"), QString::number(event)});
         if (run.exitCode != kCrashExit)
             return QString();
-        if (fileHash(dir + kDatabaseFile) != fixtureHash && QFile::exists(dir + QStringLiteral("PhoneBook.mdb-journal")))
+        if (fileHash(dir + kDatabaseFile) != fixtureHash
+            && QFile::exists(dir + QStringLiteral("PhoneBook.mdb-journal")))
             return dir;
     }
     return QString();
@@ -844,10 +851,11 @@ void TestReliability::writersBesideARunningProgram()
         ? runChild({QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")})
         : runProgram(commandLine(writer, dir));
     QCOMPARE(run.exitCode, writer == QLatin1String("window") ? 3 : 1);
-    const QString named = lockFileDeleted ? QStringLiteral("is in use by another running program. Only one program")
-                                          : QStringLiteral("is in use by another running program (ondrevo, process %1 ")
-                                                .arg(first.pid());
-    QVERIFY2(run.out.contains(QStringLiteral("The Phone Book database %1 ").arg(database) + named), qPrintable(run.out));
+    const QString named = lockFileDeleted
+        ? QStringLiteral("is in use by another running program. Only one program")
+        : QStringLiteral("is in use by another running program (ondrevo, process %1 ").arg(first.pid());
+    QVERIFY2(run.out.contains(QStringLiteral("The Phone Book database %1 ").arg(database) + named),
+             qPrintable(run.out));
     QVERIFY2(run.out.contains(QLatin1String("leaves the file as it is")), qPrintable(run.out));
     QCOMPARE(fileHash(database), before);
     QVERIFY(!QFile::exists(dir + QStringLiteral("/out.vcf")));
@@ -869,17 +877,19 @@ void TestReliability::commandLineImportBesidePack()
         QProcess pack, import;
         for (QProcess *p : {&pack, &import})
             p->setProcessChannelMode(QProcess::MergedChannels);
-        pack.start(QStringLiteral(RELIABILITY_CHILD), {QStringLiteral("pack"), dir, QStringLiteral("off"), QStringLiteral("0")});
+        pack.start(QStringLiteral(RELIABILITY_CHILD),
+                   {QStringLiteral("pack"), dir, QStringLiteral("off"), QStringLiteral("0")});
         QTest::qWait(20 * round); // the two meet at a different point each round
-        import.start(QStringLiteral(ONDREVO_PROGRAM), {QStringLiteral("--database"), dir + QLatin1Char('/') + kDatabaseFile,
-                                                       QStringLiteral("--import"), contacts, QStringLiteral("--into"),
-                                                       QStringLiteral("Imported")});
+        import.start(QStringLiteral(ONDREVO_PROGRAM),
+                     {QStringLiteral("--database"), dir + QLatin1Char('/') + kDatabaseFile, QStringLiteral("--import"),
+                      contacts, QStringLiteral("--into"), QStringLiteral("Imported")});
         QVERIFY(pack.waitForFinished(120000) && import.waitForFinished(120000));
         const QString packSaid = QString::fromUtf8(pack.readAll()), importSaid = QString::fromUtf8(import.readAll());
         QVERIFY2(pack.exitCode() == 0 || pack.exitCode() == 3, qPrintable(packSaid));
         QVERIFY2(import.exitCode() == 0 || import.exitCode() == 1, qPrintable(importSaid));
         if (import.exitCode() == 1)
-            QVERIFY2(importSaid.contains(QLatin1String("is in use by another running program")), qPrintable(importSaid));
+            QVERIFY2(importSaid.contains(QLatin1String("is in use by another running program")),
+                     qPrintable(importSaid));
         packed += pack.exitCode() == 0 ? 1 : 0;
         Database db;
         OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
@@ -980,9 +990,11 @@ void TestReliability::lockFileDeletedAndBothPack()
         QFile::remove(lockFile);
         QVERIFY(!QFile::exists(lockFile));
         for (const char *operation : {"pack", "box"}) {
-            const ChildRun second = runChild({QString::fromLatin1(operation), f.t.appDir(), QStringLiteral("off"), QStringLiteral("0")});
+            const ChildRun second =
+                runChild({QString::fromLatin1(operation), f.t.appDir(), QStringLiteral("off"), QStringLiteral("0")});
             QCOMPARE(second.exitCode, 3);
-            QVERIFY2(second.out.contains(QLatin1String("is in use by another running program")), qPrintable(second.out));
+            QVERIFY2(second.out.contains(QLatin1String("is in use by another running program")),
+                     qPrintable(second.out));
         }
         if (pass == 0) {
             m.CloseAll1Click();
@@ -1013,7 +1025,8 @@ void TestReliability::packAfterTheFileWasReplacedUnderneath()
     const QString copy = f.t.appDir() + QStringLiteral("copy.mdb");
     QVERIFY(QFile::copy(f.t.database(), copy));
     int exitCode = -1;
-    const QString said = sqliteTool(copy, QStringLiteral("UPDATE \"PhoneBook_Work\" SET City = 'Saved by the other';\n"), &exitCode);
+    const QString said =
+        sqliteTool(copy, QStringLiteral("UPDATE \"PhoneBook_Work\" SET City = 'Saved by the other';\n"), &exitCode);
     QVERIFY2(exitCode == 0, qPrintable(said));
     QVERIFY(QFile::remove(f.t.database()));
     QVERIFY(QFile::rename(copy, f.t.database()));
@@ -1028,12 +1041,14 @@ void TestReliability::packAfterTheFileWasReplacedUnderneath()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     f.messages.clear();
     m.PackDatabase1Click();
-    QVERIFY2(f.messages.last().contains(QLatin1String("is no longer the file this program opened")), qPrintable(f.messages.last()));
+    QVERIFY2(f.messages.last().contains(QLatin1String("is no longer the file this program opened")),
+             qPrintable(f.messages.last()));
     QCOMPARE(fingerprint(f.t.appDir()), theirs);
     b = f.open(QStringLiteral("Home"));
     ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("Typed after the replacement"));
     QVERIFY(!reportErrors(m.messages(), [&] { b->FieldExit(TPhoneBook::City); }));
-    QVERIFY2(f.messages.last().contains(QLatin1String("was replaced or moved by another program")), qPrintable(f.messages.last()));
+    QVERIFY2(f.messages.last().contains(QLatin1String("was replaced or moved by another program")),
+             qPrintable(f.messages.last()));
     QCOMPARE(fingerprint(f.t.appDir()), theirs);
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Saved by the program"));

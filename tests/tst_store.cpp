@@ -973,7 +973,8 @@ void replaceUnderneath(TestDatabase &t, const QString &city)
         OpenPhoneDatabase(other, copy);
         other.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET City = ?1"), {city});
     }
-    QVERIFY(::link(QFile::encodeName(t.database()).constData(), QFile::encodeName(t.appDir() + kOldFile).constData()) == 0);
+    QVERIFY(::link(QFile::encodeName(t.database()).constData(), QFile::encodeName(t.appDir() + kOldFile).constData())
+            == 0);
     QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(t.database()).constData()) == 0);
 }
 } // namespace
@@ -991,7 +992,7 @@ void TestStore::ownerLockKeepsASecondOwnerOut()
     OwnerLock second;
     QVERIFY(!second.take(t.database()));
     QVERIFY2(second.refusal().startsWith(QStringLiteral("The Phone Book database %1 is in use by another running "
-                                                         "program (")
+                                                        "program (")
                                              .arg(t.database())),
              qPrintable(second.refusal()));
     QVERIFY2(second.refusal().contains(QStringLiteral(", process %1 on ").arg(QCoreApplication::applicationPid())),
@@ -1005,7 +1006,8 @@ void TestStore::ownerLockKeepsASecondOwnerOut()
 
     const QString other = t.appDir() + QStringLiteral("other/");
     QVERIFY(QDir().mkpath(other));
-    QVERIFY(::link(QFile::encodeName(t.database()).constData(), QFile::encodeName(other + kDatabaseFile).constData()) == 0);
+    QVERIFY(::link(QFile::encodeName(t.database()).constData(), QFile::encodeName(other + kDatabaseFile).constData())
+            == 0);
     QVERIFY(!second.take(other + kDatabaseFile));
 
     first.release();
@@ -1084,7 +1086,8 @@ void TestStore::maintenanceRefusesAFileReplacedUnderneath()
         QFAIL("the file now in the database's place was replaced");
     } catch (const DbError &e) {
         // Pack stops before it replaces anything; a whole file's repair already at its first write.
-        QVERIFY2(e.message().contains(QLatin1String("another program")) && e.message().contains(QLatin1String("start it again")),
+        QVERIFY2(e.message().contains(QLatin1String("another program"))
+                     && e.message().contains(QLatin1String("start it again")),
                  qPrintable(e.message()));
     }
     QCOMPARE(fileHash(t.database()), now);
@@ -1102,7 +1105,8 @@ void TestStore::enginesCausesAreNamed_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("message");
-    QTest::newRow("full phone book") << "full book" << "The phone book is full (32,767 entries).";
+    QTest::newRow("full phone book") << "full book"
+                                     << "The phone book is full (32,767 entries).";
     QTest::newRow("file replaced underneath")
         << "replaced"
         << "The Phone Book database file was replaced or moved by another program after this program opened it, so "
@@ -1111,7 +1115,8 @@ void TestStore::enginesCausesAreNamed_data()
                              << "The disk is full (database or disk is full): the change could not be written. "
                                 "Make room on the disk, then try again.";
     QTest::newRow("another check keeps the engine's words")
-        << "phone type" << "CHECK constraint failed: PhoneType: a whole number from 0 to 255";
+        << "phone type"
+        << "CHECK constraint failed: PhoneType: a whole number from 0 to 255";
 }
 
 // The engine's words for a few failures are put as the user needs them, for every command.
