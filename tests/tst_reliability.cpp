@@ -804,20 +804,32 @@ QStringList commandLine(const QString &writer, const QString &dir)
 }
 
 // A folder whose database a crash left in the middle of a change to the file itself, with the
-// complete journal of that change beside it.
+// complete journal of that change beside it (found once, then copied).
 QString crashedWithJournal(Dirs &dirs)
 {
-    const QByteArray fixtureHash = fileHash(dirs.fresh() + QLatin1Char('/') + kDatabaseFile);
-    for (int event = 1; event < 200; ++event) {
-        const QString dir = dirs.fresh() + QLatin1Char('/');
-        const ChildRun run = runChild({QStringLiteral("box"), dir, QStringLiteral("crash"), QString::number(event)});
-        if (run.exitCode != kCrashExit)
-            return QString();
-        if (fileHash(dir + kDatabaseFile) != fixtureHash
-            && QFile::exists(dir + QStringLiteral("PhoneBook.mdb-journal")))
-            return dir;
+    static QTemporaryDir found;
+    const QString kept = found.path() + QLatin1Char('/');
+    if (!QFile::exists(kept + QStringLiteral("PhoneBook.mdb-journal"))) {
+        const QByteArray fixtureHash = fileHash(dirs.fresh() + QLatin1Char('/') + kDatabaseFile);
+        for (int event = 1; event < 200; ++event) {
+            const QString dir = dirs.fresh() + QLatin1Char('/');
+            const ChildRun run = runChild({QStringLiteral("box"), dir, QStringLiteral("crash"), QString::number(event)});
+            if (run.exitCode != kCrashExit)
+                return QString();
+            if (fileHash(dir + kDatabaseFile) != fixtureHash && QFile::exists(dir + QStringLiteral("PhoneBook.mdb-journal"))) {
+                QFile::copy(dir + kDatabaseFile, kept + kDatabaseFile);
+                QFile::copy(dir + QStringLiteral("PhoneBook.mdb-journal"), kept + QStringLiteral("PhoneBook.mdb-journal"));
+                break;
+            }
+        }
     }
-    return QString();
+    if (!QFile::exists(kept + QStringLiteral("PhoneBook.mdb-journal")))
+        return QString();
+    const QString dir = dirs.fresh() + QLatin1Char('/');
+    QFile::remove(dir + kDatabaseFile);
+    QFile::copy(kept + kDatabaseFile, dir + kDatabaseFile);
+    QFile::copy(kept + QStringLiteral("PhoneBook.mdb-journal"), dir + QStringLiteral("PhoneBook.mdb-journal"));
+    return dir;
 }
 } // namespace
 
