@@ -776,7 +776,7 @@ ChildRun runProgram(const QStringList &args)
 // A vCard file of n contacts named "Imported 1".. in the folder.
 QString contactsFile(const QString &dir, int n)
 {
-    const QString path = dir + QStringLiteral("/contacts.vcf");
+    QString path = dir + QStringLiteral("/contacts.vcf");
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     for (int i = 1; i <= n; ++i)
@@ -825,7 +825,7 @@ QString crashedWithJournal(Dirs &dirs)
     }
     if (!QFile::exists(kept + QStringLiteral("PhoneBook.mdb-journal")))
         return QString();
-    const QString dir = dirs.fresh() + QLatin1Char('/');
+    QString dir = dirs.fresh() + QLatin1Char('/');
     QFile::remove(dir + kDatabaseFile);
     QFile::copy(kept + kDatabaseFile, dir + kDatabaseFile);
     QFile::copy(kept + QStringLiteral("PhoneBook.mdb-journal"), dir + QStringLiteral("PhoneBook.mdb-journal"));
