@@ -813,12 +813,15 @@ QString crashedWithJournal(Dirs &dirs)
         const QByteArray fixtureHash = fileHash(dirs.fresh() + QLatin1Char('/') + kDatabaseFile);
         for (int event = 1; event < 200; ++event) {
             const QString dir = dirs.fresh() + QLatin1Char('/');
-            const ChildRun run = runChild({QStringLiteral("box"), dir, QStringLiteral("crash"), QString::number(event)});
+            const ChildRun run =
+                runChild({QStringLiteral("box"), dir, QStringLiteral("crash"), QString::number(event)});
             if (run.exitCode != kCrashExit)
                 return QString();
-            if (fileHash(dir + kDatabaseFile) != fixtureHash && QFile::exists(dir + QStringLiteral("PhoneBook.mdb-journal"))) {
+            if (fileHash(dir + kDatabaseFile) != fixtureHash
+                && QFile::exists(dir + QStringLiteral("PhoneBook.mdb-journal"))) {
                 QFile::copy(dir + kDatabaseFile, kept + kDatabaseFile);
-                QFile::copy(dir + QStringLiteral("PhoneBook.mdb-journal"), kept + QStringLiteral("PhoneBook.mdb-journal"));
+                QFile::copy(dir + QStringLiteral("PhoneBook.mdb-journal"),
+                            kept + QStringLiteral("PhoneBook.mdb-journal"));
                 break;
             }
         }
