@@ -122,29 +122,9 @@ TMain::~TMain()
 void TMain::FormCreate()
 {
     const QString path = databasePath();
-    // One program owns a database file at a time: a second one would pack a stale copy over the
-    // file, undo the other's edits, or delete a file the other has just made. The lock lies beside
-    // the file itself (behind a link, beside its target); a lock whose process is gone is taken over.
-    const QString real = QFileInfo(path).canonicalFilePath();
-    m_lock = std::make_unique<QLockFile>((real.isEmpty() ? path : real) + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        if (m_lock->error() == QLockFile::LockFailedError) {
-            qint64 pid = 0;
-            QString host, app;
-            const QString who = m_lock->getLockInfo(&pid, &host, &app)
-                ? QStringLiteral(" (%1, process %2 on %3)").arg(app.isEmpty() ? QStringLiteral("unknown program") : app)
-                      .arg(pid).arg(host.isEmpty() ? QStringLiteral("an unknown computer") : host)
-                : QString();
-            m_messages->error(QStringLiteral("The Phone Book database %1 is in use by another running program%2. "
-                                             "Only one program at a time can use it: close the other one first. "
-                                             "This program ends now and leaves the file as it is.")
-                                  .arg(path, who));
-            m_lock.reset();
-            return;
-        }
-        // No lock can be made here (a read-only folder): then no program can change the file through it either.
-        m_lock.reset();
+    if (!m_lock.take(path)) {
+        m_messages->error(m_lock.refusal());
+        return;
     }
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         // A file that is not our database is reported and left exactly as it is.
@@ -152,19 +132,15 @@ void TMain::FormCreate()
         if (!reportErrors(*m_messages, [&] { guard = store::OpenGuardingJournal(Db, path); }))
             return;
         if (guard.restored) {
-            m_messages->error(
-                QStringLiteral("The Phone Book database %1 had a journal beside it, left by a change that was cut off "
-                               "(%2-journal). Playing that journal back into the file damaged it (%3), so the journal "
-                               "may belong to another copy of the file, for example if a backup was put in its place. "
-                               "The file and the journal have been put back as they were, and this program ends now. "
-                               "Copies of both are kept as %4 and %5. If you restored the file from a backup, move "
-                               "the journal away and start the program again.")
-                    .arg(path, path, guard.problem.section(QLatin1Char('\n'), 0, 0), guard.savedDatabase,
-                         guard.savedJournal));
+            m_messages->error(guard.explanation(path));
             return;
         }
     } else if (!store::CreateDatabase(Db, path)) {
         m_messages->error(QStringLiteral("Cannot create the Phonebook database!"));
+        return;
+    } else if (!m_lock.holdFile()) {
+        Db.close();
+        m_messages->error(m_lock.refusal());
         return;
     }
     bool ok = reportErrors(*m_messages, [&] {
@@ -359,7 +335,10 @@ void TMain::buildMenus()
         windowList->setVisible(!subs.isEmpty());
         int n = 1;
         for (QMdiSubWindow *sub : subs) {
-            QAction *a = Window1->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+            // The title as its bar shows it, with an '&' of a book's name shown, not taken as a key.
+            QString title = sub->windowTitle().replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
+            title.replace(QLatin1Char('&'), QLatin1String("&&"));
+            QAction *a = Window1->addAction(QStringLiteral("&%1 %2").arg(n++).arg(title));
             a->setProperty("windowListEntry", true);
             a->setCheckable(true);
             a->setChecked(sub == mdiArea->activeSubWindow());
@@ -657,7 +636,7 @@ void TMain::maintain(bool repair)
     QString text = QStringLiteral("The Phone Book database has been REPAIRED.");
     if (report.wasDamaged)
         text += RepairDetails(report);
-    m_messages->information(text);
+    m_messages->summary(text);
 }
 
 // What a repair of a damaged file recovered and lost, phone book by phone book.

@@ -11,13 +11,13 @@
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/Maintenance.h"
+#include "store/OwnerLock.h"
 #include "store/Schema.h"
 #include "transfer/DestTable.h"
 #include "transfer/TaggedRecChanges.h"
 #include "interchange/Interchange.h"
 
 #include <QLabel>
-#include <QLockFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -202,7 +202,7 @@ private:
     bool plainHttpAllowed(const QUrl &server);
 
     std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<QLockFile> m_lock; // this program owns the database file while it runs
+    store::OwnerLock m_lock; // this program owns the database file while it runs
     std::unique_ptr<store::Messages> m_ownMessages;
     store::Messages *m_messages;
     bool m_started = false;

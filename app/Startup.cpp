@@ -3,6 +3,8 @@
 #include "interchange/FormatError.h"
 #include "interchange/Interchange.h"
 #include "store/Catalogue.h"
+#include "store/Maintenance.h"
+#include "store/OwnerLock.h"
 #include "store/Messages.h"
 #include "store/Schema.h"
 #include "sync/Keyring.h"
@@ -337,6 +339,12 @@ int runSync(const Options &options, store::Database &db, const QString &book)
 
 int runWindowless(const Options &options)
 {
+    // The same lock as the window's: beside a running program nothing is read or written.
+    store::OwnerLock lock;
+    if (!lock.take(options.database)) {
+        std::fprintf(stderr, "%s\n", qPrintable(lock.refusal()));
+        return 1;
+    }
     store::Database db;
     int status = 0;
     const bool ok = [&] {
@@ -346,8 +354,13 @@ int runWindowless(const Options &options)
                     throw store::DbError(QStringLiteral("There is no database %1.").arg(options.database));
                 if (!store::CreateDatabase(db, options.database))
                     throw store::DbError(QStringLiteral("Cannot create the database %1.").arg(options.database));
+                if (!lock.holdFile())
+                    throw store::DbError(lock.refusal());
             } else {
-                store::OpenPhoneDatabase(db, options.database);
+                // A journal beside the file is played back only into the file it belongs to.
+                const store::JournalGuard guard = store::OpenGuardingJournal(db, options.database);
+                if (guard.restored)
+                    throw store::DbError(guard.explanation(options.database));
             }
             if (db.isReadOnly() && !options.importFile.isEmpty())
                 throw store::DbError(QStringLiteral("The database %1 cannot be written.").arg(options.database));

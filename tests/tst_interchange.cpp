@@ -341,7 +341,7 @@ void TestInterchange::fullBookStopsWithNothingWritten()
         importContacts(t.db, path, QStringLiteral("Home"), false);
         QFAIL("a full book took the entries");
     } catch (const store::DbError &e) {
-        QVERIFY2(e.message().contains(QStringLiteral("EntryID")), qPrintable(e.message()));
+        QCOMPARE(e.message(), QStringLiteral("The phone book is full (32,767 entries)."));
     }
     QCOMPARE(fileHash(t.database()), before);
     QCOMPARE(t.count(store::entryTable(QStringLiteral("Home"))), 1);
