@@ -4,9 +4,11 @@
 #include "store/FieldValues.h"
 #include "store/Summary.h"
 #include "store/Maintenance.h"
+#include "store/PhoneBookTables.h"
 #include "store/RecordSet.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -94,6 +96,8 @@ private slots:
     void oneStatementPerCall();
     void sameStatementInsideItsOwnLoop();
     void repairMakesTablesFromItsOwnDefinitions();
+    void repairRecoversEveryRowOnAWholePage_data();
+    void repairRecoversEveryRowOnAWholePage();
 };
 
 void TestStore::stepsFollowIndexOrder_data()
@@ -950,6 +954,368 @@ void TestStore::sameStatementInsideItsOwnLoop()
     QCOMPARE(inner, (QList<int>{3, 3, 3}));
     // Once the loop is over, the cached statement serves again.
     QCOMPARE(t.db.scalar(sql, {2}).toInt(), 2);
+}
+
+namespace {
+// Garbage over whole pages, as a failing disk leaves them.
+void destroyPages(const QString &path, const QList<qint64> &pages, int pageSize)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray junk(pageSize, '\0');
+    for (int i = 0; i < pageSize; ++i)
+        junk[i] = char((i * 37 + 11) % 256);
+    for (qint64 page : pages) {
+        QVERIFY(file.seek((page - 1) * pageSize));
+        QCOMPARE(file.write(junk), qint64(pageSize));
+    }
+}
+
+// One b-tree of a file as SQLite's dbstat describes it.
+struct TreeMap {
+    qint64 root = 0;
+    bool rootIsLeaf = true;
+    QList<qint64> interior; // without the root
+    QList<qint64> leaves;   // in key order
+    QList<qint64> overflow;
+    // A table: for each row in rowid order, the pages that hold it (its leaf and overflow pages).
+    // An index: for each entry in index order, the pages from the root down to the one holding it.
+    std::vector<QList<qint64>> items;
+};
+
+TreeMap treeMap(Database &db, const QString &name, bool table)
+{
+    struct Node {
+        qint64 page;
+        bool leaf;
+        int cells;
+    };
+    QHash<QString, Node> byPath;
+    QHash<QString, QList<qint64>> overflowOfCell;
+    TreeMap map;
+    Query q =
+        db.query(QStringLiteral("SELECT path, pageno, pagetype, ncell FROM dbstat WHERE name = ?1 ORDER BY path"));
+    q.bind(1, name);
+    while (q.next()) {
+        const QString path = q.value(0).toString();
+        const QString type = q.value(2).toString();
+        if (type == QLatin1String("overflow")) {
+            overflowOfCell[path.section(QLatin1Char('+'), 0, 0)] << q.value(1).toLongLong();
+            map.overflow << q.value(1).toLongLong();
+            continue;
+        }
+        const Node node{q.value(1).toLongLong(), type == QLatin1String("leaf"), q.value(3).toInt()};
+        byPath.insert(path, node);
+        if (path == QLatin1String("/")) {
+            map.root = node.page;
+            map.rootIsLeaf = node.leaf;
+        } else {
+            (node.leaf ? map.leaves : map.interior) << node.page;
+        }
+    }
+    // In key order: an interior page's children, with an index's entries between them.
+    std::function<void(const QString &, QList<qint64>)> visit = [&](const QString &path, QList<qint64> above) {
+        const Node node = byPath.value(path);
+        above << node.page;
+        const auto cellPath = [&](int i) { return path + QStringLiteral("%1").arg(i, 3, 16, QLatin1Char('0')); };
+        for (int i = 0; i <= node.cells; ++i) {
+            if (!node.leaf)
+                visit(cellPath(i) + QLatin1Char('/'), above);
+            if (i == node.cells || (!node.leaf && table))
+                continue;
+            map.items.push_back((table ? QList<qint64>{node.page} : above) + overflowOfCell.value(cellPath(i)));
+        }
+    };
+    visit(QStringLiteral("/"), {});
+    return map;
+}
+
+// The book that the damage table repairs, made once and copied for each row: 32,767 entries with
+// three numbers each, a second book, and sync records whose cards run over several pages.
+struct DamageBook {
+    TestDir dir;
+    int pageSize = 0;
+    qint64 pageCount = 0;
+    QSet<qint64> schemaPages;
+    QHash<QString, TreeMap> trees;                 // tables and indexes by their stored name
+    QMap<QString, std::vector<QVariantList>> rows; // each table's rows (rowid first), rowid order
+    // For each table, its indexes' stored names, the program's first (its primary key) first.
+    QHash<QString, QStringList> indexes;
+
+    const TreeMap &tree(const QString &name) const { return *trees.constFind(name); }
+    const std::vector<QVariantList> &rowsOf(const QString &table) const { return *rows.constFind(table); }
+};
+
+void fillDamageBook(Database &db)
+{
+    const char *last[] = {"Smith",  "Müller", "Nguyen",  "O'Brien",  "Søren",
+                          "García", "Lee",    "Ivanova", "Kowalski", "Brown"};
+    const char *first[] = {"Anna", "Bo", "Chloé", "Dmitri", "Eve", "Farid", "Grace", "Hiro", "Iris"};
+    for (const QString &book : {QStringLiteral("Big"), QStringLiteral("Second")})
+        createPhoneBook(db, book);
+    createOwnTable(db, ownTable(syncLinkTable(QStringLiteral("Big"))));
+    createOwnTable(db, ownTable(syncCardTable(QStringLiteral("Big"))));
+    Transaction tx(db);
+    const auto fill = [&](const QString &book, int entries, int numbersEach) {
+        const QString entrySql =
+            QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, City, "
+                           "State, Zip, EMailAddress, Comment) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+                .arg(quoteIdentifier(entryTable(book)));
+        const QString numberSql = QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
+                                                 "VALUES (?1, ?2, ?3, ?4, ?5)")
+                                      .arg(quoteIdentifier(numberTable(book)));
+        for (int id = 1; id <= entries; ++id) {
+            const QString name = QString::fromUtf8(last[id % 10]);
+            db.execute(entrySql,
+                       {id, name, QString::fromUtf8(first[id % 9]),
+                        id % 4 ? QVariant() : QVariant(QStringLiteral("Acme")),
+                        QStringLiteral("%1 Main St").arg(id % 997), QStringLiteral("Springfield"), QStringLiteral("MA"),
+                        QStringLiteral("0%1").arg(2100 + id % 800), QStringLiteral("e%1@example.com").arg(id),
+                        id % 3 ? QString() : QStringLiteral("met in %1").arg(1990 + id % 30)});
+            for (int n = 0; n < numbersEach; ++n)
+                db.execute(numberSql,
+                           {id, QStringLiteral("617555%1").arg((id * 7 + n) % 10000, 4, 10, QLatin1Char('0')),
+                            n == 0 ? QStringLiteral("%1").arg(id % 100) : QString(QLatin1String("")), n + 1,
+                            n == 1 ? QStringLiteral("evenings") : QString(QLatin1String(""))});
+        }
+    };
+    fill(QStringLiteral("Big"), 32767, 3);
+    fill(QStringLiteral("Second"), 300, 2);
+    db.execute(QStringLiteral("INSERT INTO %1 VALUES ('http://127.0.0.1/', 'book', 'me', 'token-1')")
+                   .arg(quoteIdentifier(syncLinkTable(QStringLiteral("Big")))));
+    for (int card = 1; card <= 60; ++card)
+        db.execute(
+            QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)")
+                .arg(quoteIdentifier(syncCardTable(QStringLiteral("Big")))),
+            {QStringLiteral("/book/%1.vcf").arg(card), card, QStringLiteral("uid-%1").arg(card),
+             QStringLiteral("\"e%1\"").arg(card),
+             QStringLiteral("BEGIN:VCARD\nNOTE:%1\nEND:VCARD").arg(QString(4000 + card * 97, QChar(u'a' + card % 26))),
+             QStringLiteral("mapped %1").arg(card)});
+    tx.commit();
+}
+
+const DamageBook &damageBook()
+{
+    static const std::unique_ptr<DamageBook> book = [] {
+        auto b = std::make_unique<DamageBook>();
+        Database db;
+        CreateDatabase(db, b->dir.database());
+        fillDamageBook(db);
+        b->pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        b->pageCount = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        const TreeMap schema = treeMap(db, QStringLiteral("sqlite_schema"), true);
+        for (const qint64 page : schema.leaves + schema.interior + QList<qint64>{schema.root})
+            b->schemaPages.insert(page);
+        for (const QString &table : db.tableNames()) {
+            const TableDef def = ownTable(table);
+            b->trees.insert(table, treeMap(db, table, true));
+            std::vector<QVariantList> &rows = b->rows[table];
+            Query q = db.query(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(quoteIdentifier(table)));
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < q.columnCount(); ++i)
+                    row << q.value(i);
+                rows.push_back(row);
+            }
+            for (const IndexDef &index : *def.indexes) {
+                const QString stored = storedIndexName(table, index.name);
+                b->indexes[table] << stored;
+                TreeMap map = treeMap(db, stored, false);
+                // The entries' rowids in the index's order, each entry's pages beside it.
+                QStringList columns;
+                for (const QString &c : index.columns)
+                    columns << quoteIdentifier(c);
+                Query order = db.query(
+                    QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2 ORDER BY %3, rowid")
+                        .arg(quoteIdentifier(table), quoteIdentifier(stored), columns.join(QStringLiteral(", "))));
+                std::vector<QList<qint64>> byRowid;
+                QHash<qint64, QList<qint64>> pagesOf;
+                size_t k = 0;
+                while (order.next())
+                    pagesOf.insert(order.value(0).toLongLong(),
+                                   k < map.items.size() ? map.items[k++] : QList<qint64>{0});
+                if (k != map.items.size() || qsizetype(k) != qsizetype(rows.size()))
+                    qFatal("index %s: %zu entries in the tree, %zu rows", qPrintable(stored), map.items.size(),
+                           rows.size());
+                for (const QVariantList &row : rows)
+                    byRowid.push_back(pagesOf.value(row.front().toLongLong()));
+                map.items = std::move(byRowid); // now in the table's rowid order
+                b->trees.insert(stored, std::move(map));
+            }
+        }
+        return b;
+    }();
+    return *book;
+}
+
+bool whole(const QList<qint64> &pages, const QSet<qint64> &destroyed)
+{
+    return std::none_of(pages.begin(), pages.end(), [&](qint64 p) { return destroyed.contains(p); });
+}
+} // namespace
+
+void TestStore::repairRecoversEveryRowOnAWholePage_data()
+{
+    QTest::addColumn<QList<qint64>>("pages");
+    const DamageBook &b = damageBook();
+    const auto middle = [](const QList<qint64> &pages) { return pages.at(pages.size() / 2); };
+    const QString entries = entryTable(QStringLiteral("Big"));
+    const QString numbers = numberTable(QStringLiteral("Big"));
+    for (const QString &table : {entries, numbers}) {
+        const TreeMap &tree = b.tree(table);
+        QVERIFY(!tree.interior.isEmpty());
+        QTest::addRow("interior page of %s", qPrintable(table)) << QList<qint64>{middle(tree.interior)};
+        QTest::addRow("root page of %s", qPrintable(table)) << QList<qint64>{tree.root};
+        for (const QString &index : b.indexes[table]) {
+            const TreeMap &indexTree = b.tree(index);
+            QVERIFY(!indexTree.rootIsLeaf);
+            QTest::addRow("interior page of %s", qPrintable(index))
+                << QList<qint64>{indexTree.interior.isEmpty() ? indexTree.root : middle(indexTree.interior)};
+        }
+    }
+    QTest::newRow("a leaf of entries") << QList<qint64>{middle(b.tree(entries).leaves)};
+    QTest::newRow("a leaf of numbers") << QList<qint64>{middle(b.tree(numbers).leaves)};
+    QTest::newRow("an overflow page") << QList<qint64>{middle(b.tree(syncCardTable(QStringLiteral("Big"))).overflow)};
+    // Anywhere but the pages that list the tables: without them no table has a name.
+    for (int i = 0; i < 3; ++i) {
+        QList<qint64> run;
+        do {
+            run.clear();
+            const qint64 first = 2 + QRandomGenerator::global()->bounded(b.pageCount - 8);
+            for (qint64 p = first; p < first + 8; ++p)
+                run << p;
+        } while (std::any_of(run.begin(), run.end(), [&](qint64 p) { return b.schemaPages.contains(p); }));
+        QTest::addRow("eight pages from %lld", run.front()) << run;
+    }
+}
+
+// A damaged file: every row still on whole pages comes back exactly, also rows whose leaf a
+// damaged page cut off from its table; the message counts what the indexes and the numbers
+// show was lost; the new file is sound.
+void TestStore::repairRecoversEveryRowOnAWholePage()
+{
+    QFETCH(QList<qint64>, pages);
+    const DamageBook &b = damageBook();
+    TestDir t;
+    QVERIFY(QFile::copy(b.dir.database(), t.database()));
+    destroyPages(t.database(), pages, b.pageSize);
+    const QSet<qint64> destroyed(pages.begin(), pages.end());
+    RepairReport report;
+    {
+        Database db;
+        OpenPhoneDatabase(db, t.database());
+        report = RepairDatabase(db, t.appDir());
+    }
+    QVERIFY(report.wasDamaged);
+    const QString message = repairSummary(report);
+    Database repaired;
+    OpenPhoneDatabase(repaired, t.database());
+    QCOMPARE(repaired.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QVERIFY2(report.leftOut.isEmpty(), qPrintable(message));
+
+    // What each table should hold, and what the file still shows of the rows it lost.
+    QHash<QString, QSet<qint64>> kept, shown, shownByKey; // by table: rowids
+    for (auto table = b.rows.cbegin(); table != b.rows.cend(); ++table) {
+        const TreeMap &tree = b.tree(table.key());
+        std::vector<QVariantList> expected;
+        for (size_t k = 0; k < table.value().size(); ++k) {
+            const qint64 rowid = table.value()[k].front().toLongLong();
+            if (whole(tree.items[k], destroyed)) {
+                expected.push_back(table.value()[k]);
+                kept[table.key()].insert(rowid);
+            }
+            for (const QString &index : b.indexes[table.key()]) {
+                if (!whole(b.tree(index).items[k], destroyed))
+                    continue;
+                shown[table.key()].insert(rowid);
+                if (index == b.indexes[table.key()].front())
+                    shownByKey[table.key()].insert(rowid);
+            }
+        }
+        std::vector<QVariantList> actual;
+        Query q =
+            repaired.query(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(quoteIdentifier(table.key())));
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.columnCount(); ++i)
+                row << q.value(i);
+            if (!(table.key().startsWith(kBookPrefix) && row.value(2) == kRecoveredNumbers))
+                actual.push_back(row);
+        }
+        QCOMPARE(actual.size(), expected.size());
+        const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin());
+        if (differ.first != actual.end())
+            QFAIL(qPrintable(
+                QStringLiteral("%1: row %2 differs").arg(table.key()).arg(differ.first->front().toLongLong())));
+    }
+
+    for (const QString &book : {QStringLiteral("Big"), QStringLiteral("Second")}) {
+        const QString entries = entryTable(book);
+        const QString numbers = numberTable(book);
+        // Entries lost: those whose EntryID the primary key still gives, and of the others as
+        // many as either the other indexes or the numbers left behind show.
+        QSet<qint64> keptIds, orphanIds;
+        qint64 numbersKept = 0, numbersLost = 0, numbersOfLostEntries = 0;
+        for (const QVariantList &row : b.rowsOf(entries))
+            if (kept[entries].contains(row.front().toLongLong()))
+                keptIds.insert(row.value(1).toLongLong());
+        for (const QVariantList &row : b.rowsOf(numbers)) {
+            const qint64 rowid = row.front().toLongLong();
+            if (kept[numbers].contains(rowid)) {
+                ++numbersKept;
+                if (!keptIds.contains(row.value(1).toLongLong())) {
+                    orphanIds.insert(row.value(1).toLongLong());
+                    ++numbersOfLostEntries;
+                }
+            } else if (shown[numbers].contains(rowid)) {
+                ++numbersLost;
+            }
+        }
+        qint64 lostById = 0, lostByOtherIndex = 0, lostByNumbers = 0;
+        for (const QVariantList &row : b.rowsOf(entries)) {
+            const qint64 rowid = row.front().toLongLong();
+            if (kept[entries].contains(rowid))
+                continue;
+            if (shownByKey[entries].contains(rowid))
+                ++lostById;
+            else if (shown[entries].contains(rowid))
+                ++lostByOtherIndex;
+            if (!shownByKey[entries].contains(rowid) && orphanIds.contains(row.value(1).toLongLong()))
+                ++lostByNumbers;
+        }
+        const QString line =
+            QStringLiteral("\"%1\": %2 entries recovered, %3 lost; %4 phone numbers recovered, %5 lost.")
+                .arg(book)
+                .arg(kept[entries].size())
+                .arg(lostById + std::max(lostByOtherIndex, lostByNumbers))
+                .arg(numbersKept)
+                .arg(numbersLost);
+        QVERIFY2(message.contains(line), qPrintable(QStringLiteral("%1\nnot in\n%2").arg(line, message)));
+        // The numbers of lost entries stay, under entries named so that the user finds them.
+        QCOMPARE(
+            repaired
+                .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE LastName = ?1").arg(quoteIdentifier(entries)),
+                        {kRecoveredNumbers})
+                .toLongLong(),
+            qint64(orphanIds.size()));
+        QCOMPARE(repaired
+                     .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE EntryID NOT IN (SELECT EntryID FROM %2)")
+                                 .arg(quoteIdentifier(numbers), quoteIdentifier(entries)))
+                     .toLongLong(),
+                 0);
+        if (!orphanIds.isEmpty())
+            QVERIFY2(message.contains(
+                         QStringLiteral("The %1 phone numbers of %2 lost entries are kept under entries named \"%3\".")
+                             .arg(numbersOfLostEntries)
+                             .arg(orphanIds.size())
+                             .arg(kRecoveredNumbers)),
+                     qPrintable(message));
+    }
+    qint64 syncLost = 0;
+    for (const QString &table : {syncLinkTable(QStringLiteral("Big")), syncCardTable(QStringLiteral("Big"))})
+        syncLost += (shown[table] - kept[table]).size();
+    QCOMPARE(message.contains(QStringLiteral("Records of the sync with a server lost: %1.").arg(syncLost)),
+             syncLost > 0);
 }
 
 QTEST_MAIN(TestStore)
