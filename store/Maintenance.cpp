@@ -179,9 +179,25 @@ QByteArray readWhole(Database &source, const QString &path)
     return bytes;
 }
 
+// Cells that could not be read and that need not be among the lost rows the indexes list: on
+// each page, those beyond the number of listed lost rows whose rowids fall in the page's range.
+qint64 cellsBeyond(const QSet<qint64> &lost, const std::vector<UnreadCells> &unread)
+{
+    qint64 beyond = 0;
+    for (const UnreadCells &page : unread) {
+        const auto listed = std::count_if(lost.begin(), lost.end(), [&](qint64 rowid) {
+            return (!page.low || rowid > *page.low) && (!page.high || rowid <= *page.high);
+        });
+        beyond += std::max<qint64>(0, page.cells - listed);
+    }
+    return beyond;
+}
+
 // Copies the rows found for one table into the new file with one prepared statement; rows the
-// table's checks refuse are lost. Returns the rowids the file shows existed that were not copied.
-QSet<qint64> copyRows(Database &target, const TableDef &def, const SalvagedTable &found, TableRepair &counts)
+// table's checks refuse are lost. Returns the rowids the file shows existed that were not copied;
+// beyond: how many more rows the cells that could not be read show.
+QSet<qint64> copyRows(Database &target, const TableDef &def, const SalvagedTable &found, TableRepair &counts,
+                      qint64 &beyond)
 {
     QStringList names, params;
     for (const ColumnDef &c : *def.columns) {
@@ -210,7 +226,8 @@ QSet<qint64> copyRows(Database &target, const TableDef &def, const SalvagedTable
                          QStringLiteral("Repair: row %1 of %2 could not be kept").arg(row.rowid).arg(def.name), e);
         }
     }
-    counts.rowsLost = lost.size() + found.unreadCells;
+    beyond = cellsBeyond(lost, found.unreadCells);
+    counts.rowsLost = lost.size() + beyond;
     counts.rowsCutOff = found.cutOffRows;
     return lost;
 }
@@ -281,10 +298,11 @@ RepairReport salvage(Database &source, const QString &sourcePath, const QString 
         copied << def.name;
         TableRepair counts;
         counts.table = def.name;
-        const QSet<qint64> lost = copyRows(target, def, table, counts);
+        qint64 beyond = 0;
+        const QSet<qint64> lost = copyRows(target, def, table, counts, beyond);
         if (def.name.startsWith(kBookPrefix)) {
             LostEntries &entries = lostEntries[def.name];
-            entries.withoutId = table.unreadCells;
+            entries.withoutId = beyond;
             for (qint64 rowid : lost) {
                 const auto key = table.firstKey.constFind(rowid);
                 if (key != table.firstKey.constEnd() && key.value().typeId() == QMetaType::LongLong)

@@ -256,9 +256,8 @@ bool decodeRecord(const QByteArray &payload, int encoding, SalvagedRow &row)
     return body == end;
 }
 
-// One cell of a table leaf: its rowid when that could be read, its row when all of it could.
+// One cell of a table leaf: its row, when all of it could be read.
 struct LeafCell {
-    bool hasRowid = false;
     bool whole = false;
     SalvagedRow row;
     std::vector<quint32> overflow;
@@ -340,11 +339,10 @@ public:
         }
         std::vector<SalvagedRow> schema;
         {
-            QSet<qint64> unread;
-            qint64 unreadCells = 0;
+            std::vector<UnreadCells> unread;
             std::vector<Bounds> holes;
-            walkTable(1, kSchemaColumns, schema, unread, unreadCells, holes);
-            result.schemaDamaged = !holes.empty() || !unread.isEmpty() || unreadCells > 0;
+            walkTable(1, kSchemaColumns, schema, unread, holes);
+            result.schemaDamaged = !holes.empty() || !unread.empty();
         }
         readSchema(schema, result.leftOut);
         for (TableState &t : m_tables) {
@@ -352,7 +350,7 @@ public:
             if (t.root == 0)
                 t.holes.push_back(Bounds{}); // its schema row is lost: every row of it is cut off
             else
-                walkTable(t.root, int(t.columns->size()), rows, t.out.knownRowids, t.out.unreadCells, t.holes);
+                walkTable(t.root, int(t.columns->size()), rows, t.out.unreadCells, t.holes);
             std::stable_sort(rows.begin(), rows.end(),
                              [](const SalvagedRow &a, const SalvagedRow &b) { return a.rowid < b.rowid; });
             rows.erase(std::unique(rows.begin(), rows.end(),
@@ -428,7 +426,6 @@ private:
             const int m = n == 0 ? 0 : readVarint(page.data + at + n, end, rowid);
             if (m == 0)
                 continue;
-            cell.hasRowid = true;
             cell.row.rowid = qint64(rowid);
             cell.whole = m_image.payload(page, at + n + m, size, true, payload, cell.overflow)
                 && decodeRecord(payload, m_image.encoding(), cell.row);
@@ -444,7 +441,7 @@ private:
 
     // Walks a table's tree from its root. Rows of the leaves reached go to rows; a page that is
     // not whole leaves a hole, the rowids its parent gives it, where cut-off leaves may fit.
-    void walkTable(quint32 root, int columns, std::vector<SalvagedRow> &rows, QSet<qint64> &unread, qint64 &unreadCells,
+    void walkTable(quint32 root, int columns, std::vector<SalvagedRow> &rows, std::vector<UnreadCells> &unread,
                    std::vector<Bounds> &holes)
     {
         struct Step {
@@ -506,16 +503,14 @@ private:
                 continue;
             }
             m_seen[step.page] = true;
+            if (fitting < qsizetype(cells.size()))
+                unread.push_back({step.range.low, step.range.high, qint64(cells.size()) - fitting});
             for (LeafCell &c : cells) {
-                if (fits(c)) {
-                    for (quint32 o : c.overflow)
-                        markSeen(o);
-                    rows.push_back(std::move(c.row));
-                } else if (c.hasRowid && step.range.contains(c.row.rowid)) {
-                    unread.insert(c.row.rowid);
-                } else {
-                    ++unreadCells;
-                }
+                if (!fits(c))
+                    continue;
+                for (quint32 o : c.overflow)
+                    markSeen(o);
+                rows.push_back(std::move(c.row));
             }
         }
     }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -23,13 +24,21 @@ struct SalvagedRow {
     bool wellFormed = true; // every text is valid in the file's encoding
 };
 
+// Cells of one page of a table that could not be read: rows that existed, whose rowids lie
+// between low (excluded) and high (included) where the tree gives them.
+struct UnreadCells {
+    std::optional<qint64> low;
+    std::optional<qint64> high;
+    qint64 cells = 0;
+};
+
 struct SalvagedTable {
     QString name;                  // as the file's schema spells it
     std::vector<SalvagedRow> rows; // in rowid order, each rowid once
-    // The rows the file shows once existed, found or not: every rowid an index lists and every
-    // rowid of a cell that a page of the table holds but that could not be read.
+    // The rows the file shows once existed, found or not: every rowid an index lists (the rowid
+    // of a cell that could not be read is not to be trusted, so those cells are only counted).
     QSet<qint64> knownRowids;
-    qint64 unreadCells = 0; // cells of the table's pages whose rowid could not be read either
+    std::vector<UnreadCells> unreadCells;
     // rowid -> the first key column of the table's first own index (EntryID for a phone book's tables).
     QHash<qint64, QVariant> firstKey;
     qint64 cutOffRows = 0; // rows taken from leaves no longer reachable from the table's root

@@ -4,6 +4,7 @@
 #include "store/FieldValues.h"
 #include "store/Summary.h"
 #include "store/Maintenance.h"
+#include "store/PageSalvage.h"
 #include "store/PhoneBookTables.h"
 #include "store/RecordSet.h"
 
@@ -98,6 +99,8 @@ private slots:
     void repairMakesTablesFromItsOwnDefinitions();
     void repairRecoversEveryRowOnAWholePage_data();
     void repairRecoversEveryRowOnAWholePage();
+    void pageReaderTakesHostileFiles_data();
+    void pageReaderTakesHostileFiles();
 };
 
 void TestStore::stepsFollowIndexOrder_data()
@@ -1316,6 +1319,177 @@ void TestStore::repairRecoversEveryRowOnAWholePage()
         syncLost += (shown[table] - kept[table]).size();
     QCOMPARE(message.contains(QStringLiteral("Records of the sync with a server lost: %1.").arg(syncLost)),
              syncLost > 0);
+}
+
+namespace {
+void patchFile(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(offset));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray bigEndian32(qint64 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char((value >> (24 - 8 * i)) & 0xff);
+    return bytes;
+}
+} // namespace
+
+void TestStore::pageReaderTakesHostileFiles_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<int>("entriesFound"); // of 300; -1: any number, each as it was
+    QTest::addColumn<int>("cardsFound");   // of 5
+    QTest::newRow("not a database") << "magic" << false << 0 << 0;
+    QTest::newRow("no valid page size") << "page size" << false << 0 << 0;
+    QTest::newRow("shorter than a page") << "short" << false << 0 << 0;
+    QTest::newRow("cut in the middle of a page") << "cut" << true << -1 << -1;
+    QTest::newRow("a tree page that points to itself") << "cycle" << true << 300 << 5;
+    QTest::newRow("a tree page that points into another table") << "cross" << true << 300 << 5;
+    QTest::newRow("an overflow chain that loops") << "overflow loop" << true << 300 << 4;
+    QTest::newRow("a free list that loops") << "free loop" << true << 300 << 5;
+    QTest::newRow("a payload size beyond any file") << "huge payload" << true << 299 << 5;
+    QTest::newRow("a cell pointer past the page") << "cell pointer" << true << 299 << 5;
+    QTest::newRow("a record header longer than its record") << "record header" << true << 299 << 5;
+}
+
+// The page reader on damage that a failing disk or a crafted file brings: it always ends, never
+// reads outside the file, never gives a row that was not in the file as it is, and loses no more
+// than the damaged cell.
+void TestStore::pageReaderTakesHostileFiles()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, readable);
+    QFETCH(int, entriesFound);
+    QFETCH(int, cardsFound);
+    TestDatabase t;
+    const QString entries = entryTable(QStringLiteral("Home"));
+    const QString numbers = numberTable(QStringLiteral("Home"));
+    const QString cards = syncCardTable(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Gone")); // its pages go to the free list
+    createOwnTable(t.db, ownTable(cards));
+    {
+        Transaction tx(t.db);
+        t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("A"));
+        for (int id = 2; id <= 300; ++id)
+            t.addEntry(QStringLiteral("Home"), id, QStringLiteral("Last%1").arg(id), QStringLiteral("First"),
+                       QStringLiteral("Firm"));
+        for (int id = 1; id <= 300; ++id) {
+            t.addNumber(QStringLiteral("Home"), id, QStringLiteral("617555%1").arg(id, 4, 10, QLatin1Char('0')));
+            t.addEntry(QStringLiteral("Gone"), id, QStringLiteral("Gone%1").arg(id));
+        }
+        for (int card = 1; card <= 5; ++card)
+            t.db.execute(
+                QStringLiteral("INSERT INTO %1 (Href, EntryID, Card) VALUES (?1, ?2, ?3)").arg(quoteIdentifier(cards)),
+                {QStringLiteral("/%1.vcf").arg(card), card, QString(card == 3 ? 10000 : 100, QLatin1Char('c'))});
+        tx.commit();
+    }
+    deletePhoneBook(t.db, QStringLiteral("Gone"));
+    QHash<QString, QHash<qint64, std::vector<QVariant>>> original;
+    for (const QString &table : t.db.tableNames()) {
+        Query q = t.db.query(QStringLiteral("SELECT rowid, * FROM %1").arg(quoteIdentifier(table)));
+        while (q.next()) {
+            std::vector<QVariant> values;
+            for (int i = 1; i < q.columnCount(); ++i)
+                values.push_back(q.value(i));
+            original[table].insert(q.value(0).toLongLong(), values);
+        }
+    }
+    const qint64 pageSize = t.db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const auto pageOf = [&](const QString &sql) { return t.db.scalar(sql).toLongLong(); };
+    const qint64 entryRoot =
+        pageOf(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'PhoneBook_Home' AND path = '/'"));
+    const qint64 firstLeaf =
+        pageOf(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'PhoneBook_Home' AND path = '/000/'"));
+    const qint64 numberLeaf = pageOf(
+        QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'PhoneNumbers_Home' AND pagetype = 'leaf' LIMIT 1"));
+    const qint64 overflow =
+        pageOf(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'SyncCards_Home' AND pagetype = 'overflow' "
+                              "ORDER BY path LIMIT 1"));
+    const qint64 freeCount = t.db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    t.db.close();
+    QVERIFY(freeCount > 0);
+    const QString path = t.database();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const auto at = [&](qint64 page, qint64 offset) { return (page - 1) * pageSize + offset; };
+    const auto byte = [&](qint64 offset) { return uchar(before.at(offset)); };
+    const auto cellOffset = [&](qint64 page, int cell) {
+        return qint64(byte(at(page, 8 + 2 * cell))) << 8 | byte(at(page, 9 + 2 * cell));
+    };
+    if (damage == QLatin1String("magic")) {
+        patchFile(path, 0, "Not SQLite");
+    } else if (damage == QLatin1String("page size")) {
+        patchFile(path, 16, QByteArray::fromHex("03e8"));
+    } else if (damage == QLatin1String("short")) {
+        QVERIFY(QFile::resize(path, 200));
+    } else if (damage == QLatin1String("cut")) {
+        QVERIFY(QFile::resize(path, at(firstLeaf, pageSize / 2)));
+    } else if (damage == QLatin1String("cycle") || damage == QLatin1String("cross")) {
+        // The first child pointer of the entries' root, which is an interior page (header of 12 bytes).
+        const qint64 cell = (qint64(byte(at(entryRoot, 12))) << 8) | byte(at(entryRoot, 13));
+        patchFile(path, at(entryRoot, cell), bigEndian32(damage == QLatin1String("cycle") ? entryRoot : numberLeaf));
+    } else if (damage == QLatin1String("overflow loop")) {
+        patchFile(path, at(overflow, 0), bigEndian32(overflow));
+    } else if (damage == QLatin1String("free loop")) {
+        const qint64 trunk = qint64(byte(32)) << 24 | qint64(byte(33)) << 16 | qint64(byte(34)) << 8 | byte(35);
+        QVERIFY(trunk > 1);
+        patchFile(path, at(trunk, 0), bigEndian32(trunk));
+    } else if (damage == QLatin1String("huge payload")) {
+        patchFile(path, at(firstLeaf, cellOffset(firstLeaf, 0)), QByteArray(9, char(0xff)));
+    } else if (damage == QLatin1String("cell pointer")) {
+        patchFile(path, at(firstLeaf, 8), QByteArray::fromHex("ffff"));
+    } else if (damage == QLatin1String("record header")) {
+        // Entry 1 is short: a payload size, a rowid and a record header size of one byte each.
+        const qint64 cell = at(firstLeaf, cellOffset(firstLeaf, 0));
+        QCOMPARE(byte(cell + 1), uchar(1));
+        patchFile(path, cell + 2, QByteArray(1, char(byte(cell) + 1)));
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const PageSalvage found = salvagePages(file.readAll());
+    QCOMPARE(found.problem.isEmpty(), readable);
+    if (!readable)
+        return;
+    QHash<QString, qint64> counts;
+    for (const SalvagedTable &table : found.tables) {
+        for (const SalvagedRow &row : table.rows) {
+            const auto was = original[table.name].constFind(row.rowid);
+            QVERIFY2(was != original[table.name].constEnd() && *was == row.values,
+                     qPrintable(QStringLiteral("%1: row %2 is not as it was").arg(table.name).arg(row.rowid)));
+        }
+        counts[table.name] = qint64(table.rows.size());
+        // What was not found is still known to have been there: the indexes list it.
+        if (entriesFound >= 0 && (table.name == entries || table.name == cards))
+            QCOMPARE(table.knownRowids.size(), table.name == entries ? 300 : 5);
+    }
+    if (entriesFound >= 0) {
+        QCOMPARE(counts.value(entries), qint64(entriesFound));
+        QCOMPARE(counts.value(numbers), qint64(300));
+        QCOMPARE(counts.value(cards), qint64(cardsFound));
+    }
+    QVERIFY(!found.tables.empty());
+    QVERIFY(std::none_of(found.tables.begin(), found.tables.end(),
+                         [](const SalvagedTable &table) { return table.name.endsWith(QLatin1String("Gone")); }));
+    if (entriesFound < 0)
+        return;
+    // Repair counts a cell it could not read once, also where an index lists its row too.
+    Database db;
+    OpenPhoneDatabase(db, path);
+    const QString message = repairSummary(RepairDatabase(db, t.appDir()));
+    QVERIFY2(
+        message.contains(QStringLiteral("\"Home\": %1 entries recovered, %2 lost; 300 phone numbers recovered, 0 lost.")
+                             .arg(entriesFound)
+                             .arg(300 - entriesFound)),
+        qPrintable(message));
+    QCOMPARE(message.contains(QStringLiteral("Records of the sync with a server lost: 1.")), cardsFound == 4);
 }
 
 QTEST_MAIN(TestStore)
