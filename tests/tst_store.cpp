@@ -1390,6 +1390,9 @@ void TestStore::pageReaderTakesHostileFiles()
                 {QStringLiteral("/%1.vcf").arg(card), card, QString(card == 3 ? 10000 : 100, QLatin1Char('c'))});
         tx.commit();
     }
+    // Its rows stay on the free pages, as in a file made where deleted content is not wiped: they
+    // fit the other book's holes, and must not come back.
+    t.db.execute(QStringLiteral("PRAGMA secure_delete=OFF"));
     deletePhoneBook(t.db, QStringLiteral("Gone"));
     QHash<QString, QHash<qint64, std::vector<QVariant>>> original;
     for (const QString &table : t.db.tableNames()) {
