@@ -1349,6 +1349,7 @@ void TestStore::pageReaderTakesHostileFiles_data()
     QTest::newRow("no valid page size") << "page size" << false << 0 << 0;
     QTest::newRow("shorter than a page") << "short" << false << 0 << 0;
     QTest::newRow("cut in the middle of a page") << "cut" << true << -1 << -1;
+    QTest::newRow("a root page that is no tree page") << "root" << true << 300 << 5;
     QTest::newRow("a tree page that points to itself") << "cycle" << true << 300 << 5;
     QTest::newRow("a tree page that points into another table") << "cross" << true << 300 << 5;
     QTest::newRow("an overflow chain that loops") << "overflow loop" << true << 300 << 4;
@@ -1382,7 +1383,9 @@ void TestStore::pageReaderTakesHostileFiles()
                        QStringLiteral("Firm"));
         for (int id = 1; id <= 300; ++id) {
             t.addNumber(QStringLiteral("Home"), id, QStringLiteral("617555%1").arg(id, 4, 10, QLatin1Char('0')));
-            t.addEntry(QStringLiteral("Gone"), id, QStringLiteral("Gone%1").arg(id));
+            t.db.execute(
+                QStringLiteral("INSERT INTO \"PhoneBook_Gone\" (rowid, EntryID, LastName) VALUES (?1, ?2, ?3)"),
+                {id + 1000, id, QStringLiteral("Gone%1").arg(id)});
         }
         for (int card = 1; card <= 5; ++card)
             t.db.execute(
@@ -1440,6 +1443,8 @@ void TestStore::pageReaderTakesHostileFiles()
         // The first child pointer of the entries' root, which is an interior page (header of 12 bytes).
         const qint64 cell = (qint64(byte(at(entryRoot, 12))) << 8) | byte(at(entryRoot, 13));
         patchFile(path, at(entryRoot, cell), bigEndian32(damage == QLatin1String("cycle") ? entryRoot : numberLeaf));
+    } else if (damage == QLatin1String("root")) {
+        patchFile(path, at(entryRoot, 0), QByteArray(1, '\0'));
     } else if (damage == QLatin1String("overflow loop")) {
         patchFile(path, at(overflow, 0), bigEndian32(overflow));
     } else if (damage == QLatin1String("free loop")) {
