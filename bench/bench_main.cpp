@@ -847,7 +847,7 @@ void Pack_raw(benchmark::State &state)
 // numbers overwritten, as a failing disk leaves them; returns its directory.
 QString damagedCopy()
 {
-    const QString dir = FullBook::freshCopy(FullBook::entries());
+    QString dir = FullBook::freshCopy(FullBook::entries());
     std::vector<qint64> pages;
     int pageSize = 0;
     {

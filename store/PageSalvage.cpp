@@ -130,7 +130,7 @@ public:
     // Where cell i of the page starts, or -1 when its pointer leads outside the cell area.
     int cellOffset(const BtreePage &p, int i) const
     {
-        const int offset = int(get16(p.data + p.pointers + 2 * i));
+        const int offset = int(get16(p.data + p.pointers + 2 * std::ptrdiff_t(i)));
         if (offset < p.pointers + 2 * p.cells || quint32(offset) >= m_usable)
             return -1;
         return offset;
@@ -401,7 +401,7 @@ private:
             if (leaves > mostLeaves)
                 return; // a damaged trunk: its list is not to be trusted
             for (quint32 i = 0; i < leaves; ++i) {
-                const quint32 leaf = get32(page + 8 + 4 * i);
+                const quint32 leaf = get32(page + 8 + 4 * size_t(i));
                 if (leaf >= 2 && leaf <= m_image.pageCount())
                     m_free[leaf] = true;
             }

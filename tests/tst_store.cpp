@@ -1140,10 +1140,11 @@ const DamageBook &damageBook()
                 if (k != map.items.size() || qsizetype(k) != qsizetype(rows.size()))
                     qFatal("index %s: %zu entries in the tree, %zu rows", qPrintable(stored), map.items.size(),
                            rows.size());
+                byRowid.reserve(rows.size());
                 for (const QVariantList &row : rows)
                     byRowid.push_back(pagesOf.value(row.front().toLongLong()));
                 map.items = std::move(byRowid); // now in the table's rowid order
-                b->trees.insert(stored, std::move(map));
+                b->trees.insert(stored, map);
             }
         }
         return b;
