@@ -360,7 +360,6 @@ public:
             for (const SalvagedRow &r : rows)
                 t.reached.push_back(r.rowid);
             t.out.rows = std::move(rows);
-            t.out.damaged = !t.holes.empty();
             t.mergeHoles();
         }
         for (const IndexState &index : m_indexes)

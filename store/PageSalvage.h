@@ -42,7 +42,6 @@ struct SalvagedTable {
     // rowid -> the first key column of the table's first own index (EntryID for a phone book's tables).
     QHash<qint64, QVariant> firstKey;
     qint64 cutOffRows = 0; // rows taken from leaves no longer reachable from the table's root
-    bool damaged = false;  // the walk from the root met a page that is not whole
 };
 
 struct PageSalvage {
