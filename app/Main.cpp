@@ -137,10 +137,8 @@ void TMain::FormCreate()
             qint64 pid = 0;
             QString host, app;
             const QString who = m_lock->getLockInfo(&pid, &host, &app)
-                ? QStringLiteral(" (%1, process %2 on %3)")
-                      .arg(app.isEmpty() ? QStringLiteral("unknown program") : app)
-                      .arg(pid)
-                      .arg(host.isEmpty() ? QStringLiteral("an unknown computer") : host)
+                ? QStringLiteral(" (%1, process %2 on %3)").arg(app.isEmpty() ? QStringLiteral("unknown program") : app)
+                      .arg(pid).arg(host.isEmpty() ? QStringLiteral("an unknown computer") : host)
                 : QString();
             m_messages->error(QStringLiteral("The Phone Book database %1 is in use by another running program%2. "
                                              "Only one program at a time can use it: close the other one first. "
@@ -718,8 +716,7 @@ void TMain::Sync1Click()
             if (!plainHttpAllowed(url))
                 throw carddav::SyncError(carddav::SyncError::Insecure, QStringLiteral("Not used: not encrypted."));
             BusyCursor busy;
-            carddav::CardDavClient finder(
-                url, user, [password] { return QString(password); }, true);
+            carddav::CardDavClient finder(url, user, [password] { return QString(password); }, true);
             return finder.discover();
         });
         if (dialog.exec() != QDialog::Accepted)
@@ -731,8 +728,7 @@ void TMain::Sync1Click()
         const QString pw = typedPassword;
         holdBack(QStringLiteral("Linking %1...").arg(book));
         const bool ok = reportErrors(*m_messages, [&] {
-            client = std::make_unique<carddav::CardDavClient>(
-                server, dialog.user(), [pw] { return QString(pw); }, true);
+            client = std::make_unique<carddav::CardDavClient>(server, dialog.user(), [pw] { return QString(pw); }, true);
             QUrl collection = dialog.chosen();
             if (collection.isEmpty()) {
                 client->discover();

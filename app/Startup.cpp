@@ -176,9 +176,9 @@ int runSync(const Options &options, store::Database &db, const QString &book)
     const std::optional<carddav::Link> link = carddav::readLink(db, book);
     if (!link && options.server.isEmpty())
         throw carddav::SyncError(carddav::SyncError::NotFound,
-                                 QStringLiteral("The %1 Phone Book is not linked to an address book yet: give --server "
-                                                "URL (and --user NAME) the first time.")
-                                     .arg(book));
+                              QStringLiteral("The %1 Phone Book is not linked to an address book yet: give --server "
+                                             "URL (and --user NAME) the first time.")
+                                  .arg(book));
     const QUrl server = options.server.isEmpty() ? link->server : carddav::CardDavClient::serverUrl(options.server);
     const QString user = options.user.isEmpty() && link ? link->user : options.user;
     bool typed = false;

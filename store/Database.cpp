@@ -16,7 +16,10 @@ namespace {
 // row read) saves a lock and an unlock.
 constexpr int kThreading = SQLITE_OPEN_NOMUTEX;
 
-QString errorText(sqlite3 *db) { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory"); }
+QString errorText(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
 } // namespace
 
 QString quoteIdentifier(const QString &name)

@@ -52,7 +52,7 @@ struct JournalGuard {
     bool restored = false;  // the file failed its check; database and journal are as they were
     QString savedDatabase;  // the copies, kept when restored
     QString savedJournal;
-    QString problem; // what the check or the opening said
+    QString problem;        // what the check or the opening said
 };
 // Opens the phone book database at path (throws DbError as OpenPhoneDatabase does when no journal
 // lies beside it). When the result says restored, the database is closed.

@@ -274,9 +274,8 @@ DavReply CardDavClient::request(const QByteArray &method, const QUrl &url, const
             return reply;
         // Never from https down to plain http, whatever the server says.
         if (target.scheme() == QLatin1String("https") && reply.url.scheme() != QLatin1String("https"))
-            throw SyncError(SyncError::Insecure,
-                            QStringLiteral("The server sent the request from https to %1.")
-                                .arg(reply.url.toString(QUrl::RemoveUserInfo)));
+            throw SyncError(SyncError::Insecure, QStringLiteral("The server sent the request from https to %1.")
+                                                     .arg(reply.url.toString(QUrl::RemoveUserInfo)));
         target = reply.url;
     }
 }
@@ -377,8 +376,7 @@ Changes CardDavClient::changesSince(const QUrl &collection, const QString &token
         failWith(reply, QStringLiteral("asking for changes"));
     // No sync tokens on this server: every card with its ETag.
     for (const DavResponse &r : propfind(collection, 1, "<d:getetag/><d:resourcetype/>").responses) {
-        if (r.resourceTypes.contains(QLatin1String("collection"))
-            || trimmedPath(resolve(r.href)) == trimmedPath(collection))
+        if (r.resourceTypes.contains(QLatin1String("collection")) || trimmedPath(resolve(r.href)) == trimmedPath(collection))
             continue;
         if (r.status == 200)
             changes.changed.emplace_back(r.href, r.props.value(QStringLiteral("getetag")).toUtf8());

@@ -76,8 +76,9 @@ struct Row {
 class Engine {
 public:
     Engine(store::Database &db, const QString &book, CardDavClient &dav, const SyncProgress &progress)
-        : m_db(db), m_book(book), m_dav(dav), m_progress(progress), m_entries(quoteIdentifier(store::entryTable(book))),
-          m_numbers(quoteIdentifier(store::numberTable(book))), m_cards(quoteIdentifier(store::syncCardTable(book)))
+        : m_db(db), m_book(book), m_dav(dav), m_progress(progress),
+          m_entries(quoteIdentifier(store::entryTable(book))), m_numbers(quoteIdentifier(store::numberTable(book))),
+          m_cards(quoteIdentifier(store::syncCardTable(book)))
     {
         m_types.load(db);
     }

@@ -31,7 +31,7 @@ struct SyncSummary {
     QStringList conflicts;          // entries kept twice
     QStringList numbersNotImported; // with their contact and why
     QStringList shortened;
-    QStringList skipped; // cards that could not be read
+    QStringList skipped;            // cards that could not be read
 
     bool complete() const { return skipped.isEmpty() && numbersNotImported.isEmpty(); }
     QString text(const QString &book) const;

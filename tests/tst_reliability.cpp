@@ -399,8 +399,7 @@ void TestReliability::packOnFullDisk()
         const ChildRun run = runChild({QStringLiteral("pack"), dir, QStringLiteral("full"), QString::number(event)});
         QVERIFY2(run.exitCode == 0, qPrintable(run.out));
         // The failure names its cause.
-        QVERIFY2(run.out.contains(QLatin1String(
-                     "MSG Error while trying to pack Phone Book database.\nThe cause: database or disk is full")),
+        QVERIFY2(run.out.contains(QLatin1String("MSG Error while trying to pack Phone Book database.\nThe cause: database or disk is full")),
                  qPrintable(run.out));
         QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
         QVERIFY(!QFile::exists(dir + QLatin1Char('/') + kNewFile));
