@@ -39,6 +39,26 @@ int syncEntries()
 
 const QString kUser = QStringLiteral("bench");
 
+// The sync's asynchronous work run to its end in an event loop of the benchmark's own.
+template <class T> T awaited(carddav::Task<T> task)
+{
+    QEventLoop loop;
+    task.start([&loop] { loop.quit(); });
+    if (!task.done())
+        loop.exec();
+    return task.result();
+}
+
+carddav::SyncSummary runJob(store::Database &db, const QString &book, const QUrl &server)
+{
+    carddav::SyncJob job(db, book, std::make_unique<carddav::CardDavClient>(server, kUser, carddav::knownPassword(QString())));
+    QEventLoop loop;
+    QObject::connect(&job, &carddav::SyncJob::finished, &loop, &QEventLoop::quit);
+    job.start();
+    loop.exec();
+    return job.result();
+}
+
 struct Server {
     QTemporaryDir dir;
     QProcess process;
@@ -84,8 +104,8 @@ struct Server {
     }
     QUrl newCollection()
     {
-        carddav::CardDavClient dav(url(), kUser, [] { return QString(); });
-        return dav.createAddressBook(QUuid::createUuid().toString(QUuid::WithoutBraces)).url;
+        carddav::CardDavClient dav(url(), kUser, carddav::knownPassword(QString()));
+        return awaited(dav.createAddressBook(QUuid::createUuid().toString(QUuid::WithoutBraces))).url;
     }
 };
 
@@ -158,8 +178,7 @@ struct Book {
     void link(const QUrl &collection) { carddav::saveLink(db, name, {server().url(), collection, kUser, QString()}); }
     carddav::SyncSummary sync()
     {
-        carddav::CardDavClient dav(server().url(), kUser, [] { return QString(); });
-        return carddav::synchronise(db, name, dav);
+        return runJob(db, name, server().url());
     }
 };
 
@@ -371,8 +390,8 @@ void SyncUnchanged_program(benchmark::State &state)
     store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
     const QString book = QString::fromLatin1(FullBook::kBig);
     const QUrl collection = server().newCollection();
-    carddav::CardDavClient dav(server().url(), kUser, [] { return QString(); });
-    const QString token = dav.changesSince(collection, QString()).token;
+    carddav::CardDavClient dav(server().url(), kUser, carddav::knownPassword(QString()));
+    const QString token = awaited(dav.changesSince(collection, QString())).token;
     carddav::saveLink(db, book, {server().url(), collection, kUser, token});
     {
         // Each entry as a sync left it: in step with a card of its own.
@@ -400,7 +419,7 @@ void SyncUnchanged_program(benchmark::State &state)
         t.commit();
     }
     for (auto _ : state) {
-        const carddav::SyncSummary s = carddav::synchronise(db, book, dav);
+        const carddav::SyncSummary s = runJob(db, book, server().url());
         if (s.sentNew + s.sentChanged + s.receivedNew + s.receivedChanged != 0) {
             state.SkipWithError("something was taken for a change");
             break;

@@ -11,10 +11,12 @@
 #include "sync/Sync.h"
 
 #include "Radicale.h"
+#include "SyncRun.h"
 
 #include <QtTest>
 
 using namespace carddav;
+using syncrun::awaited;
 
 using namespace radicale;
 
@@ -39,13 +41,12 @@ class TestSync : public QObject {
 
     std::unique_ptr<CardDavClient> client()
     {
-        return std::make_unique<CardDavClient>(m_server->url(), kUser, [] { return kPassword; });
+        return std::make_unique<CardDavClient>(m_server->url(), kUser, knownPassword(kPassword));
     }
 
-    SyncSummary runSync(const SyncProgress &progress = {})
+    SyncSummary runSync(const syncrun::Progress &progress = {})
     {
-        auto dav = client();
-        return synchronise(m_db->db, m_book, *dav, progress);
+        return syncrun::runJob(m_db->db, m_book, client(), {}, progress);
     }
 
     // id 0: one above the highest.
@@ -90,9 +91,9 @@ class TestSync : public QObject {
         auto dav = client();
         std::map<QString, QByteArray> all;
         QStringList hrefs;
-        for (const auto &[href, etag] : dav->changesSince(m_collection, QString()).changed)
+        for (const auto &[href, etag] : awaited(dav->changesSince(m_collection, QString())).changed)
             hrefs << href;
-        for (const Card &c : dav->fetch(m_collection, hrefs))
+        for (const Card &c : awaited(dav->fetch(m_collection, hrefs)))
             all[c.href] = c.text;
         return all;
     }
@@ -169,11 +170,12 @@ private slots:
             QFAIL(qPrintable(QStringLiteral("Radicale did not start: ") + m_server->log()));
         m_db->addBook(m_book);
         auto dav = client();
-        const std::vector<AddressBookInfo> found = dav->discover();
+        const std::vector<AddressBookInfo> found = awaited(dav->discover());
         QVERIFY(found.empty()); // a new user has none
-        m_collection = dav->createAddressBook(QStringLiteral("Friends on the server")).url;
-        QCOMPARE(dav->discover().size(), size_t(1));
-        QCOMPARE(dav->discover().front().name, QStringLiteral("Friends on the server"));
+        m_collection = awaited(dav->createAddressBook(QStringLiteral("Friends on the server"))).url;
+        const std::vector<AddressBookInfo> made = awaited(dav->discover());
+        QCOMPARE(made.size(), size_t(1));
+        QCOMPARE(made.front().name, QStringLiteral("Friends on the server"));
         saveLink(m_db->db, m_book, {m_server->url(), m_collection, kUser, QString()});
     }
 
@@ -319,12 +321,11 @@ private slots:
             // While this sync asks for changes, another client adds a card: it comes at the next sync.
             addEntry(0, QStringLiteral("Poe"), QStringLiteral("Ed"));
             bool written = false;
-            runSync([&](const QString &, int, int) {
+            runSync([&](SyncJob &, const QString &, int, int) {
                 if (!written)
                     written = put(m_collection.path() + QStringLiteral("other-1.vcf"),
                                   card(QStringLiteral("other-1"), QStringLiteral("Kim"), QStringLiteral("Jo")))
                         == 201;
-                return true;
             });
             QVERIFY(written);
             runSync();
@@ -333,10 +334,9 @@ private slots:
             // The other client changes the card between this sync's look and its PUT.
             setComment(QStringLiteral("Ng"), QStringLiteral("changed here"));
             bool written = false;
-            const SyncSummary s = runSync([&](const QString &step, int, int) {
+            const SyncSummary s = runSync([&](SyncJob &, const QString &step, int, int) {
                 if (step == QLatin1String("Sending changes") && !written)
                     written = put(richHref, richChanged) / 100 == 2;
-                return true;
             });
             QVERIFY(written);
             QCOMPARE(s.conflicts.size(), 1);
@@ -348,10 +348,9 @@ private slots:
             int calls = 0;
             bool failed = false;
             try {
-                runSync([&](const QString &step, int, int) {
+                runSync([&](SyncJob &, const QString &step, int, int) {
                     if (step == QLatin1String("Sending changes") && ++calls == 10)
                         m_server->kill();
-                    return true;
                 });
             } catch (const SyncError &e) {
                 failed = e.kind() == SyncError::Network;
@@ -662,8 +661,8 @@ private slots:
                           nullptr, text)
                          / 100,
                      2);
-        auto dav = std::make_unique<CardDavClient>(serverUrl, kUser, [] { return kPassword; });
-        const SyncSummary first = synchronise(m_db->db, m_book, *dav);
+        const SyncSummary first =
+            syncrun::runJob(m_db->db, m_book, std::make_unique<CardDavClient>(serverUrl, kUser, knownPassword(kPassword)));
         QCOMPARE(first.receivedNew, 2);
         QCOMPARE(field(emojiName, QStringLiteral("LastName")), emojiName); // whole, not shortened
         QCOMPARE(field(QStringLiteral("Vandenberghe-Oppenhe"), QStringLiteral("Comment")),
@@ -681,8 +680,8 @@ private slots:
         else
             m_db->db.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE EntryID = ?%3").arg(entries, what).arg(2),
                              {value, id});
-        dav = std::make_unique<CardDavClient>(serverUrl, kUser, [] { return kPassword; });
-        const SyncSummary second = synchronise(m_db->db, m_book, *dav);
+        const SyncSummary second =
+            syncrun::runJob(m_db->db, m_book, std::make_unique<CardDavClient>(serverUrl, kUser, knownPassword(kPassword)));
         QCOMPARE(second.sentChanged, 1);
 
         QStringList expected = before;
@@ -736,9 +735,9 @@ private slots:
         limits.cardBytes = 256 << 10;
         limits.requestSeconds = 3;
         auto hostileSync = [&](const SyncOptions &options = {}) {
-            CardDavClient client(dav.url(), kUser, [] { return kPassword; });
-            client.setLimits(limits);
-            return synchronise(m_db->db, m_book, client, {}, options);
+            auto client = std::make_unique<CardDavClient>(dav.url(), kUser, knownPassword(kPassword));
+            client->setLimits(limits);
+            return syncrun::runJob(m_db->db, m_book, std::move(client), options);
         };
         auto failure = [&](SyncError::Kind kind) {
             try {
@@ -869,9 +868,9 @@ private slots:
     {
         Radicale tls(m_db->appDir() + QStringLiteral("tls"), true);
         QVERIFY2(tls.start(), qPrintable(tls.log()));
-        CardDavClient dav(tls.url(), kUser, [] { return kPassword; });
+        CardDavClient dav(tls.url(), kUser, knownPassword(kPassword));
         try {
-            dav.discover();
+            awaited(dav.discover());
             QFAIL("no error");
         } catch (const SyncError &e) {
             QCOMPARE(e.kind(), SyncError::Insecure);
@@ -884,9 +883,9 @@ private slots:
     void wrongPasswordRefused()
     {
         addEntry(1, QStringLiteral("Lee"), QStringLiteral("Ann"));
-        CardDavClient dav(m_server->url(), kUser, [] { return QStringLiteral("wrong"); });
         try {
-            synchronise(m_db->db, m_book, dav);
+            syncrun::runJob(m_db->db, m_book,
+                            std::make_unique<CardDavClient>(m_server->url(), kUser, knownPassword(QStringLiteral("wrong"))));
             QFAIL("no error");
         } catch (const SyncError &e) {
             QCOMPARE(e.kind(), SyncError::Refused);

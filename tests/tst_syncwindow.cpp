@@ -21,6 +21,11 @@
 
 using namespace radicale;
 
+namespace {
+// The sync command goes on in the background once triggered: the test waits for its end.
+bool ended(const TMain &main) { return QTest::qWaitFor([&] { return !main.syncRunning(); }, 60000); }
+} // namespace
+
 class TestSyncWindow : public QObject {
     Q_OBJECT
 
@@ -71,13 +76,14 @@ private slots:
             person::type(kPassword);
             person::click(dialog->findChild<QPushButton *>(QStringLiteral("btnFind")));
             auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstAddressBooks"));
-            QCOMPARE(list->count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 30000);
             QCOMPARE(list->item(0)->text(), QStringLiteral("A new address book named Friends"));
-            QCOMPARE(person::focus(), list);
+            QTRY_COMPARE(person::focus(), list);
             person::press(Qt::Key_Return);
             linked = true;
         });
         sync->trigger();
+        QVERIFY(ended(main));
         QVERIFY(linked);
         QVERIFY2(app.messages.texts().join('\n').contains(QStringLiteral("Friends synced: 1 new, 0 changed and 0 deleted entries sent")),
                  qPrintable(app.messages.texts().join('\n')));
@@ -121,6 +127,7 @@ private slots:
         });
         app.messages.clear();
         sync->trigger();
+        QVERIFY(ended(main));
         QVERIFY(asked);
         QVERIFY2(app.messages.last().contains(QStringLiteral("0 new, 1 changed and 0 deleted entries received")),
                  qPrintable(app.messages.last()));
@@ -173,6 +180,7 @@ private slots:
         });
         app.messages.answers = {true, true}; // use the link; unlink
         sync->trigger();
+        QVERIFY(ended(main));
         QVERIFY2(offered.contains(QStringLiteral("no such address book")), qPrintable(offered));
         QVERIFY(!carddav::readLink(app.t.db, QStringLiteral("Friends")));
         QVERIFY(main.close());
@@ -252,6 +260,7 @@ private slots:
         poll.start(20);
         app.messages.clear();
         sync->trigger();
+        QVERIFY(ended(main));
         QVERIFY(seen);
         QVERIFY2(!app.messages.texts().isEmpty()
                      && app.messages.last().contains(QStringLiteral("The sync was cancelled")),
