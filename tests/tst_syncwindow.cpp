@@ -5,7 +5,9 @@
 
 #include "sync/Sync.h"
 
+#include <QElapsedTimer>
 #include <QInputDialog>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -183,6 +185,107 @@ private slots:
         QVERIFY(ended(main));
         QVERIFY2(offered.contains(QStringLiteral("no such address book")), qPrintable(offered));
         QVERIFY(!carddav::readLink(app.t.db, QStringLiteral("Friends")));
+        QVERIFY(main.close());
+    }
+
+    // A server that takes a second for each answer: the command hands the event loop back at once
+    // and the sync goes on in the background; timers fire and the window repaints while the
+    // server thinks, the status area follows the steps, and the sync ends with its summary. A
+    // request left waiting on a server that would take half a minute ends at Cancel.
+    void staysResponsiveWhileTheServerIsSlow()
+    {
+        AppFixture app;
+        HostileDav dav(app.t.appDir() + QStringLiteral("slow"));
+        QVERIFY2(dav.start(), qPrintable(dav.log()));
+        dav.set(QStringLiteral("mode"), QStringLiteral("slow"));
+        dav.set(QStringLiteral("delay"), QStringLiteral("1"));
+        app.t.addBook(QStringLiteral("Friends"));
+        app.t.addEntry(QStringLiteral("Friends"), 1, QStringLiteral("Lee"), QStringLiteral("Ann"));
+        app.t.addEntry(QStringLiteral("Friends"), 2, QStringLiteral("Roe"), QStringLiteral("Bob"));
+        const carddav::Link link{dav.url(), dav.collection(), kUser, QString()};
+        carddav::saveLink(app.t.db, QStringLiteral("Friends"), link);
+        carddav::confirmLink(link);
+        TMain &main = app.start();
+        main.show();
+        TPhoneBook *book = app.open(QStringLiteral("Friends"));
+        QVERIFY(book);
+        QVERIFY(person::activate(book));
+        auto *sync = main.findChild<QAction *>(QStringLiteral("Sync1"));
+        auto answerPassword = [] {
+            whenModal([](QWidget *w) {
+                auto *input = qobject_cast<QInputDialog *>(w);
+                if (!input)
+                    return;
+                QVERIFY(person::activate(input));
+                person::type(kPassword);
+                person::press(Qt::Key_Return);
+            });
+        };
+
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, &timer, [&] { ticks += main.syncRunning() ? 1 : 0; });
+        timer.start(20);
+        QStringList steps;
+        struct PaintWatch : QObject {
+            const TMain *main = nullptr;
+            int paints = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && main->syncRunning())
+                    ++paints;
+                return QObject::eventFilter(watched, event);
+            }
+        } watch;
+        watch.main = &main;
+        main.installEventFilter(&watch);
+        answerPassword();
+        app.messages.clear();
+        sync->trigger();
+        // The command did not hold its caller: the sync runs on, said in the status area.
+        QVERIFY(main.syncRunning());
+        QVERIFY(main.findChild<QLabel *>(QStringLiteral("lblSyncStatus")) && main.statusBar()->isVisible());
+        QTimer stepWatch;
+        connect(&stepWatch, &QTimer::timeout, &stepWatch, [&] {
+            if (auto *l = main.findChild<QLabel *>(QStringLiteral("lblSyncStatus")); l && !steps.contains(l->text()))
+                steps << l->text();
+        });
+        stepWatch.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 30000);
+        main.update();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.paints > 0, 30000);
+        QVERIFY(ended(main));
+        QVERIFY2(app.messages.last().contains(QStringLiteral("2 new, 0 changed and 0 deleted entries sent")),
+                 qPrintable(app.messages.texts().join('\n')));
+        QVERIFY2(steps.contains(QStringLiteral("Syncing Friends: Asking for changes..."))
+                     && steps.contains(QStringLiteral("Syncing Friends: Sending changes...")),
+                 qPrintable(steps.join('\n')));
+        QCOMPARE(dav.cardCount(), 2);
+
+        // Cancel while the server holds a request: the sync ends at once, not with the answer.
+        dav.set(QStringLiteral("delay"), QStringLiteral("30"));
+        const qsizetype before = dav.requests().size();
+        auto inFlight = [&] {
+            const QList<QJsonObject> all = dav.requests();
+            for (qsizetype i = before; i < all.size(); ++i)
+                if (all[i][QStringLiteral("auth")].toBool())
+                    return true;
+            return false;
+        };
+        answerPassword();
+        app.messages.clear();
+        sync->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(inFlight(), 30000);
+        QVERIFY(main.syncRunning());
+        QElapsedTimer clock;
+        clock.start();
+        person::click(main.findChild<QPushButton *>(QStringLiteral("btnCancelSync")));
+        QTRY_VERIFY_WITH_TIMEOUT(!main.syncRunning(), 20000);
+        QVERIFY2(clock.elapsed() < 20000, "the sync waited for the server's answer");
+        QVERIFY2(app.messages.last().contains(QStringLiteral("The sync was cancelled")),
+                 qPrintable(app.messages.texts().join('\n')));
+        QVERIFY(main.menuBar()->isEnabled() && !main.statusBar()->isVisible());
+        main.removeEventFilter(&watch);
         QVERIFY(main.close());
     }
 
