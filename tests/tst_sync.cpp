@@ -427,7 +427,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("lines"); // the card's properties between VERSION and END
         QTest::addColumn<QString>(
-            "edit"); // "Field=value", "number N=digits", "type N=Type", "notes N=text", "drop N", "add=digits"
+            "edit"); // "Field=value", "number N=digits", "type N=Type", "notes N=text", "drop N", "add=digits";
+                     // several made together apart by "; "
         QTest::addColumn<QStringList>("written"); // lines the card must hold afterwards
         QTest::addColumn<QStringList>("gone");    // lines it must no longer hold
         const QByteArray longName = "N:Vandenberghe-Oppenheimer;Max;;;\r\nFN:Max Vandenberghe-Oppenheimer\r\n";
@@ -490,6 +491,17 @@ private slots:
                            QStringLiteral("item2.X-ONDREVO-NOTES:gate code 12"),
                            QStringLiteral("item1.X-ABLabel:Lake house")}
             << QStringList{};
+        QTest::newRow("a number deleted and another added")
+            << labelled << "drop 0; add=6175550123"
+            << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102"),
+                           QStringLiteral("TEL;TYPE=VOICE:(617) 555-0123")}
+            << QStringList{QStringLiteral("item1.X-ABLabel:Lake house")};
+        QTest::newRow("two numbers typed over at once")
+            << labelled << "number 0=6175550111; number 1=6175550122"
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0111"),
+                           QStringLiteral("item1.X-ABLabel:Lake house"),
+                           QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0122")}
+            << QStringList{};
         QTest::newRow("a number added beside the others")
             << labelled << "add=6175550123"
             << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
@@ -528,22 +540,24 @@ private slots:
         QStringList shortened;
         interchange::fitToColumns(before, shortened); // as the book holds it
         interchange::Contact now = before;
-        const QString what = edit.section(QLatin1Char('='), 0, 0), value = edit.section(QLatin1Char('='), 1);
-        const int n = what.section(QLatin1Char(' '), 1).toInt();
-        if (what.startsWith(QLatin1String("number ")))
-            now.numbers[size_t(n)].number = value;
-        else if (what.startsWith(QLatin1String("type ")))
-            now.numbers[size_t(n)].type = value;
-        else if (what.startsWith(QLatin1String("notes ")))
-            now.numbers[size_t(n)].notes = value;
-        else if (what.startsWith(QLatin1String("drop ")))
-            now.numbers.erase(now.numbers.begin() + n);
-        else if (what == QLatin1String("add"))
-            now.numbers.push_back({value, QString(), QStringLiteral("Other"), QString()});
-        else
-            for (int f = 0; f < interchange::FieldCount; ++f)
-                if (interchange::fieldName(f) == what)
-                    now.fields[size_t(f)] = value;
+        for (const QString &one : edit.split(QStringLiteral("; "))) { // edits made together
+            const QString what = one.section(QLatin1Char('='), 0, 0), value = one.section(QLatin1Char('='), 1);
+            const int n = what.section(QLatin1Char(' '), 1).toInt();
+            if (what.startsWith(QLatin1String("number ")))
+                now.numbers[size_t(n)].number = value;
+            else if (what.startsWith(QLatin1String("type ")))
+                now.numbers[size_t(n)].type = value;
+            else if (what.startsWith(QLatin1String("notes ")))
+                now.numbers[size_t(n)].notes = value;
+            else if (what.startsWith(QLatin1String("drop ")))
+                now.numbers.erase(now.numbers.begin() + n);
+            else if (what == QLatin1String("add"))
+                now.numbers.push_back({value, QString(), QStringLiteral("Other"), QString()});
+            else
+                for (int f = 0; f < interchange::FieldCount; ++f)
+                    if (interchange::fieldName(f) == what)
+                        now.fields[size_t(f)] = value;
+        }
         QVERIFY(fingerprint(now) != fingerprint(before));
         const QByteArray merged = mergeIntoCard(old, before, now);
         QStringList got;
