@@ -1,5 +1,6 @@
 #include "CardDav.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -324,8 +325,11 @@ Task<DavReply> CardDavClient::send(QByteArray method, QUrl url, QByteArray body,
     deadline.start(m_limits.requestSeconds * 1000);
     m_running = reply;
     const auto notRunning = qScopeGuard([this] { m_running = nullptr; });
+    QElapsedTimer inFlight;
+    inFlight.start();
     if (!reply->isFinished())
         co_await signalled(reply, &QNetworkReply::finished);
+    m_waited += inFlight.nsecsElapsed();
     deadline.stop();
     DavReply result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -152,6 +152,8 @@ public:
     void cancel();
     bool cancelled() const { return m_cancelled; }
     int requestCount() const { return m_requests; }
+    // How long the requests so far were in flight: the server's part of a sync's time.
+    qint64 waitedNanoseconds() const { return m_waited; }
     QString password() const { return m_password; } // once asked for, to keep in the keyring
     int lastStatus() const { return m_lastStatus; }
 
@@ -178,6 +180,7 @@ private:
     Limits m_limits;
     QStringList m_outside, m_notAsked;
     int m_requests = 0;
+    qint64 m_waited = 0;
     int m_lastStatus = 0;
     std::unique_ptr<QNetworkAccessManager> m_net;
     QNetworkReply *m_running = nullptr;
