@@ -218,6 +218,39 @@ private slots:
         checkInStep();
     }
 
+    // A sync dropped where it waits (its job deleted with a request in flight, as when the
+    // program ends under it): nothing of it runs on, what the server took is written down, and
+    // the next sync finishes the work without sending an entry twice.
+    void jobDeletedWhileARequestIsInFlight()
+    {
+        for (int i = 1; i <= 30; ++i)
+            addEntry(0, QStringLiteral("Person%1").arg(i), QStringLiteral("P"));
+        auto job = std::make_unique<SyncJob>(m_db->db, m_book, client());
+        int sending = 0;
+        bool ended = false;
+        connect(job.get(), &SyncJob::progress, job.get(), [&](const QString &step, int, int) {
+            if (step == QLatin1String("Sending changes"))
+                ++sending;
+        });
+        connect(job.get(), &SyncJob::finished, job.get(), [&] { ended = true; });
+        job->start();
+        QTRY_VERIFY_WITH_TIMEOUT(sending >= 10, 60000);
+        job.reset();
+        QTest::qWait(300); // an answer to the dropped request comes to nothing
+        QVERIFY(!ended);
+        QCOMPARE(m_db->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        const int inStep = m_db->db
+                               .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Status = %2")
+                                           .arg(store::quoteIdentifier(store::syncCardTable(m_book)))
+                                           .arg(store::kSyncInStep))
+                               .toInt();
+        QVERIFY2(inStep >= 8, qPrintable(QString::number(inStep))); // those the server took before
+        const SyncSummary s = runSync();
+        QCOMPARE(s.receivedNew, 0);
+        QVERIFY2(s.sentNew <= 30 - inStep, qPrintable(s.text(m_book)));
+        checkInStep();
+    }
+
     void cases_data()
     {
         QTest::addColumn<QString>("change");
