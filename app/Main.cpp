@@ -116,6 +116,9 @@ TMain::~TMain()
 {
     // A sync command still waiting ends there, while the windows and the file it uses are here.
     m_syncCommand.reset();
+    // The MDI area outlives this part of the window (a window destroyed unclosed hides its
+    // children afterwards): it no longer calls in here.
+    disconnect(mdiArea, nullptr, this, nullptr);
     for (TPhoneBook *book : bookWindows())
         delete book;
     Db.close();

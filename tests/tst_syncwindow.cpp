@@ -289,6 +289,38 @@ private slots:
         QVERIFY(main.close());
     }
 
+    // The session ends (the main window goes without being closed) while a sync waits on a
+    // server that never answers: the sync ends with it, nothing of it runs on, and the file is
+    // whole and free for the next start.
+    void programEndsUnderASync()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket *socket = silent.nextPendingConnection())
+                held.emplace_back(socket);
+        });
+        AppFixture app;
+        app.t.addBook(QStringLiteral("Friends"));
+        app.t.addEntry(QStringLiteral("Friends"), 1, QStringLiteral("Lee"), QStringLiteral("Ann"));
+        const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()));
+        const carddav::Link link{server, server.resolved(QUrl(QStringLiteral("user/friends/"))), QStringLiteral("user"),
+                                 QString()};
+        carddav::saveLink(app.t.db, QStringLiteral("Friends"), link);
+        carddav::confirmLink(link);
+        TMain &main = app.start();
+        main.show();
+        QVERIFY(app.open(QStringLiteral("Friends")));
+        main.findChild<QAction *>(QStringLiteral("Sync1"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!held.empty(), 30000);
+        QVERIFY(main.syncRunning());
+        app.main.reset();
+        QTest::qWait(100);
+        QCOMPARE(app.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QVERIFY(app.start().started());
+    }
+
     void cancelFromTheStatusArea_data()
     {
         QTest::addColumn<QString>("how");
