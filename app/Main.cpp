@@ -114,6 +114,11 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
 
 TMain::~TMain()
 {
+    // A sync command still waiting ends there, while the windows and the file it uses are here.
+    m_syncCommand.reset();
+    // The MDI area outlives this part of the window (a window destroyed unclosed hides its
+    // children afterwards): it no longer calls in here.
+    disconnect(mdiArea, nullptr, this, nullptr);
     for (TPhoneBook *book : bookWindows())
         delete book;
     Db.close();
@@ -455,10 +460,13 @@ void TMain::mergeViewMenu(TPhoneBook *window)
 
 void TMain::closeEvent(QCloseEvent *event)
 {
-    // The sync's requests run inside this call's caller: the program cannot go before they end.
-    // Closing asks them to stop; the sync then says what was kept, and the program can be closed.
-    if (m_syncUnderWay) {
-        m_syncUnderWay->cancel();
+    // A sync goes on in the background: the program does not go before it ends. Closing asks
+    // it to stop (or closes its question); it then says what was kept, and the program can be closed.
+    if (syncRunning()) {
+        if (m_syncUnderWay)
+            m_syncUnderWay->cancel();
+        else if (m_syncDialog)
+            m_syncDialog->reject();
         event->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 #include "app/BoxMessages.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
+#include "sync/Sync.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -19,6 +20,8 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1430,12 +1433,31 @@ void TestApp::dataIsNeverMarkup()
     const QString folderName = QString(data).replace(QLatin1Char('/'), QLatin1Char('|')); // a file name cannot hold '/'
     const QString folder = dir.appDir() + folderName + QLatin1Char('/');
     QVERIFY(QDir().mkpath(folder));
+    // A CardDAV server on this machine that wants a password for everything, and the book linked
+    // to it under a user name that is the data (it came with the file).
+    QStandardPaths::setTestModeEnabled(true); // the link's confirmation under ~/.qttest
+    QTcpServer unauthorised;
+    QVERIFY(unauthorised.listen(QHostAddress::LocalHost));
+    connect(&unauthorised, &QTcpServer::newConnection, &unauthorised, [&unauthorised] {
+        while (QTcpSocket *socket = unauthorised.nextPendingConnection())
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"book\"\r\n"
+                              "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+    });
+    const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(unauthorised.serverPort()));
+    const carddav::Link link{server, server.resolved(QUrl(QStringLiteral("book/"))), data, QString()};
     {
         Database db;
         QVERIFY(CreateDatabase(db, folder + kDatabaseFile));
         createPhoneBook(db, QStringLiteral("Home"));
         db.execute(QStringLiteral("INSERT INTO \"PhoneBook_Home\" (EntryID, LastName) VALUES (1, 'Adams')"));
+        carddav::saveLink(db, QStringLiteral("Home"), link);
     }
+    carddav::confirmLink(link);
     TMain m(folder); // real message boxes
     QVERIFY(m.started());
     m.show();
@@ -1497,6 +1519,33 @@ void TestApp::dataIsNeverMarkup()
     m.btnCopyClick();
     inspect(shown);
     m.Print1Click();
+
+    // The link's user name in the link settings, in the new password's question, and in a sync's
+    // when the server asks for one (not answered: the sync is cancelled and says so).
+    QVERIFY(person::activate(home));
+    QCOMPARE(m.ActivePhoneBook(), home);
+    const int beforeLink = shown.places;
+    whenModal([&](QWidget *w) {
+        look(w, data, shown);
+        auto *password = w->findChild<QPushButton *>(QStringLiteral("btnPassword"));
+        if (!password) {
+            w->close();
+            return;
+        }
+        inspect(shown);
+        password->click();
+    });
+    m.SyncLink1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.syncRunning(), 30000);
+    QCOMPARE(shown.places, beforeLink + 2);
+    whenModal([&](QWidget *w) {
+        look(w, data, shown);
+        inspect(shown); // what the cancelled sync says
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    m.Sync1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.syncRunning(), 30000);
+    QCOMPARE(shown.places, beforeLink + 3);
 
     // About names the database, in a folder named after the data.
     inspectPath();
