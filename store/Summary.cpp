@@ -2,6 +2,8 @@
 
 #include "FieldValues.h"
 
+#include <algorithm>
+
 namespace store {
 
 QString shownValue(const QString &value, qsizetype most)
@@ -18,13 +20,19 @@ QString shownValue(const QString &value, qsizetype most)
 
 QString listed(const QString &heading, const QStringList &items, qsizetype shown)
 {
-    if (items.isEmpty())
+    return listed(heading, items, items.size(), shown);
+}
+
+QString listed(const QString &heading, const QStringList &first, qsizetype total, qsizetype shown)
+{
+    if (total == 0)
         return QString();
-    QString text = QStringLiteral("\n%1 (%2):").arg(heading).arg(items.size());
-    for (qsizetype i = 0; i < items.size() && i < shown; ++i)
-        text += QStringLiteral("\n  ") + items.at(i);
-    if (items.size() > shown)
-        text += QStringLiteral("\n  ... and %1 more").arg(items.size() - shown);
+    QString text = QStringLiteral("\n%1 (%2):").arg(heading).arg(total);
+    const qsizetype listedHere = std::min(first.size(), shown);
+    for (qsizetype i = 0; i < listedHere; ++i)
+        text += QStringLiteral("\n  ") + first.at(i);
+    if (total > listedHere)
+        text += QStringLiteral("\n  ... and %1 more").arg(total - listedHere);
     return text;
 }
 
