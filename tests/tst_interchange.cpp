@@ -103,6 +103,7 @@ private slots:
     void malformedInputChangesNothing();
     void importAppendsAfterHighestAndKeepsEntries();
     void fullBookStopsWithNothingWritten();
+    void cancelKeepsNothing_data();
     void cancelKeepsNothing();
     void normaliseNumbers_data();
     void normaliseNumbers();
@@ -228,7 +229,7 @@ void TestInterchange::importFixtures()
     QCOMPARE(summary.everythingTaken(), notImported + shortened + skipped == 0);
     // The summary names what was not taken, with its contact.
     const QString text = summary.text(QStringLiteral("Imported"));
-    for (const QString &line : summary.numbersNotImported + summary.shortened + summary.skipped)
+    for (const QString &line : summary.numbersNotImported.first() + summary.shortened.first() + summary.skipped.first())
         QVERIFY2(text.contains(line), qPrintable(text));
 }
 
@@ -337,31 +338,53 @@ void TestInterchange::fullBookStopsWithNothingWritten()
         importContacts(t.db, path, QStringLiteral("Home"), false);
         QFAIL("a full book took the entries");
     } catch (const store::DbError &e) {
-        QVERIFY2(e.message().contains(QStringLiteral("EntryID")), qPrintable(e.message()));
+        QCOMPARE(e.message(), QStringLiteral("The phone book is full (32,767 entries)."));
     }
     QCOMPARE(fileHash(t.database()), before);
     QCOMPARE(t.count(store::entryTable(QStringLiteral("Home"))), 1);
     QCOMPARE(t.count(store::numberTable(QStringLiteral("Home"))), 0);
 }
 
+void TestInterchange::cancelKeepsNothing_data()
+{
+    QTest::addColumn<int>("when"); // 0: before the first byte, 1: with the file read, 2: amid the contacts, 3: before the commit
+    QTest::newRow("before the first byte") << 0;
+    QTest::newRow("with the file read") << 1;
+    QTest::newRow("amid the contacts") << 2;
+    QTest::newRow("before the commit") << 3;
+}
+
+// Progress is asked from before the first byte is read to just before the commit; Cancel at any
+// of those points keeps nothing.
 void TestInterchange::cancelKeepsNothing()
 {
+    QFETCH(int, when);
     TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Kept"));
     QByteArray csv("Last Name,Mobile Phone\n");
-    for (int i = 0; i < 1000; ++i)
-        csv += "Person" + QByteArray::number(i) + ",617555" + QByteArray::number(1000 + i) + "\n";
+    for (int i = 0; i < 20000; ++i)
+        csv += "Person" + QByteArray::number(i) + ",617555" + QByteArray::number(1000 + i % 9000) + "\n";
     const QString path = t.appDir() + QStringLiteral("many.csv");
     writeFile(path, csv);
-    int calls = 0;
-    QVERIFY_THROWS_EXCEPTION(Cancelled, importContacts(t.db, path, QStringLiteral("Many"), true, [&](int done, int total) {
-        ++calls;
-        return !(done >= 500 && total == 1000);
-    }));
-    QVERIFY(calls > 1);
-    QVERIFY(!t.db.hasTable(store::entryTable(QStringLiteral("Many"))));
-    QVERIFY(!t.db.hasTable(store::numberTable(QStringLiteral("Many"))));
+    const QByteArray before = fileHash(t.database());
+    for (bool create : {true, false}) {
+        const QString book = create ? QStringLiteral("Many") : QStringLiteral("Home");
+        QList<int> seen;
+        QVERIFY_THROWS_EXCEPTION(Cancelled, importContacts(t.db, path, book, create, [&](int done, int total) {
+            seen << done;
+            const bool cancel = (when == 0 && done == 0) || (when == 1 && done == total / 2)
+                || (when == 2 && done > total / 2 && done < total) || (when == 3 && done == total);
+            return !cancel;
+        }));
+        QCOMPARE(seen.first(), 0);
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QVERIFY(!t.db.hasTable(store::entryTable(QStringLiteral("Many"))));
+        QCOMPARE(t.count(store::entryTable(QStringLiteral("Home"))), 1);
+        QCOMPARE(fileHash(t.database()), before);
+    }
     // The same file without cancelling is taken whole.
-    QCOMPARE(importContacts(t.db, path, QStringLiteral("Many"), true).entries, 1000);
+    QCOMPARE(importContacts(t.db, path, QStringLiteral("Many"), true).entries, 20000);
 }
 
 void TestInterchange::normaliseNumbers_data()
