@@ -99,6 +99,8 @@ class TestInterchange : public QObject {
 private slots:
     void importFixtures_data();
     void importFixtures();
+    void exporterFixtures_data();
+    void exporterFixtures();
     void malformedInputChangesNothing_data();
     void malformedInputChangesNothing();
     void importAppendsAfterHighestAndKeepsEntries();
@@ -231,6 +233,129 @@ void TestInterchange::importFixtures()
     const QString text = summary.text(QStringLiteral("Imported"));
     for (const QString &line : summary.numbersNotImported.first() + summary.shortened.first() + summary.skipped.first())
         QVERIFY2(text.contains(line), qPrintable(text));
+}
+
+// One small, hand-made file per program people export their contacts from (tests/contacts):
+// what each entry, number, e-mail address and address becomes, and what the summary counts.
+void TestInterchange::exporterFixtures_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<int>("notImported");
+    QTest::addColumn<int>("shortened");
+    QTest::addColumn<int>("skipped");
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<QString>("notKept");
+    QTest::addColumn<QString>("encoding");
+
+    // 2.1: bare types, PREF on an e-mail, an assistant's label as X-, QUOTED-PRINTABLE with a soft
+    // break, a folded PHOTO, Android's nickname, a card with nothing an entry keeps.
+    QTest::newRow("Android 2.1")
+        << QStringLiteral("android-2.1.vcf")
+        << QStringList{QStringLiteral("1|Okafor|Chidi|Okafor Design|12 Elm St||Cambridge|MA|02139|c.okafor@work.example|"
+                                      "Met at the café on Main; chidi@example.org"),
+                       QStringLiteral("2|Núñez|Sofía||||||||")}
+        << QStringList{QStringLiteral("1|+442079460958||5|"), QStringLiteral("1|6175550123||3|"),
+                       QStringLiteral("1|6175550142||7|Assistant"), QStringLiteral("1|6175550199|204|1|"),
+                       QStringLiteral("2|5550111||3|"), QStringLiteral("2|6175550170||3|")}
+        << 1 << 0 << 1 << 0
+        << QStringLiteral("1 birthday, 1 photo, 1 nickname, 1 middle name, 1 phonetic name, 1 job title, 1 country not kept.")
+        << QString();
+    // 3.0: Apple's item groups with X-ABLabel (its own names and the user's), type=pref on an
+    // e-mail, a number and an address, a pause extension, dates, related names, a company card.
+    QTest::newRow("iPhone 3.0")
+        << QStringLiteral("iphone-3.0.vcf")
+        << QStringList{QStringLiteral("1|Lindqvist|Astrid|Karolinska Lab|1 Fjord Way||Tiburon|CA|94920|astrid@lab.example|"
+                                      "Prefers e-mail, not calls.; astrid.l@mail.example"),
+                       QStringLiteral("2|||Northwind Traders|||||||")}
+        << QStringList{QStringLiteral("1|+46812345678||7|Lake house"), QStringLiteral("1|4155550100||3|"),
+                       QStringLiteral("1|4155550100|204|1|"), QStringLiteral("1|4155550101||3|"),
+                       QStringLiteral("1|4155550102||4|"), QStringLiteral("1|4155550103||7|Assistant Mia"),
+                       QStringLiteral("2|8005550199||7|")}
+        << 0 << 0 << 0 << 0
+        << QStringLiteral("1 birthday, 1 anniversary or other date, 1 photo, 1 name prefix, 1 job title, 1 department, "
+                          "2 web addresses, 1 country, 1 second address, 1 related person not kept.")
+        << QString();
+    // 4.0 as a Nextcloud server exports an address book: PREF=1 on e-mail, number and address,
+    // tel: URIs with ;ext=, categories, and both kinds of group card.
+    QTest::newRow("Nextcloud 4.0")
+        << QStringLiteral("nextcloud-4.0.vcf")
+        << QStringList{QStringLiteral("1|Kowalska-Nowak|Marta||350 W 42nd St|Apt 12|New York|NY|10036|marta.k@poczta.example|"
+                                      "Speaks Polish and English; marta@firma.example")}
+        << QStringList{QStringLiteral("1|+48601234567||3|"), QStringLiteral("1|2125550147|33|1|"),
+                       QStringLiteral("1|2125550148||5|")}
+        << 0 << 0 << 2 << 2
+        << QStringLiteral("1 anniversary or other date, 2 categories, 1 country, 1 second address, 1 gender not kept.")
+        << QString();
+    // Google's export: " ::: " between values of one cell in every column, "* " marking the
+    // primary one, a two-line street, a label of the user's, Google's own group.
+    QTest::newRow("Google CSV")
+        << QStringLiteral("google.csv")
+        << QStringList{QStringLiteral("1|Byrne|Aoife|Byrne & Co|14 Harbour Rd|Flat 2|Dún Laoghaire|Co|A96 X2Y3|"
+                                      "a.byrne@example.ie|Board member; aoife@y.example; aoife@byrne.example"),
+                       QStringLiteral("2|Cole|Ben||||||||")}
+        << QStringList{QStringLiteral("1|+353871234567||3|"), QStringLiteral("1|6175550181||3|"),
+                       QStringLiteral("1|6175550182||4|"), QStringLiteral("2|6175550190||7|Lake house")}
+        << 0 << 1 << 0 << 0
+        << QStringLiteral("1 birthday, 1 nickname, 1 name prefix, 1 name suffix, 1 job title, 1 web address, 1 category, "
+                          "1 country not kept.")
+        << QString();
+    // Outlook in the Windows code page, every field quoted: Business, Home and Other addresses
+    // kept apart (Business only when it has a street or a city), Outlook's empty dates and defaults.
+    QTest::newRow("Outlook CSV")
+        << QStringLiteral("outlook.csv")
+        << QStringList{QStringLiteral("1|Muñoz|José|Café Olé Ltd|5 Rue de la Paix||Québec|QC|G1R 4P5|jose@cafe.example|"
+                                      "Prefers French; jm@home.example"),
+                       QStringLiteral("2|Hopper|Grace||1 Navy Yard|Building 7|Arlington|VA|22202|grace@navy.example|")}
+        << QStringList{QStringLiteral("1|+33123456789||5|"), QStringLiteral("1|4185550133||1|"),
+                       QStringLiteral("1|4185550134||3|"), QStringLiteral("1|4185550135||7|Assistant"),
+                       QStringLiteral("1|4185550136||6|"), QStringLiteral("2|7035550100|12|1|"),
+                       QStringLiteral("2|7035550101||5|")}
+        << 0 << 0 << 0 << 0 << QStringLiteral("1 birthday, 1 job title, 2 categories, 1 country, 2 second addresses not kept.")
+        << QStringLiteral("The file was read as Windows-1252, as it is not UTF-8.");
+    // Thunderbird: its own names for mobile, pager, ZIP codes, second address lines and e-mail.
+    QTest::newRow("Thunderbird CSV")
+        << QStringLiteral("thunderbird.csv")
+        << QStringList{QStringLiteral("1|Raman|Priya||12 Lake Shore Dr|Apt 9B|Chicago|IL|60611|priya@example.in|"
+                                      "p.raman@work.example"),
+                       QStringLiteral("2|Wu|Sam|Wu Labs|350 5th Ave|Suite 3300|New York|NY|10118|sam@wu.example|"
+                                      "Long note that is longer than sixty characters when written ")}
+        << QStringList{QStringLiteral("1|3125550177||6|"), QStringLiteral("1|3125550178||3|"),
+                       QStringLiteral("2|6465550102||1|")}
+        << 0 << 1 << 0 << 0
+        << QStringLiteral("1 birthday, 1 nickname, 1 job title, 1 department, 1 web address, 1 country, 1 custom field "
+                          "not kept.")
+        << QString();
+}
+
+void TestInterchange::exporterFixtures()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, numbers);
+    QFETCH(int, notImported);
+    QFETCH(int, shortened);
+    QFETCH(int, skipped);
+    QFETCH(int, groups);
+    QFETCH(QString, notKept);
+    QFETCH(QString, encoding);
+    TestDatabase t;
+    const ImportSummary summary =
+        importContacts(t.db, QStringLiteral(ONDREVO_CONTACTS) + fileName, QStringLiteral("Imported"), true);
+    QCOMPARE(entryRows(t.db, QStringLiteral("Imported")), entries);
+    QCOMPARE(numberRows(t.db, QStringLiteral("Imported")), numbers);
+    QCOMPARE(summary.entries, int(entries.size()));
+    QCOMPARE(summary.numbers, int(numbers.size()));
+    QCOMPARE(summary.numbersNotImported.size(), notImported);
+    QCOMPARE(summary.shortened.size(), shortened);
+    QCOMPARE(summary.skipped.size(), skipped);
+    QCOMPARE(summary.groups, groups);
+    QCOMPARE(summary.notKept.text(), notKept);
+    QCOMPARE(summary.encoding, encoding);
+    QVERIFY(!summary.everythingTaken());
+    const QString text = summary.text(QStringLiteral("Imported"));
+    QVERIFY2(text.contains(notKept) && text.contains(encoding), qPrintable(text));
 }
 
 void TestInterchange::malformedInputChangesNothing_data()
