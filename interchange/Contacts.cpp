@@ -108,7 +108,7 @@ QString typeOfWord(const QString &word)
     for (const char *fax : {"homefax", "workfax", "otherfax"})
         if (word.compare(QLatin1String(fax), Qt::CaseInsensitive) == 0)
             return QStringLiteral("Fax");
-    for (const char *plain : {"voice", "phone", "tel", "other", "cellular", "main"})
+    for (const char *plain : {"voice", "phone", "tel", "other", "cellular"})
         if (word.compare(QLatin1String(plain), Qt::CaseInsensitive) == 0)
             return plain == std::string_view("cellular") ? QStringLiteral("Cellular") : QStringLiteral("Other");
     return QString();

@@ -7,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QtTest>
 
 using namespace interchange;
@@ -101,6 +102,14 @@ private slots:
     void importFixtures();
     void exporterFixtures_data();
     void exporterFixtures();
+    void encodings_data();
+    void encodings();
+    void addressSets_data();
+    void addressSets();
+    void labelsAndPreferences_data();
+    void labelsAndPreferences();
+    void lengthRule_data();
+    void lengthRule();
     void malformedInputChangesNothing_data();
     void malformedInputChangesNothing();
     void importAppendsAfterHighestAndKeepsEntries();
@@ -356,6 +365,243 @@ void TestInterchange::exporterFixtures()
     QVERIFY(!summary.everythingTaken());
     const QString text = summary.text(QStringLiteral("Imported"));
     QVERIFY2(text.contains(notKept) && text.contains(encoding), qPrintable(text));
+}
+
+namespace {
+// The numbers of the book's first entry in the order they were written: "number|ext|type|notes".
+QStringList numbersInOrder(store::Database &db, const QString &book)
+{
+    QStringList rows;
+    store::Query q = db.query(QStringLiteral("SELECT PhoneNumber, ifnull(Extension,''), PhoneType, ifnull(Notes,'') "
+                                             "FROM %1 WHERE EntryID = 1 ORDER BY rowid")
+                                  .arg(store::quoteIdentifier(store::numberTable(book))));
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3|%4").arg(q.text(0), q.text(1), q.text(2), q.text(3));
+    return rows;
+}
+
+// The text encoded in UTF-16 or UTF-32 with its byte order mark.
+QByteArray wide(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+} // namespace
+
+void TestInterchange::encodings_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("encoding");
+
+    const QString csv = QStringLiteral("Last Name,First Name,Notes\r\nMüller,Zoë,“Café” costs 5 €\r\n");
+    const QString entry = QStringLiteral("1|Müller|Zoë||||||||“Café” costs 5 €");
+    QTest::newRow("CSV in UTF-8") << QStringLiteral("a.csv") << csv.toUtf8() << entry << QString();
+    QTest::newRow("CSV in UTF-8 with its mark") << QStringLiteral("a.csv") << "\xEF\xBB\xBF" + csv.toUtf8() << entry
+                                                 << QString();
+    // Outlook's "Comma Separated Values (Windows)": the code page's own bytes for ü, ë, the quotes and €.
+    QTest::newRow("CSV in Windows-1252")
+        << QStringLiteral("a.csv")
+        << QByteArray("Last Name,First Name,Notes\r\nM\xFCller,Zo\xEB,\x93" "Caf\xE9\x94 costs 5 \x80\r\n") << entry
+        << QStringLiteral("The file was read as Windows-1252, as it is not UTF-8.");
+    QTest::newRow("CSV in UTF-16 LE") << QStringLiteral("a.csv") << wide(csv, QStringConverter::Utf16LE) << entry
+                                      << QStringLiteral("The file was read as UTF-16, as its byte order mark says.");
+    QTest::newRow("CSV in UTF-16 BE") << QStringLiteral("a.csv") << wide(csv, QStringConverter::Utf16BE) << entry
+                                      << QStringLiteral("The file was read as UTF-16, as its byte order mark says.");
+    QTest::newRow("CSV in UTF-32 LE") << QStringLiteral("a.csv") << wide(csv, QStringConverter::Utf32LE) << entry
+                                      << QStringLiteral("The file was read as UTF-32, as its byte order mark says.");
+    const QString card = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Müller;Zoë;;;\r\nNOTE:“Café” costs 5 €\r\n"
+                                        "END:VCARD\r\n");
+    QTest::newRow("vCard in UTF-16 LE, no name ending")
+        << QStringLiteral("contacts") << wide(card, QStringConverter::Utf16LE) << entry
+        << QStringLiteral("The file was read as UTF-16, as its byte order mark says.");
+    QTest::newRow("vCard value in Windows-1252")
+        << QStringLiteral("a.vcf")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:M\xFCller;Zo\xEB;;;\r\nNOTE:\x93" "Caf\xE9\x94 costs 5 \x80\r\n"
+                      "END:VCARD\r\n")
+        << entry << QStringLiteral("Values that were not UTF-8 and named no character set were read as Windows-1252.");
+    QTest::newRow("vCard value naming its charset")
+        << QStringLiteral("a.vcf")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1:M\xFCller;Zo\xEB;;;\r\n"
+                      "NOTE;CHARSET=windows-1252:\x93" "Caf\xE9\x94 costs 5 \x80\r\nEND:VCARD\r\n")
+        << entry << QString();
+}
+
+// Text that is not UTF-8 is read as Windows-1252, or as its byte order mark says, never without
+// a word; the summary says which.
+void TestInterchange::encodings()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, entry);
+    QFETCH(QString, encoding);
+    TestDatabase t;
+    const QString path = t.appDir() + fileName;
+    writeFile(path, content);
+    const ImportSummary summary = importContacts(t.db, path, QStringLiteral("Read"), true);
+    QCOMPARE(entryRows(t.db, QStringLiteral("Read")), QStringList{entry});
+    QCOMPARE(summary.encoding, encoding);
+    QCOMPARE(summary.text(QStringLiteral("Read")).contains(QStringLiteral("read as")), !encoding.isEmpty());
+}
+
+void TestInterchange::addressSets_data()
+{
+    QTest::addColumn<QStringList>("business"); // street, city, state, postal code
+    QTest::addColumn<QStringList>("home");
+    QTest::addColumn<QStringList>("other");
+    QTest::addColumn<QString>("address"); // Address1|Address2|City|State|Zip kept
+    QTest::addColumn<int>("secondAddresses");
+
+    const QStringList none{QString(), QString(), QString(), QString()};
+    QTest::newRow("business whole") << QStringList{"1 Main St", "Boston", "MA", "02110"}
+                                    << QStringList{"9 Elm St", "Salem", "MA", "01970"} << none
+                                    << "1 Main St||Boston|MA|02110" << 1;
+    QTest::newRow("business city only") << QStringList{"", "Boston", "", ""}
+                                        << QStringList{"9 Elm St", "Salem", "MA", "01970"} << none
+                                        << "||Boston||" << 1;
+    QTest::newRow("business without street or city") << QStringList{"", "", "MA", "02110"}
+                                                     << QStringList{"9 Elm St", "Salem", "", ""} << none
+                                                     << "9 Elm St||Salem||" << 1;
+    QTest::newRow("home before other") << none << QStringList{"", "", "", "01970"}
+                                       << QStringList{"5 Oak Ave", "Lynn", "MA", "01901"}
+                                       << "5 Oak Ave||Lynn|MA|01901" << 1;
+    QTest::newRow("no street or city anywhere") << QStringList{"", "", "MA", ""} << QStringList{"", "", "NH", "03101"}
+                                                << none << "|||MA|" << 1;
+    QTest::newRow("other alone") << none << none << QStringList{"5 Oak Ave", "Lynn", "MA", "01901"}
+                                 << "5 Oak Ave||Lynn|MA|01901" << 0;
+    QTest::newRow("a multi-line street") << QStringList{"1 Main St\r\nFloor 3\r\nRoom 12", "Boston", "MA", "02110"}
+                                         << none << none << "1 Main St|Floor 3, Room 12|Boston|MA|02110" << 0;
+}
+
+// Outlook's three address sets stay apart: an entry takes one whole, never a street of one and
+// the city of another.
+void TestInterchange::addressSets()
+{
+    QFETCH(QStringList, business);
+    QFETCH(QStringList, home);
+    QFETCH(QStringList, other);
+    QFETCH(QString, address);
+    QFETCH(int, secondAddresses);
+    QStringList header{QStringLiteral("First Name"), QStringLiteral("Last Name")};
+    QStringList row{QStringLiteral("Ann"), QStringLiteral("Lee")};
+    for (const auto &[set, parts] : {std::pair{"Business", business}, {"Home", home}, {"Other", other}}) {
+        const QString name = QString::fromLatin1(set);
+        header << name + QStringLiteral(" Street") << name + QStringLiteral(" City") << name + QStringLiteral(" State")
+               << name + QStringLiteral(" Postal Code");
+        row << parts;
+    }
+    QByteArray csv;
+    appendCsvRow(csv, header);
+    appendCsvRow(csv, row);
+    TestDatabase t;
+    const QString path = t.appDir() + QStringLiteral("outlook.csv");
+    writeFile(path, csv);
+    const ImportSummary summary = importContacts(t.db, path, QStringLiteral("Sets"), true);
+    QCOMPARE(entryRows(t.db, QStringLiteral("Sets")).value(0).section(QLatin1Char('|'), 4, 8), address);
+    QCOMPARE(summary.notKept.count(Lost::SecondAddress), secondAddresses);
+}
+
+void TestInterchange::labelsAndPreferences_data()
+{
+    QTest::addColumn<QByteArray>("card");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("address"); // Address1|City
+    QTest::addColumn<QStringList>("numbers"); // in the order the entry keeps them: number|ext|type|notes
+
+    const QByteArray head("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\n");
+    QTest::newRow("no preference: the first")
+        << head + "EMAIL:a@one.example\r\nEMAIL:b@two.example\r\nADR:;;1 First St;Boston;;;\r\nADR:;;2 Second St;Salem;;;\r\n"
+                  "TEL;TYPE=HOME:6175550001\r\nTEL;TYPE=CELL:6175550002\r\nEND:VCARD\r\n"
+        << "a@one.example"
+        << "1 First St|Boston" << QStringList{"6175550001||5|", "6175550002||3|"};
+    QTest::newRow("3.0 type=pref")
+        << head + "EMAIL:a@one.example\r\nEMAIL;TYPE=INTERNET,pref:b@two.example\r\nADR:;;1 First St;Boston;;;\r\n"
+                  "ADR;TYPE=home;TYPE=pref:;;2 Second St;Salem;;;\r\nTEL;TYPE=HOME:6175550001\r\n"
+                  "TEL;TYPE=CELL;TYPE=PREF:6175550002\r\nEND:VCARD\r\n"
+        << "b@two.example"
+        << "2 Second St|Salem" << QStringList{"6175550002||3|", "6175550001||5|"};
+    QTest::newRow("4.0 PREF=1 wins over PREF=2")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nEMAIL;PREF=2:a@one.example\r\n"
+                      "EMAIL;PREF=1:b@two.example\r\nADR;PREF=2:;;1 First St;Boston;;;\r\nADR;PREF=1:;;2 Second St;Salem;;;\r\n"
+                      "TEL;PREF=2;VALUE=uri:tel:+1-617-555-0001\r\nTEL;PREF=1;TYPE=work:tel:+1-617-555-0002\r\n"
+                      "END:VCARD\r\n")
+        << "b@two.example"
+        << "2 Second St|Salem" << QStringList{"6175550002||1|", "6175550001||7|"};
+    QTest::newRow("the same number twice: the preferred one's type and label")
+        << head + "TEL;TYPE=HOME:617-555-0001\r\nitem1.TEL;TYPE=pref:(617) 555-0001\r\nitem1.X-ABLabel:_$!<Mobile>!$_\r\n"
+                  "END:VCARD\r\n"
+        << ""
+        << "|" << QStringList{"6175550001||3|"};
+    QTest::newRow("Apple's names are types, the user's are notes")
+        << head + "item1.TEL:6175550001\r\nitem1.X-ABLabel:_$!<WorkFAX>!$_\r\n"
+                  "item2.TEL;type=VOICE:6175550002\r\nitem2.X-ABLabel:_$!<Pager>!$_\r\n"
+                  "item3.TEL;type=CELL:6175550003\r\nitem3.X-ABLabel:Lake house\r\n"
+                  "item4.TEL:6175550004\r\nitem4.X-ABLabel:_$!<Main>!$_\r\n"
+                  "item5.TEL:6175550005\r\nitem5.X-ABLabel:Carla's work\r\nEND:VCARD\r\n"
+        << ""
+        << "|" << QStringList{"6175550001||4|", "6175550002||6|", "6175550003||3|Lake house", "6175550004||7|Main",
+                              "6175550005||1|Carla's work"};
+    QTest::newRow("free labels in TYPE")
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann;;;\r\nTEL;X-Assistant:6175550001\r\n"
+                      "TEL;WORK;X-Reception:6175550002\r\nEND:VCARD\r\n"
+                      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ng;Ray;;;\r\nTEL;TYPE=Lake house:6175550003\r\nEND:VCARD\r\n")
+        << ""
+        << "|" << QStringList{"6175550001||7|Assistant", "6175550002||1|Reception"};
+    QTest::newRow("a label and the program's own note")
+        << head + "item1.TEL;TYPE=work:6175550001\r\nitem1.X-ABLabel:Front desk\r\nitem1.X-ONDREVO-NOTES:ask for Ann\r\n"
+                  "END:VCARD\r\n"
+        << ""
+        << "|" << QStringList{"6175550001||1|Front desk; ask for Ann"};
+}
+
+// A label goes into the number's Notes (a name that is a type becomes the type); the preferred
+// e-mail address and address are the ones the entry keeps, the preferred number comes first.
+void TestInterchange::labelsAndPreferences()
+{
+    QFETCH(QByteArray, card);
+    QFETCH(QString, email);
+    QFETCH(QString, address);
+    QFETCH(QStringList, numbers);
+    TestDatabase t;
+    const QString path = t.appDir() + QStringLiteral("labels.vcf");
+    writeFile(path, card);
+    importContacts(t.db, path, QStringLiteral("Labels"), true);
+    const QString row = entryRows(t.db, QStringLiteral("Labels")).value(0);
+    QCOMPARE(row.section(QLatin1Char('|'), 9, 9), email);
+    QCOMPARE(row.section(QLatin1Char('|'), 4, 4) + QLatin1Char('|') + row.section(QLatin1Char('|'), 6, 6), address);
+    QCOMPARE(numbersInOrder(t.db, QStringLiteral("Labels")), numbers);
+}
+
+void TestInterchange::lengthRule_data()
+{
+    QTest::addColumn<QString>("lastName");
+    QTest::addColumn<QString>("kept");
+    const QString emoji = QStringLiteral("😀");
+    const QString nineteen(19, QLatin1Char('a')), twenty(20, QLatin1Char('a'));
+    QTest::newRow("an emoji as the 20th character") << nineteen + emoji << nineteen + emoji;
+    QTest::newRow("an emoji as the 21st character") << twenty + emoji << twenty;
+    QTest::newRow("an emoji across the cut") << nineteen + emoji + emoji << nineteen + emoji;
+    QTest::newRow("accented letters composed") << QStringLiteral("Ünalüçöşığéèêëàâäåæ") << QStringLiteral("Ünalüçöşığéèêëàâäåæ");
+}
+
+// A field's length is counted in characters as the file counts them: an emoji at the limit is
+// kept whole or not at all, never cut in half into a '?'.
+void TestInterchange::lengthRule()
+{
+    QFETCH(QString, lastName);
+    QFETCH(QString, kept);
+    TestDatabase t;
+    const QString path = t.appDir() + QStringLiteral("long.csv");
+    writeFile(path, (QStringLiteral("Last Name,Mobile Phone\r\n") + lastName + QStringLiteral(",6175550001\r\n")).toUtf8());
+    const ImportSummary summary = importContacts(t.db, path, QStringLiteral("Long"), true);
+    QCOMPARE(t.field(QStringLiteral("Long"), 1, QStringLiteral("LastName")), kept);
+    QCOMPARE(summary.shortened.size(), kept == lastName ? 0 : 1);
+    QCOMPARE(t.db.scalar(QStringLiteral("SELECT length(LastName) <= 20 AND LastName = ?1 FROM %1")
+                             .arg(store::quoteIdentifier(store::entryTable(QStringLiteral("Long")))),
+                         {kept})
+                 .toInt(),
+             1);
 }
 
 void TestInterchange::malformedInputChangesNothing_data()
