@@ -2,6 +2,8 @@
 // every other one by kind.
 #include "Draft.h"
 
+#include "store/Schema.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -15,7 +17,7 @@ const QSet<QString> &aboutTheCard()
     static const QSet<QString> names = [] {
         QSet<QString> s;
         for (const char *name :
-             {"PRODID", "UID", "REV", "KIND", "SOURCE", "NAME", "CLIENTPIDMAP", "LABEL", "MAILER", "CLASS",
+             {"VERSION", "PRODID", "UID", "REV", "KIND", "SOURCE", "NAME", "CLIENTPIDMAP", "LABEL", "MAILER", "CLASS",
               "SORT-STRING", "X-ABUID", "X-ABSHOWAS", "X-ABADR", "X-ABLABEL", "X-ONDREVO-NOTES", "X-IRMC-LUID",
               "X-ADDRESSBOOKSERVER-KIND", "X-MOZILLA-HTML", "X-EVOLUTION-FILE-AS", "X-MS-OL-DEFAULT-POSTAL-ADDRESS",
               "X-MS-OL-DESIGN", "X-SHAREDPHOTODISPLAYPREF", "X-IMAGETYPE", "X-IMAGEHASH"})
@@ -100,14 +102,11 @@ void countAndroidCustom(const QString &value, NotKept &notKept)
 // The TYPE values a TEL may carry that name no label of the user's.
 bool isStandardTelType(const QString &type)
 {
-    static const QSet<QString> standard = [] {
-        QSet<QString> s;
-        for (const char *t : {"PREF", "WORK", "HOME", "VOICE", "FAX", "MSG", "CELL", "PAGER", "BBS", "MODEM", "CAR",
-                              "ISDN", "VIDEO", "PCS", "TEXT", "TEXTPHONE", "IPHONE", "MAIN", "OTHER", "INTERNET"})
-            s.insert(QLatin1String(t));
-        return s;
-    }();
-    return standard.contains(type.toUpper());
+    for (const char *t : {"PREF", "WORK", "HOME", "VOICE", "FAX", "MSG", "CELL", "PAGER", "BBS", "MODEM", "CAR", "ISDN",
+                          "VIDEO", "PCS", "TEXT", "TEXTPHONE", "IPHONE", "MAIN", "OTHER", "INTERNET"})
+        if (type.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // 4.0's PREF=1 (the most preferred) to 100, or 2.1's and 3.0's TYPE=PREF.
@@ -117,16 +116,23 @@ int rankOf(const VProperty &p)
     const int pref = p.param(QStringLiteral("PREF")).toInt(&ok);
     if (ok && pref >= 1)
         return std::min(pref, kNotPreferred - 1);
-    return p.hasType(u"PREF") ? 1 : kNotPreferred;
+    return p.hasType(QLatin1String("PREF")) ? 1 : kNotPreferred;
 }
 
-bool isGroup(const VCard &card)
+// The units after an organisation's name ("Sales;East" of ORG:Acme;Sales;East).
+qsizetype nonEmptyComponents(const QString &units)
 {
-    for (const char *name : {"KIND", "X-ADDRESSBOOKSERVER-KIND"})
-        if (const VProperty *kind = card.first(QLatin1String(name)))
-            if (kind->text().trimmed().compare(QLatin1String("group"), Qt::CaseInsensitive) == 0)
-                return true;
-    return false;
+    qsizetype n = 0;
+    bool filled = false;
+    for (qsizetype i = 0; i <= units.size(); ++i) {
+        if (i == units.size() || units.at(i) == QLatin1Char(';')) {
+            n += filled ? 1 : 0;
+            filled = false;
+        } else if (!units.at(i).isSpace()) {
+            filled = true;
+        }
+    }
+    return n;
 }
 
 qsizetype nonEmptyItems(const QString &list)
@@ -138,123 +144,163 @@ qsizetype nonEmptyItems(const QString &list)
     return n;
 }
 
-// A number's note: the labels its card gives it, then the note the program itself wrote.
-DraftNumber numberOf(const VProperty &tel, const QHash<QString, QString> &labels, const QHash<QString, QString> &notes)
+// A TEL as a draft number: its type, and the free labels among its TYPE values as its note
+// ("Lake house" of 3.0's TYPE=Lake house, "Assistant" of 2.1's X-Assistant), read until they fill
+// more than a note holds (the note is then shortened, and said).
+DraftNumber numberOf(const VProperty &tel)
 {
+    static const int room = store::numberColumns().at(4).size;
     DraftNumber n{tel.text(), phoneTypeOf(tel), QString(), rankOf(tel)};
     QStringList said;
-    const auto take = [&](const QString &label, bool overrides) {
-        const PhoneLabel l = phoneLabel(label);
-        if (!l.type.isEmpty() && (overrides || n.type == QLatin1String("Other")))
+    qsizetype length = 0;
+    for (const auto &[key, type] : tel.params) {
+        if (length > room)
+            break;
+        if (key != QLatin1String("TYPE") || isStandardTelType(type))
+            continue;
+        const PhoneLabel l = phoneLabel(type.startsWith(QLatin1String("X-"), Qt::CaseInsensitive) ? type.mid(2) : type);
+        if (!l.type.isEmpty() && n.type == QLatin1String("Other"))
             n.type = l.type;
-        if (!l.notes.isEmpty() && !said.contains(l.notes))
+        if (!l.notes.isEmpty() && !said.contains(l.notes)) {
             said << l.notes;
-    };
-    if (!tel.group.isEmpty() && labels.contains(tel.group))
-        take(labels.value(tel.group), true);
-    for (const QString &type : tel.types()) {
-        // A free label: 3.0's TYPE=Lake house, 2.1's X-Assistant.
-        if (!isStandardTelType(type))
-            take(type.startsWith(QLatin1String("X-"), Qt::CaseInsensitive) ? type.mid(2) : type, false);
+            length += l.notes.size() + 2;
+        }
     }
-    if (!tel.group.isEmpty() && notes.contains(tel.group))
-        said << notes.value(tel.group);
     n.notes = said.join(QStringLiteral("; "));
     return n;
 }
 
 } // namespace
 
-std::optional<Contact> contactFromCard(const VCard &card, ReadProblems &problems, bool extraEmailsInComment)
+CardBuilder::CardBuilder(ReadProblems &problems, bool extraEmailsInComment)
+    : m_problems(problems), m_extrasStay(!extraEmailsInComment)
 {
-    const QString where = QStringLiteral("the card on line %1").arg(card.line);
-    if (isGroup(card)) {
-        const VProperty *fn = card.first(QStringLiteral("FN"));
-        ++problems.groups;
-        problems.skipped << QStringLiteral("%1: it is a group%2, which a phone book cannot hold")
-                                .arg(where, fn ? QStringLiteral(" (%1)").arg(shown(fn->text().trimmed())) : QString());
+}
+
+void CardBuilder::begin(int line)
+{
+    m_line = line;
+    m_draft.emplace(m_problems, m_extrasStay);
+    m_lost = NotKept();
+    m_fullName.clear();
+    m_haveName = m_haveCompany = m_group = false;
+    m_grouped.clear();
+}
+
+void CardBuilder::add(const VProperty &p)
+{
+    if (m_group)
+        return;
+    Contact &c = m_draft->contact();
+    NotKept &lost = m_lost;
+    const QString &name = p.name;
+    if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND")) {
+        if (p.text().trimmed().compare(QLatin1String("group"), Qt::CaseInsensitive) == 0)
+            m_group = true;
+    } else if (name == QLatin1String("N")) {
+        if (m_haveName) {
+            lost.addOther(name);
+            return;
+        }
+        const QStringList n = p.components(5);
+        c.fields[LastName] = n.value(0).trimmed();
+        c.fields[FirstName] = n.value(1).trimmed();
+        const Lost parts[] = {Lost::MiddleName, Lost::NamePrefix, Lost::NameSuffix};
+        for (int i = 0; i < 3; ++i)
+            if (!n.value(i + 2).trimmed().isEmpty())
+                lost.add(parts[i]);
+        m_haveName = true;
+    } else if (name == QLatin1String("FN")) {
+        m_fullName = p.text().trimmed();
+    } else if (name == QLatin1String("ORG")) {
+        if (m_haveCompany) {
+            if (!p.text().trimmed().isEmpty())
+                lost.addOther(name);
+            return;
+        }
+        const QStringList org = p.components(2);
+        c.fields[Company] = org.value(0).trimmed();
+        lost.add(Lost::Department, nonEmptyComponents(org.value(1)));
+        m_haveCompany = true;
+    } else if (name == QLatin1String("ADR")) {
+        const QStringList a = p.components(7);
+        DraftAddress address;
+        address.street = a.value(2);
+        address.more = QStringList{a.value(1), a.value(0)};
+        address.city = a.value(3);
+        address.region = a.value(4);
+        address.postalCode = a.value(5);
+        address.country = a.value(6);
+        address.rank = rankOf(p);
+        m_draft->addAddress(std::move(address));
+    } else if (name == QLatin1String("EMAIL")) {
+        if (const QString email = p.text().trimmed(); !email.isEmpty())
+            m_draft->addEmail(email, rankOf(p));
+    } else if (name == QLatin1String("NOTE")) {
+        if (const QString note = p.text(); !note.isEmpty())
+            c.fields[Comment] = c.fields[Comment].isEmpty() ? note : c.fields[Comment] + QLatin1Char('\n') + note;
+    } else if (name == QLatin1String("TEL")) {
+        const int index = m_draft->addNumber(numberOf(p));
+        if (index >= 0 && !p.group.isEmpty() && m_grouped.size() < kMostNumbers)
+            m_grouped[p.group].number = index;
+    } else if (!p.group.isEmpty() && (name == QLatin1String("X-ABLABEL") || name == QLatin1String("X-ONDREVO-NOTES"))) {
+        // A label or note of a grouped property, before or after it.
+        if (m_grouped.size() < kMostNumbers || m_grouped.contains(p.group))
+            (name == QLatin1String("X-ABLABEL") ? m_grouped[p.group].label : m_grouped[p.group].notes) = p.text();
+    } else if (aboutTheCard().contains(name) || p.value.trimmed().isEmpty()) {
+        return;
+    } else if (name == QLatin1String("X-ANDROID-CUSTOM")) {
+        countAndroidCustom(p.value, lost);
+    } else if (const auto kind = lostByProperty().constFind(name); kind != lostByProperty().constEnd()) {
+        const bool list = kind.value() == Lost::Category || kind.value() == Lost::Nickname;
+        lost.add(kind.value(), list ? nonEmptyItems(p.text()) : 1);
+    } else {
+        lost.addOther(name);
+    }
+}
+
+std::optional<Contact> CardBuilder::finish()
+{
+    const Place where{"card", m_line};
+    if (m_group) {
+        ++m_problems.groups;
+        m_problems.skipped << QStringLiteral("%1: it is a group%2, which a phone book cannot hold")
+                                  .arg(where.text(), m_fullName.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(shown(m_fullName)));
+        m_draft.reset();
         return std::nullopt;
     }
-    ContactDraft draft;
-    Contact &c = draft.contact;
-    NotKept &lost = problems.notKept;
-    // The labels and notes of grouped properties, found once for the card.
-    QHash<QString, QString> labels, notes;
-    for (const VProperty &p : card.properties) {
-        if (p.group.isEmpty())
+    m_problems.notKept.merge(m_lost);
+    // A grouped number's label: a type when it names one, else a note before its own; then the
+    // note the program itself wrote.
+    for (auto it = m_grouped.cbegin(); it != m_grouped.cend(); ++it) {
+        const Grouped &g = it.value();
+        if (g.number < 0)
             continue;
-        if (p.name == QLatin1String("X-ABLABEL"))
-            labels.insert(p.group, p.text());
-        else if (p.name == QLatin1String("X-ONDREVO-NOTES"))
-            notes.insert(p.group, p.text());
+        ContactNumber &n = m_draft->number(g.number);
+        const PhoneLabel l = phoneLabel(g.label);
+        if (!l.type.isEmpty())
+            n.type = l.type;
+        QStringList notes;
+        for (const QString &part : {l.notes, n.notes, g.notes})
+            if (!part.isEmpty())
+                notes << part;
+        n.notes = notes.join(QStringLiteral("; "));
     }
-    const VProperty *fn = nullptr;
-    bool haveName = false, haveCompany = false;
-    for (const VProperty &p : card.properties) {
-        const QString &name = p.name;
-        if (name == QLatin1String("N")) {
-            if (haveName) {
-                lost.addOther(name);
-                continue;
-            }
-            const QStringList n = p.components();
-            c.fields[LastName] = n.value(0).trimmed();
-            c.fields[FirstName] = n.value(1).trimmed();
-            const Lost parts[] = {Lost::MiddleName, Lost::NamePrefix, Lost::NameSuffix};
-            for (int i = 0; i < 3; ++i)
-                if (!n.value(i + 2).trimmed().isEmpty())
-                    lost.add(parts[i]);
-            haveName = true;
-        } else if (name == QLatin1String("FN")) {
-            fn = &p;
-        } else if (name == QLatin1String("ORG")) {
-            const QStringList org = p.components();
-            if (haveCompany) {
-                if (!p.text().trimmed().isEmpty())
-                    lost.addOther(name);
-                continue;
-            }
-            c.fields[Company] = org.value(0).trimmed();
-            for (qsizetype i = 1; i < org.size(); ++i)
-                if (!org.at(i).trimmed().isEmpty())
-                    lost.add(Lost::Department);
-            haveCompany = true;
-        } else if (name == QLatin1String("ADR")) {
-            const QStringList a = p.components();
-            DraftAddress address;
-            address.street = a.value(2);
-            address.more = QStringList{a.value(1), a.value(0)};
-            address.city = a.value(3);
-            address.region = a.value(4);
-            address.postalCode = a.value(5);
-            address.country = a.value(6);
-            address.rank = rankOf(p);
-            draft.addresses.push_back(std::move(address));
-        } else if (name == QLatin1String("EMAIL")) {
-            if (!p.text().trimmed().isEmpty())
-                draft.emails.push_back({p.text().trimmed(), rankOf(p)});
-        } else if (name == QLatin1String("NOTE")) {
-            if (!p.text().isEmpty())
-                c.fields[Comment] = c.fields[Comment].isEmpty() ? p.text() : c.fields[Comment] + QLatin1Char('\n') + p.text();
-        } else if (name == QLatin1String("TEL")) {
-            draft.numbers.push_back(numberOf(p, labels, notes));
-        } else if (aboutTheCard().contains(name) || p.value.trimmed().isEmpty()) {
-            continue;
-        } else if (name == QLatin1String("X-ANDROID-CUSTOM")) {
-            countAndroidCustom(p.value, lost);
-        } else if (const auto kind = lostByProperty().constFind(name); kind != lostByProperty().constEnd()) {
-            const bool list = kind.value() == Lost::Category || kind.value() == Lost::Nickname;
-            lost.add(kind.value(), list ? nonEmptyItems(p.text()) : 1);
-        } else {
-            lost.addOther(name);
-        }
-    }
-    if (!haveName && fn) {
-        const QString full = fn->text().trimmed();
-        if (full != c.fields[Company])
-            takeFullName(c, full);
-    }
-    return finishDraft(draft, problems, where, !extraEmailsInComment);
+    Contact &c = m_draft->contact();
+    if (!m_haveName && !m_fullName.isEmpty() && m_fullName != c.fields[Company])
+        takeFullName(c, m_fullName);
+    std::optional<Contact> contact = m_draft->finish(where);
+    m_draft.reset();
+    return contact;
+}
+
+std::optional<Contact> contactFromCard(const VCard &card, ReadProblems &problems, bool extraEmailsInComment)
+{
+    CardBuilder builder(problems, extraEmailsInComment);
+    builder.begin(card.line);
+    for (const VProperty &p : card.properties)
+        builder.add(p);
+    return builder.finish();
 }
 
 std::vector<Contact> contactsFromCards(const std::vector<VCard> &cards, ReadProblems &problems,

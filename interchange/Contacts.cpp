@@ -81,59 +81,81 @@ struct TypeWords {
 const TypeWords kTypeWords[] = {{"Fax", {"fax"}},           {"Pager", {"pager"}},
                                 {"Cellular", {"cell", "mobile", "iphone"}}, {"Car", {"car"}},
                                 {"Business", {"work", "business"}}, {"Home", {"home"}}};
+constexpr int kTypes = int(std::size(kTypeWords));
 
-template <class Names> QString typeNamedBy(Names names)
+// A type's name, made once: every number of a type shares it.
+const QString &typeName(int type)
 {
-    for (const TypeWords &t : kTypeWords)
-        for (const char *word : t.words)
+    static const std::array<QString, kTypes + 1> names = [] {
+        std::array<QString, kTypes + 1> n;
+        for (int i = 0; i < kTypes; ++i)
+            n[size_t(i)] = QString::fromLatin1(kTypeWords[i].type);
+        n[kTypes] = QStringLiteral("Other");
+        return n;
+    }();
+    return names[size_t(type)];
+}
+
+template <class Names> const QString &typeNamedBy(Names names)
+{
+    for (int i = 0; i < kTypes; ++i)
+        for (const char *word : kTypeWords[i].words)
             if (word && names(QLatin1String(word)))
-                return QLatin1String(t.type);
-    return QStringLiteral("Other");
+                return typeName(i);
+    return typeName(kTypes);
+}
+
+// The type one word of a label names (its index in kTypeWords): a type's own word, or Apple's
+// name of a place and a fax; kTypes for a word that says no more than that it is a phone; -1 for
+// any other word.
+int typeOfWord(QStringView word)
+{
+    for (int i = 0; i < kTypes; ++i)
+        for (const char *w : kTypeWords[i].words)
+            if (w && word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+                return i;
+    for (const char *fax : {"homefax", "workfax", "otherfax"})
+        if (word.compare(QLatin1String(fax), Qt::CaseInsensitive) == 0)
+            return 0;
+    for (const char *plain : {"voice", "phone", "tel", "other", "cellular"})
+        if (word.compare(QLatin1String(plain), Qt::CaseInsensitive) == 0)
+            return plain == std::string_view("cellular") ? 2 : kTypes;
+    return -1;
 }
 } // namespace
 
 QString phoneTypeOf(const VProperty &tel)
 {
-    return typeNamedBy([&](QLatin1String word) { return tel.hasType(QString(word)); });
+    return typeNamedBy([&](QLatin1String word) { return tel.hasType(word); });
 }
 
-namespace {
-// The type one word of a label names: a type's own word, Apple's names of a place and a fax, or
-// "Other" for a word that says no more than that it is a phone; "" for any other word.
-QString typeOfWord(const QString &word)
+PhoneLabel phoneLabel(const QString &label)
 {
-    const QString type = typeNamedBy([&](QLatin1String w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
-    if (type != QLatin1String("Other"))
-        return type;
-    for (const char *fax : {"homefax", "workfax", "otherfax"})
-        if (word.compare(QLatin1String(fax), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("Fax");
-    for (const char *plain : {"voice", "phone", "tel", "other", "cellular"})
-        if (word.compare(QLatin1String(plain), Qt::CaseInsensitive) == 0)
-            return plain == std::string_view("cellular") ? QStringLiteral("Cellular") : QStringLiteral("Other");
-    return QString();
-}
-
-QStringList wordsOf(const QString &label)
-{
-    static const QRegularExpression between(QStringLiteral("[^\\p{L}\\p{N}]+"));
-    return label.split(between, Qt::SkipEmptyParts);
-}
-} // namespace
-
-QString phoneTypeOfLabel(const QString &label)
-{
-    const QStringList words = wordsOf(label);
-    return typeNamedBy([&](QLatin1String w) {
-        const QString type = typeOfWord(QString(w));
-        return std::any_of(words.begin(), words.end(), [&](const QString &word) { return typeOfWord(word) == type; });
-    });
-}
-
-bool isPhoneTypeLabel(const QString &label)
-{
-    const QStringList words = wordsOf(label);
-    return std::all_of(words.begin(), words.end(), [](const QString &word) { return !typeOfWord(word).isEmpty(); });
+    QStringView text = QStringView(label).trimmed();
+    // Apple marks the names it gives: "_$!<Mobile>!$_"; the names a user types stand bare.
+    if (text.startsWith(QLatin1String("_$!<")) && text.endsWith(QLatin1String(">!$_")))
+        text = text.sliced(4, text.size() - 8).trimmed();
+    if (text.isEmpty())
+        return {};
+    // The label's words, runs of letters and digits: the most particular type any of them names,
+    // and whether every one of them names a type.
+    int best = kTypes;
+    bool onlyTypeWords = true;
+    for (qsizetype i = 0; i < text.size();) {
+        while (i < text.size() && !text.at(i).isLetterOrNumber())
+            ++i;
+        const qsizetype start = i;
+        while (i < text.size() && text.at(i).isLetterOrNumber())
+            ++i;
+        if (i == start)
+            break;
+        const int type = typeOfWord(text.sliced(start, i - start));
+        if (type < 0)
+            onlyTypeWords = false;
+        else
+            best = std::min(best, type);
+    }
+    return {best == kTypes ? QString() : typeName(best), onlyTypeWords ? QString() : text.toString()};
 }
 
 namespace {

@@ -41,11 +41,13 @@ NormalisedNumber normaliseNumber(const QString &text);
 
 // The phone type a vCard TEL's TYPE parameters name.
 QString phoneTypeOf(const VProperty &tel);
-// The phone type a label's words name ("Work Fax", "HomeFAX", "mobile"); "Other" when none.
-QString phoneTypeOfLabel(const QString &label);
-// Whether every word of a label names a phone type or says only that it is a phone ("Work Fax",
-// "voice"), so that the label needs no note.
-bool isPhoneTypeLabel(const QString &label);
+// What a phone's label says: a type when its words name one (Apple's "_$!<HomeFAX>!$_" too), a
+// note when it says more ("Lake house", "Assistant Mia"), or both.
+struct PhoneLabel {
+    QString type; // "" when the label names none
+    QString notes;
+};
+PhoneLabel phoneLabel(const QString &label);
 
 // The entries that cards hold, each card read as one contact (groups and cards that hold nothing
 // an entry keeps are skipped and said). Further e-mail addresses go into Comment when there is

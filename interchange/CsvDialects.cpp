@@ -360,6 +360,8 @@ const std::array<Lookup, size_t(Dialect::Count)> &dialects()
 std::pair<QString, int> headerKey(const QString &header)
 {
     const QString name = header.trimmed().toLower();
+    if (name.size() > 100) // no exporter writes such a name
+        return {name, 0};
     static const QRegularExpression numbered(QStringLiteral("^(\\D*?) (\\d{1,9}) - (.*)$"));
     const QRegularExpressionMatch m = numbered.match(name);
     if (!m.hasMatch())
@@ -461,8 +463,9 @@ public:
 
     std::optional<Contact> contact(const QStringList &row, int line)
     {
-        ContactDraft draft;
-        Contact &c = draft.contact;
+        ContactDraft draft(m_problems, false);
+        Contact &c = draft.contact();
+        m_addresses.clear();
         NotKept &lost = m_problems.notKept;
         QString fullName;
         bool birthday = false;
@@ -470,7 +473,7 @@ public:
         for (size_t i = 0; i < m_columns.size(); ++i) {
             const ColumnUse &col = m_columns[i];
             const QString &cell = row.at(qsizetype(i));
-            if (cell.trimmed().isEmpty())
+            if (QStringView(cell).trimmed().isEmpty())
                 continue;
             const QString label = col.labelColumn >= 0 ? row.at(col.labelColumn) : QString();
             const Meaning &m = col.meaning;
@@ -490,7 +493,7 @@ public:
                         fullName = value.trimmed();
                     break;
                 case Role::Email:
-                    draft.emails.push_back({value.trimmed(), k == 0 && isPrimary(label) ? 0 : kNotPreferred});
+                    draft.addEmail(value.trimmed(), k == 0 && isPrimary(label) ? 0 : kNotPreferred);
                     break;
                 case Role::Phone:
                 case Role::PhoneValue: {
@@ -508,7 +511,7 @@ public:
                     break;
                 }
                 case Role::Address:
-                    setPart(draft, col, label, k, value);
+                    setPart(col, label, k, value);
                     break;
                 case Role::BirthPart:
                     birthday = true;
@@ -528,7 +531,9 @@ public:
             lost.add(Lost::Birthday);
         if (c.fields[LastName].isEmpty() && c.fields[FirstName].isEmpty() && !fullName.isEmpty())
             takeFullName(c, fullName);
-        return finishDraft(draft, m_problems, QStringLiteral("the row on line %1").arg(line), false);
+        for (DraftAddress &a : m_addresses)
+            draft.addAddress(std::move(a));
+        return draft.finish(Place{"row", line});
     }
 
 private:
@@ -545,7 +550,7 @@ private:
         for (;;) {
             const qsizetype at = cell.indexOf(between, from);
             const QString value = cell.mid(from, at < 0 ? -1 : at - from);
-            if (!value.trimmed().isEmpty())
+            if (!QStringView(value).trimmed().isEmpty())
                 take(value, k++);
             if (at < 0)
                 break;
@@ -564,12 +569,20 @@ private:
             n.text = note < 0 ? line : line.left(note);
             if (note >= 0)
                 n.notes = n.notes.isEmpty() ? line.mid(note + 2) : n.notes + QStringLiteral("; ") + line.mid(note + 2);
-            draft.numbers.push_back(std::move(n));
+            draft.addNumber(n);
         }
     }
 
-    void setPart(ContactDraft &draft, const ColumnUse &col, const QString &label, int k, const QString &value)
+    void setPart(const ColumnUse &col, const QString &label, int k, const QString &value)
     {
+        // No row needs more addresses than this to find the one an entry keeps; those further
+        // in a cell are counted by their street.
+        constexpr int kMostAddresses = 16;
+        if (k >= kMostAddresses) {
+            if (Part(col.meaning.what) == Street)
+                m_problems.notKept.add(Lost::SecondAddress);
+            return;
+        }
         const QString set = col.meaning.set ? QLatin1String(col.meaning.set) : QStringLiteral("address %1").arg(col.number);
         const QString key = set + QLatin1Char('/') + QString::number(k);
         auto found = m_sets.constFind(key);
@@ -577,10 +590,10 @@ private:
             DraftAddress a;
             a.kind = kindOf(col.meaning.set ? set : withoutStar(label));
             a.rank = k == 0 && isPrimary(label) ? 0 : kNotPreferred;
-            draft.addresses.push_back(std::move(a));
-            found = m_sets.insert(key, draft.addresses.size() - 1);
+            m_addresses.push_back(std::move(a));
+            found = m_sets.insert(key, m_addresses.size() - 1);
         }
-        DraftAddress &a = draft.addresses[found.value()];
+        DraftAddress &a = m_addresses[found.value()];
         const QString text = value.trimmed();
         switch (Part(col.meaning.what)) {
         case Street:
@@ -616,7 +629,8 @@ private:
             return;
         }
         // Google's own groups ("* myContacts", "* starred") are no categories of the user's.
-        for (const QString &category : value.split(QRegularExpression(QStringLiteral("[,;]"))))
+        static const QRegularExpression between(QStringLiteral("[,;]"));
+        for (const QString &category : value.split(between))
             if (!category.trimmed().isEmpty() && !category.trimmed().startsWith(QLatin1Char('*')))
                 m_problems.notKept.add(Lost::Category);
     }
@@ -624,6 +638,7 @@ private:
     ReadProblems &m_problems;
     std::vector<ColumnUse> m_columns;
     QHash<QString, size_t> m_sets; // the row's addresses by their set and place in a cell
+    std::vector<DraftAddress> m_addresses;
     bool m_known = false;
 };
 

@@ -4,7 +4,6 @@
 #include "store/Schema.h"
 #include "store/Summary.h"
 
-#include <QSet>
 #include <algorithm>
 
 namespace interchange {
@@ -13,23 +12,28 @@ namespace {
 // No phone number is written in more characters than this: a longer text is refused as it is,
 // without the number rules reading it through.
 constexpr qsizetype kLongestNumberText = 100;
+// Comment holds 60 characters, and each further e-mail address takes at least 5 of them ("; a@b"):
+// no more than these can ever reach it.
+constexpr size_t kMostEmails = 13;
 
-QString labelOf(const Contact &c, const QString &fallback)
+bool isBlank(const QString &text) { return QStringView(text).trimmed().isEmpty(); }
+
+QString labelOf(const Contact &c, const Place &fallback)
 {
-    QString name = (c.fields[FirstName] + QLatin1Char(' ') + c.fields[LastName]).trimmed();
-    if (!name.isEmpty())
-        return shown(name);
+    const QString &first = c.fields[FirstName], &last = c.fields[LastName];
+    if (!isBlank(first) || !isBlank(last))
+        return shown(isBlank(first) ? last.trimmed() : isBlank(last) ? first.trimmed() : (first + QLatin1Char(' ') + last).trimmed());
     if (!c.fields[Company].isEmpty())
         return shown(c.fields[Company]);
     if (!c.fields[EMailAddress].isEmpty())
         return shown(c.fields[EMailAddress]);
-    return fallback;
+    return fallback.text();
 }
 
 bool holdsNothing(const Contact &c)
 {
     for (const QString &f : c.fields)
-        if (!f.trimmed().isEmpty())
+        if (!isBlank(f))
             return false;
     return c.numbers.empty();
 }
@@ -43,28 +47,6 @@ bool appendToComment(Contact &c, const QString &text)
         return false;
     c.fields[Comment] = joined;
     return true;
-}
-
-// The phone book keeps a number and extension once per entry (seen holds those it has).
-void addNumber(Contact &c, const DraftNumber &draft, KeptList &notImported, QSet<QString> &seen)
-{
-    const QString text = draft.text.trimmed();
-    if (text.isEmpty())
-        return;
-    if (store::characterCount(text) > kLongestNumberText) {
-        notImported << QStringLiteral("%1: %2 (too long for a phone number)").arg(c.label, shown(text));
-        return;
-    }
-    const NormalisedNumber n = normaliseNumber(text);
-    if (!n.ok) {
-        notImported << QStringLiteral("%1: %2 (%3)").arg(c.label, shown(text), n.reason);
-        return;
-    }
-    const QString key = n.number + QLatin1Char(';') + n.extension;
-    if (seen.contains(key))
-        return;
-    seen.insert(key);
-    c.numbers.push_back({n.number, n.extension, draft.type, draft.notes});
 }
 
 QStringList nonEmptyLines(const QStringList &lines)
@@ -111,7 +93,16 @@ bool before(const DraftAddress &a, const DraftAddress &b)
 }
 } // namespace
 
-QString shown(const QString &value) { return store::shownValue(value); }
+QString shown(const QString &value)
+{
+    constexpr qsizetype kShort = 80; // shown whole, as store::shownValue shows it
+    if (value.size() <= kShort && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))
+        && !value.contains(QLatin1Char('\t')))
+        return value;
+    return store::shownValue(value, kShort);
+}
+
+QString Place::text() const { return QStringLiteral("the %1 on line %2").arg(QLatin1String(what)).arg(line); }
 
 bool DraftAddress::isEmpty() const
 {
@@ -122,54 +113,118 @@ bool DraftAddress::isEmpty() const
 
 bool DraftAddress::hasStreetOrCity() const { return !street.trimmed().isEmpty() || !city.trimmed().isEmpty(); }
 
-std::optional<Contact> finishDraft(ContactDraft &draft, ReadProblems &problems, const QString &where, bool extrasStay)
-{
-    Contact &c = draft.contact;
-    const auto byRank = [](const auto &a, const auto &b) { return a.rank < b.rank; };
-    std::stable_sort(draft.emails.begin(), draft.emails.end(), byRank);
-    for (const DraftValue &email : draft.emails) {
-        if (c.fields[EMailAddress].isEmpty())
-            c.fields[EMailAddress] = email.text;
-        else if (!extrasStay && !appendToComment(c, email.text))
-            problems.notKept.add(Lost::SecondEmail);
-    }
+ContactDraft::ContactDraft(ReadProblems &problems, bool extrasStay) : m_problems(problems), m_extrasStay(extrasStay) {}
 
-    std::erase_if(draft.addresses, [](const DraftAddress &a) { return a.isEmpty(); });
-    if (!draft.addresses.empty()) {
-        const auto chosen = std::min_element(draft.addresses.begin(), draft.addresses.end(), before);
-        if (noAddressYet(c)) {
-            place(c, *chosen);
-            if (!chosen->country.trimmed().isEmpty())
-                problems.notKept.add(Lost::Country);
-            if (!extrasStay)
-                problems.notKept.add(Lost::SecondAddress, qsizetype(draft.addresses.size()) - 1);
-        } else if (!extrasStay) {
-            problems.notKept.add(Lost::SecondAddress, qsizetype(draft.addresses.size()));
+void ContactDraft::addEmail(const QString &address, int rank)
+{
+    m_emails.emplace_back(address, rank);
+    if (m_emails.size() < 2 * kMostEmails)
+        return;
+    // Only the best few can be kept: the rest are counted now.
+    std::stable_sort(m_emails.begin(), m_emails.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    if (!m_extrasStay)
+        m_problems.notKept.add(Lost::SecondEmail, qsizetype(m_emails.size() - kMostEmails));
+    m_emails.resize(kMostEmails);
+}
+
+void ContactDraft::addAddress(DraftAddress address)
+{
+    if (address.isEmpty())
+        return;
+    if (m_address && !before(address, *m_address)) {
+        ++m_otherAddresses;
+        return;
+    }
+    if (m_address)
+        ++m_otherAddresses;
+    m_address = std::move(address);
+}
+
+int ContactDraft::addNumber(const DraftNumber &draft)
+{
+    const QString text = draft.text.trimmed();
+    if (text.isEmpty())
+        return -1;
+    const auto refuse = [&](const QString &why) {
+        if (m_refused.size() < size_t(KeptList::kKept))
+            m_refused.emplace_back(text, why);
+        ++m_refusedCount;
+        return -1;
+    };
+    if (store::characterCount(text) > kLongestNumberText)
+        return refuse(QStringLiteral("too long for a phone number"));
+    if (m_contact.numbers.size() >= size_t(kMostNumbers))
+        return refuse(QStringLiteral("an entry takes at most %1 numbers").arg(kMostNumbers));
+    const NormalisedNumber n = normaliseNumber(text);
+    if (!n.ok)
+        return refuse(n.reason);
+    // The phone book keeps a number and extension once per entry: the preferred one's type and note.
+    const std::pair<QString, QString> key{n.number, n.extension};
+    if (const auto seen = m_seen.constFind(key); seen != m_seen.constEnd()) {
+        const int index = seen.value();
+        if (draft.rank < m_ranks[size_t(index)]) {
+            m_ranks[size_t(index)] = draft.rank;
+            number(index).type = draft.type;
+            number(index).notes = draft.notes;
+        }
+        return index;
+    }
+    m_contact.numbers.push_back({n.number, n.extension, draft.type, draft.notes});
+    m_ranks.push_back(draft.rank);
+    const int index = int(m_contact.numbers.size()) - 1;
+    m_seen.insert(key, index);
+    return index;
+}
+
+std::optional<Contact> ContactDraft::finish(const Place &where)
+{
+    Contact &c = m_contact;
+    std::stable_sort(m_emails.begin(), m_emails.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    bool commentFull = false;
+    for (const auto &[email, rank] : m_emails) {
+        if (c.fields[EMailAddress].isEmpty()) {
+            c.fields[EMailAddress] = email;
+        } else if (!m_extrasStay) {
+            // Further addresses go into Comment while they fit; from the first that does not, none do.
+            commentFull = commentFull || !appendToComment(c, email);
+            if (commentFull)
+                m_problems.notKept.add(Lost::SecondEmail);
         }
     }
 
+    if (m_address) {
+        if (noAddressYet(c)) {
+            place(c, *m_address);
+            if (!m_address->country.trimmed().isEmpty())
+                m_problems.notKept.add(Lost::Country);
+        } else {
+            ++m_otherAddresses;
+        }
+        if (!m_extrasStay)
+            m_problems.notKept.add(Lost::SecondAddress, m_otherAddresses);
+    }
+
     c.label = labelOf(c, where);
-    std::stable_sort(draft.numbers.begin(), draft.numbers.end(), byRank);
-    QSet<QString> seen;
-    for (const DraftNumber &n : draft.numbers)
-        addNumber(c, n, problems.numbersNotImported, seen);
+    for (const auto &[text, why] : m_refused)
+        m_problems.numbersNotImported << QStringLiteral("%1: %2 (%3)").arg(c.label, shown(text), why);
+    m_problems.numbersNotImported.countMore(m_refusedCount - qsizetype(m_refused.size()));
+    // The preferred numbers first, the others in the order read.
+    if (!std::is_sorted(m_ranks.begin(), m_ranks.end())) {
+        std::vector<size_t> order(m_ranks.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return m_ranks[a] < m_ranks[b]; });
+        std::vector<ContactNumber> sorted;
+        sorted.reserve(order.size());
+        for (const size_t i : order)
+            sorted.push_back(std::move(c.numbers[i]));
+        c.numbers = std::move(sorted);
+    }
     if (holdsNothing(c)) {
-        problems.skipped << QStringLiteral("%1: it holds no name, company, address or number").arg(where);
+        m_problems.skipped << QStringLiteral("%1: it holds no name, company, address or number").arg(where.text());
         return std::nullopt;
     }
     return std::move(c);
-}
-
-PhoneLabel phoneLabel(const QString &label)
-{
-    QString text = label.trimmed();
-    // Apple marks the names it gives: "_$!<Mobile>!$_"; the names a user types stand bare.
-    if (text.startsWith(QLatin1String("_$!<")) && text.endsWith(QLatin1String(">!$_")))
-        text = text.mid(4, text.size() - 8).trimmed();
-    if (text.isEmpty())
-        return {};
-    const QString type = phoneTypeOfLabel(text);
-    return {type == QLatin1String("Other") ? QString() : type, isPhoneTypeLabel(text) ? QString() : text};
 }
 
 void takeFullName(Contact &c, const QString &full)

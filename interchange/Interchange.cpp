@@ -1,5 +1,6 @@
 #include "Interchange.h"
 
+#include "Draft.h"
 #include "Encoding.h"
 #include "FormatError.h"
 #include "store/FieldValues.h"
@@ -55,12 +56,26 @@ void readContacts(QByteArray data, FileFormat format, ReadProblems &problems,
     const PreparedText text = prepareText(std::move(data), true);
     problems.encoding = text.said;
     VCardReader reader(text.bytes, tick);
-    VCard card;
-    while (reader.next(card))
-        if (std::optional<Contact> c = contactFromCard(card, problems))
-            take(std::move(*c));
-    if (reader.readWindows1252() && problems.encoding.isEmpty())
-        problems.encoding = valuesReadAsWindows1252();
+    CardBuilder builder(problems);
+    VProperty property;
+    for (;;) {
+        switch (reader.step(property)) {
+        case VCardReader::Step::Begin:
+            builder.begin(reader.cardLine());
+            break;
+        case VCardReader::Step::Property:
+            builder.add(property);
+            break;
+        case VCardReader::Step::End:
+            if (std::optional<Contact> c = builder.finish())
+                take(std::move(*c));
+            break;
+        case VCardReader::Step::Done:
+            if (reader.readWindows1252() && problems.encoding.isEmpty())
+                problems.encoding = valuesReadAsWindows1252();
+            return;
+        }
+    }
 }
 
 std::vector<Contact> readContacts(const QByteArray &data, FileFormat format, ReadProblems &problems)
@@ -74,15 +89,21 @@ namespace {
 // Values longer than their column are kept as far as they fit; the text says which ("" for none).
 QString fitted(Contact &c)
 {
+    static const std::array<int, FieldCount> sizes = [] {
+        std::array<int, FieldCount> s{};
+        for (int f = 0; f < FieldCount; ++f)
+            s[size_t(f)] = store::entryColumns().at(size_t(f) + 1).size;
+        return s;
+    }();
+    static const int notesSize = store::numberColumns().at(4).size;
     QStringList fields;
     for (int f = 0; f < FieldCount; ++f) {
-        const int size = store::entryColumns().at(size_t(f) + 1).size;
+        const int size = sizes[size_t(f)];
         if (!store::fitsIn(c.fields[size_t(f)], size)) {
             fields << QStringLiteral("%1 (%2)").arg(fieldName(f), store::shownValue(c.fields[size_t(f)]));
             c.fields[size_t(f)] = store::firstCharacters(c.fields[size_t(f)], size);
         }
     }
-    const int notesSize = store::numberColumns().at(4).size;
     for (ContactNumber &n : c.numbers)
         if (!store::fitsIn(n.notes, notesSize)) {
             fields << QStringLiteral("Notes of %1 (%2)").arg(displayNumber(n.number, n.extension), store::shownValue(n.notes));

@@ -62,6 +62,15 @@ void NotKept::addOther(const QString &name)
         m_otherNames << shown;
 }
 
+void NotKept::merge(const NotKept &other)
+{
+    for (size_t kind = 0; kind < m_counts.size(); ++kind)
+        m_counts[kind] += other.m_counts[kind];
+    for (const QString &name : other.m_otherNames)
+        if (m_otherNames.size() <= kOtherNamesShown && !m_otherNames.contains(name))
+            m_otherNames << name;
+}
+
 qsizetype NotKept::total() const
 {
     qsizetype total = 0;

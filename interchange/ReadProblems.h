@@ -18,6 +18,7 @@ public:
         append(item);
         return *this;
     }
+    void countMore(qsizetype n) { m_count += n; } // items not even made, as they would not be kept
     qsizetype size() const { return m_count; } // every item appended, kept or not
     bool isEmpty() const { return m_count == 0; }
     const QStringList &first() const { return m_first; }
@@ -66,6 +67,7 @@ class NotKept {
 public:
     void add(Lost kind, qsizetype n = 1);
     void addOther(const QString &name); // a value of a property or column the program does not know
+    void merge(const NotKept &other);
     qsizetype count(Lost kind) const { return m_counts[size_t(kind)]; }
     qsizetype total() const;
     // "3 birthdays, 2 photos, 4 second e-mail addresses not kept."; "" when nothing was left out.

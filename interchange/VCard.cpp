@@ -161,6 +161,14 @@ bool VProperty::hasType(QStringView type) const
     return false;
 }
 
+bool VProperty::hasType(QLatin1String type) const
+{
+    for (const auto &[key, v] : params)
+        if (key == QLatin1String("TYPE") && v.compare(type, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QStringList VProperty::types() const
 {
     QStringList list;
@@ -180,7 +188,7 @@ QString VProperty::param(const QString &key) const
 
 QString VProperty::text() const { return unescapeText(value); }
 
-QStringList VProperty::components() const
+QStringList VProperty::components(qsizetype most) const
 {
     QStringList parts;
     QString current;
@@ -189,7 +197,7 @@ QStringList VProperty::components() const
         if (c == QLatin1Char('\\') && i + 1 < value.size()) {
             current += c;
             current += value.at(++i);
-        } else if (c == QLatin1Char(';')) {
+        } else if (c == QLatin1Char(';') && (most < 0 || parts.size() + 1 < most)) {
             parts << unescapeText(current);
             current.clear();
         } else {
@@ -338,7 +346,7 @@ bool VCardReader::nextContentLine(QByteArray &line, int &number)
     return false;
 }
 
-bool VCardReader::next(VCard &card)
+VCardReader::Step VCardReader::step(VProperty &property)
 {
     if (m_cards == 0 && !m_inCard && m_data.contains('\0'))
         throw FormatError(QStringLiteral("The file holds binary data: it is not a vCard file."));
@@ -359,9 +367,8 @@ bool VCardReader::next(VCard &card)
             }
             m_inCard = true;
             ++m_cards;
-            card = VCard();
-            card.line = m_cardLine = number;
-            continue;
+            m_cardLine = number;
+            return Step::Begin;
         }
         if (!m_inCard) {
             if (m_cards == 0)
@@ -374,21 +381,41 @@ bool VCardReader::next(VCard &card)
                 continue;
             }
             m_inCard = false;
-            return true;
+            return Step::End;
         }
         if (m_nested > 0)
             continue;
-        VProperty p = parseProperty(m_line, colon, m_windows1252);
-        if (p.name == QLatin1String("VERSION"))
-            card.version = p.value.trimmed();
-        else
-            card.properties.push_back(std::move(p));
+        property = parseProperty(m_line, colon, m_windows1252);
+        return Step::Property;
     }
     if (m_inCard)
         throw FormatError(QStringLiteral("The card that begins on line %1 has no END:VCARD line.").arg(m_cardLine));
     if (m_cards == 0)
         throw FormatError(QStringLiteral("The file holds no vCard."));
-    return false;
+    return Step::Done;
+}
+
+bool VCardReader::next(VCard &card)
+{
+    VProperty p;
+    for (;;) {
+        switch (step(p)) {
+        case Step::Begin:
+            card = VCard();
+            card.line = m_cardLine;
+            break;
+        case Step::Property:
+            if (p.name == QLatin1String("VERSION"))
+                card.version = p.value.trimmed();
+            else
+                card.properties.push_back(std::move(p));
+            break;
+        case Step::End:
+            return true;
+        case Step::Done:
+            return false;
+        }
+    }
 }
 
 std::vector<VCard> readVCards(const QByteArray &data)

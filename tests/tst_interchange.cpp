@@ -1,10 +1,12 @@
 // Contacts in and out: vCard and CSV files read into a phone book, written from one, and the
 // command line that does both without a window.
 #include "Fixture.h"
+#include "Pathological.h"
 #include "interchange/FormatError.h"
 #include "interchange/Interchange.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringEncoder>
@@ -110,6 +112,8 @@ private slots:
     void labelsAndPreferences();
     void lengthRule_data();
     void lengthRule();
+    void pathologicalInputsAreLinear_data();
+    void pathologicalInputsAreLinear();
     void malformedInputChangesNothing_data();
     void malformedInputChangesNothing();
     void importAppendsAfterHighestAndKeepsEntries();
@@ -602,6 +606,60 @@ void TestInterchange::lengthRule()
                          {kept})
                  .toInt(),
              1);
+}
+
+void TestInterchange::pathologicalInputsAreLinear_data()
+{
+    QTest::addColumn<int>("index");
+    for (size_t i = 0; i < pathological::files().size(); ++i)
+        QTest::newRow(pathological::files()[i].name) << int(i);
+}
+
+// Every path of the readers is linear in its input: each file made to be hard on them reads in
+// at most three times the time of an ordinary file of the same size and format (the best of
+// three rounds each, measured side by side), and its summary stays as short as any other's.
+void TestInterchange::pathologicalInputsAreLinear()
+{
+    QFETCH(int, index);
+    const pathological::File &file = pathological::files()[size_t(index)];
+    constexpr qsizetype kSize = qsizetype(2) << 20;
+    const QByteArray hard = file.make(kSize);
+    const QByteArray ordinary = pathological::ordinaryFor(file, hard.size());
+    QVERIFY(hard.size() >= kSize / 2 && hard.size() < 2 * kSize);
+    const FileFormat format = formatOf(QString::fromLatin1(file.fileName));
+    const auto timeOf = [&](const QByteArray &data) {
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            ReadProblems problems;
+            KeptList shortened;
+            try {
+                readContacts(data, format, problems, [&](Contact &&c) { fitToColumns(c, shortened); });
+            } catch (const FormatError &) {
+                // a file that cannot be read is timed to where the reader says so
+            }
+            best = std::min(best, timer.nsecsElapsed());
+        }
+        return best;
+    };
+    const qint64 hardTime = timeOf(hard), ordinaryTime = timeOf(ordinary);
+    const double ratio = double(hardTime) / double(ordinaryTime);
+    qInfo("%s: %lld bytes in %.1f ms, an ordinary file in %.1f ms: %.2fx", file.name, qlonglong(hard.size()),
+          double(hardTime) / 1e6, double(ordinaryTime) / 1e6, ratio);
+    QVERIFY2(ratio <= 3.0, qPrintable(QStringLiteral("%1x").arg(ratio)));
+
+    TestDatabase t;
+    const QString path = t.appDir() + QLatin1String(file.fileName);
+    writeFile(path, hard);
+    try {
+        const ImportSummary summary = importContacts(t.db, path, QStringLiteral("Hard"), true);
+        QVERIFY2(summary.text(QStringLiteral("Hard")).size() < 4000, qPrintable(summary.text(QStringLiteral("Hard")).left(4000)));
+    } catch (const FormatError &e) {
+        QVERIFY(e.message().size() < 400);
+    } catch (const store::DbError &e) {
+        QCOMPARE(e.message(), QStringLiteral("The phone book is full (32,767 entries).")); // more rows than a book holds
+    }
 }
 
 void TestInterchange::malformedInputChangesNothing_data()
