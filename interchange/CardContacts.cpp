@@ -189,14 +189,16 @@ void CardBuilder::begin(int line)
 
 void CardBuilder::add(const VProperty &p)
 {
-    if (m_group)
-        return;
     Contact &c = m_draft->contact();
     NotKept &lost = m_lost;
     const QString &name = p.name;
-    if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND")) {
+    if (name == QLatin1String("FN")) {
+        m_fullName = p.text().trimmed();
+    } else if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND")) {
         if (p.text().trimmed().compare(QLatin1String("group"), Qt::CaseInsensitive) == 0)
             m_group = true;
+    } else if (m_group) {
+        return; // a group's members and the rest of it are no entry's
     } else if (name == QLatin1String("N")) {
         if (m_haveName) {
             lost.addOther(name);
@@ -210,8 +212,6 @@ void CardBuilder::add(const VProperty &p)
             if (!n.value(i + 2).trimmed().isEmpty())
                 lost.add(parts[i]);
         m_haveName = true;
-    } else if (name == QLatin1String("FN")) {
-        m_fullName = p.text().trimmed();
     } else if (name == QLatin1String("ORG")) {
         if (m_haveCompany) {
             if (!p.text().trimmed().isEmpty())

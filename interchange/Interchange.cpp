@@ -152,12 +152,15 @@ private:
 QByteArray readImportFile(const QString &path, const std::function<void(qint64 done, qint64 total)> &tick)
 {
     const QString name = QFileInfo(path).fileName();
-    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
-        throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, errorText(errno)));
+    const QByteArray encoded = QFile::encodeName(path);
+    const FileDescriptor fd(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, errorText(errno)));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        const int error = errno;
+        // A socket cannot even be opened: say what it is rather than the system's word.
+        if (::stat(encoded.constData(), &st) != 0 || S_ISREG(st.st_mode))
+            throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, errorText(error)));
+    }
     if (!S_ISREG(st.st_mode))
         throw FormatError(QStringLiteral("%1 was not imported: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
     const auto tooLarge = [&] {

@@ -6,11 +6,21 @@
 #include "interchange/Interchange.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringEncoder>
 #include <QtTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace interchange;
 
@@ -132,7 +142,15 @@ private slots:
     void exportInEntryIdOrderWhateverTheStoredOrder_data();
     void exportInEntryIdOrderWhateverTheStoredOrder();
     void failedExportKeepsOlderFile();
+    void importTakesOnlyAFile_data();
+    void importTakesOnlyAFile();
+    void exportWritesOnlyAFile_data();
+    void exportWritesOnlyAFile();
+    void exportKeepsModeAndLinks();
     void commandLine();
+    void commandLineSummary_data();
+    void commandLineSummary();
+    void commandLineCauses();
 };
 
 void TestInterchange::importFixtures_data()
@@ -1058,6 +1076,289 @@ void TestInterchange::failedExportKeepsOlderFile()
     QVERIFY_THROWS_EXCEPTION(FormatError, exportContacts(t.db, QStringLiteral("Source"), blocked, FileFormat::VCard4));
 }
 
+namespace {
+// A special file of the given kind at path (the socket's descriptor stays open in socketFd);
+// false when this machine does not let the test make it.
+bool makeSpecial(const QString &kind, const QString &path, int &socketFd)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("FIFO"))
+        return ::mkfifo(name.constData(), 0644) == 0;
+    if (kind == QLatin1String("folder"))
+        return QDir().mkdir(path);
+    if (kind == QLatin1String("device")) // a node like /dev/null's, made where a failure would harm nothing
+        return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (kind == QLatin1String("socket")) {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (socketFd < 0 || size_t(name.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        return ::bind(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+    return false;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+} // namespace
+
+void TestInterchange::importTakesOnlyAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("FIFO") << "FIFO" << "in.vcf was not imported: it is a FIFO (named pipe), not a file.";
+    QTest::newRow("a link to a FIFO") << "link" << "in.vcf was not imported: it is a FIFO (named pipe), not a file.";
+    QTest::newRow("folder") << "folder" << "in.vcf was not imported: it is a folder, not a file.";
+    QTest::newRow("socket") << "socket" << "in.vcf was not imported: it is a socket, not a file.";
+    QTest::newRow("/dev/zero") << "/dev/zero" << "zero was not imported: it is a device, not a file.";
+    QTest::newRow("larger than 256 MB") << "large"
+                                        << "in.vcf was not imported: it is larger than 256 MB, more than an import reads.";
+    QTest::newRow("missing") << "missing" << "Cannot read %1: No such file or directory";
+}
+
+// Only a regular file of at most 256 MB is read: anything else is refused at once with its
+// reason (a FIFO is opened without waiting for a writer), and the database stays as it was.
+void TestInterchange::importTakesOnlyAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    QString path = t.appDir() + QStringLiteral("in.vcf");
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
+    if (kind == QLatin1String("/dev/zero")) {
+        path = kind;
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(makeSpecial(QStringLiteral("FIFO"), t.appDir() + QStringLiteral("fifo"), socketFd));
+        QVERIFY(QFile::link(t.appDir() + QStringLiteral("fifo"), path));
+    } else if (kind == QLatin1String("large")) {
+        // Sparse: as large as it says, without the disk space.
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(kLargestImport + 1));
+    } else if (kind != QLatin1String("missing")) {
+        QVERIFY(makeSpecial(kind, path, socketFd));
+    }
+    const QByteArray before = fileHash(t.database());
+    for (bool create : {true, false}) {
+        try {
+            importContacts(t.db, path, create ? QStringLiteral("New") : QStringLiteral("Home"), create);
+            QFAIL("the import read it");
+        } catch (const FormatError &e) {
+            QCOMPARE(e.message(), message.contains(QLatin1String("%1")) ? message.arg(path) : message);
+        }
+        QCOMPARE(fileHash(t.database()), before);
+        QVERIFY(!t.db.hasTable(store::entryTable(QStringLiteral("New"))));
+    }
+}
+
+void TestInterchange::exportWritesOnlyAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("FIFO") << "FIFO" << "out.vcf was not written: it is a FIFO (named pipe), not a file.";
+    QTest::newRow("a link to a FIFO") << "link" << "fifo was not written: it is a FIFO (named pipe), not a file.";
+    QTest::newRow("folder") << "folder" << "out.vcf was not written: it is a folder, not a file.";
+    QTest::newRow("socket") << "socket" << "out.vcf was not written: it is a socket, not a file.";
+    QTest::newRow("device") << "device" << "out.vcf was not written: it is a device, not a file.";
+    QTest::newRow("read-only file") << "read-only" << "out.vcf was not written: the file is read-only.";
+}
+
+// Export writes only where a file belongs: what stands at the path is left as it was, kind,
+// mode and contents, and the reason said.
+void TestInterchange::exportWritesOnlyAFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    TestDatabase t;
+    fillVariedBook(t, QStringLiteral("Source"));
+    const QString path = t.appDir() + QStringLiteral("out.vcf");
+    int socketFd = -1;
+    const auto closeSocket = qScopeGuard([&] {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    });
+    if (kind == QLatin1String("link")) {
+        QVERIFY(makeSpecial(QStringLiteral("FIFO"), t.appDir() + QStringLiteral("fifo"), socketFd));
+        QVERIFY(QFile::link(t.appDir() + QStringLiteral("fifo"), path));
+    } else if (kind == QLatin1String("read-only")) {
+        writeFile(path, "older contents\n");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    } else if (!makeSpecial(kind, path, socketFd)) {
+        QSKIP("this machine does not let the test make such a file");
+    }
+    const mode_t mode = modeOf(path);
+    const QByteArray contents = kind == QLatin1String("read-only") ? readFile(path) : QByteArray();
+    try {
+        exportContacts(t.db, QStringLiteral("Source"), path, FileFormat::VCard4);
+        QFAIL("the export wrote it");
+    } catch (const FormatError &e) {
+        QCOMPARE(e.message(), message);
+    }
+    QCOMPARE(modeOf(path), mode);
+    if (kind == QLatin1String("read-only"))
+        QCOMPARE(readFile(path), contents);
+    QCOMPARE(QDir(t.appDir()).entryList(QDir::Hidden | QDir::System | QDir::Files).filter(QStringLiteral(".out")), QStringList());
+}
+
+// A file the export replaces keeps its mode; one it makes gets the usual mode; a link keeps
+// pointing where it did, at the new contents.
+void TestInterchange::exportKeepsModeAndLinks()
+{
+    TestDatabase t;
+    fillVariedBook(t, QStringLiteral("Source"));
+    const QString kept = t.appDir() + QStringLiteral("kept.vcf");
+    writeFile(kept, "older\n");
+    QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    exportContacts(t.db, QStringLiteral("Source"), kept, FileFormat::VCard4);
+    QCOMPARE(modeOf(kept) & 07777, mode_t(0640));
+    QVERIFY(readFile(kept).startsWith("BEGIN:VCARD"));
+
+    const mode_t mask = ::umask(022);
+    const auto restore = qScopeGuard([&] { ::umask(mask); });
+    const QString made = t.appDir() + QStringLiteral("made.csv");
+    exportContacts(t.db, QStringLiteral("Source"), made, FileFormat::Csv);
+    QCOMPARE(modeOf(made) & 07777, mode_t(0644));
+
+    const QString link = t.appDir() + QStringLiteral("link.vcf");
+    QVERIFY(QFile::link(kept, link));
+    writeFile(kept, "older again\n");
+    exportContacts(t.db, QStringLiteral("Source"), link, FileFormat::VCard3);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(readFile(kept).contains("VERSION:3.0"));
+    QCOMPARE(modeOf(kept) & 07777, mode_t(0640));
+}
+
+namespace {
+// Runs the program without a display; the exit status, and what it printed.
+int runProgram(const QStringList &args, QString *out = nullptr, QString *err = nullptr, const QString &program = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name)); // no display is needed
+    p.setProcessEnvironment(env);
+    p.start(program.isEmpty() ? QStringLiteral(ONDREVO_EXE) : program, args);
+    p.waitForFinished(120000);
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    if (err)
+        *err = QString::fromUtf8(p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+} // namespace
+
+void TestInterchange::commandLineSummary_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("said"); // on standard output
+
+    QTest::newRow("taken whole") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL;TYPE=CELL:617-555-0101\n"
+                                               "EMAIL:ray@example.com\nUID:1\nREV:2024\nEND:VCARD\n")
+                                 << 0 << QStringList{"Imported into Book: 1 entries, 1 phone numbers.",
+                                                     "Phone numbers not imported: 0. Fields shortened: 0. Cards skipped: 0."};
+    QTest::newRow("a birthday is something left out")
+        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nBDAY:1980-01-01\nEND:VCARD\n") << 1
+        << QStringList{"Cards skipped: 0.\n1 birthday not kept."};
+    QTest::newRow("a second e-mail address without room")
+        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nNOTE:" + QByteArray(58, 'n')
+                      + "\nEMAIL:ray@example.com\nEMAIL:ray@other.example\nEND:VCARD\n")
+        << 1 << QStringList{"1 second e-mail address not kept."};
+    QTest::newRow("a group") << QByteArray("BEGIN:VCARD\nVERSION:4.0\nKIND:group\nFN:Friends\nEND:VCARD\n"
+                                           "BEGIN:VCARD\nVERSION:4.0\nFN:Ann Lee\nEND:VCARD\n")
+                             << 1 << QStringList{"Cards skipped: 1 (1 of them a group).",
+                                                 "the card on line 1: it is a group (Friends), which a phone book cannot hold"};
+    QTest::newRow("a number that is none") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:1-800-FLOWERS\nEND:VCARD\n")
+                                           << 1 << QStringList{"Ray Ng: 1-800-FLOWERS ("};
+    // Ten thousand numbers that are none, and one of a million characters: counted whole, each
+    // listed value cut with its full length said, the list cut after twenty.
+    QByteArray hostile = "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nNOTE:" + QByteArray(1 << 20, 'x') + "\n";
+    for (int i = 0; i < 10000; ++i)
+        hostile += "TEL:FLOWERS-" + QByteArray::number(i) + "\n";
+    hostile += "TEL:" + QByteArray(1 << 20, '7') + "\nEND:VCARD\n";
+    QTest::newRow("hostile values") << hostile << 1
+                                    << QStringList{"Phone numbers not imported: 10001. Fields shortened: 1.",
+                                                   "... and 9981 more", "(1048576 characters)"};
+}
+
+// The command line prints the summary the window shows, counts first and bounded, and ends with
+// status 0 only when nothing at all was left out.
+void TestInterchange::commandLineSummary()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, status);
+    QFETCH(QStringList, said);
+    TestDir dir;
+    const QString file = dir.appDir() + QStringLiteral("in.vcf");
+    writeFile(file, content);
+    QString out, err;
+    QCOMPARE(runProgram({QStringLiteral("--database"), dir.appDir() + QStringLiteral("cli.mdb"), QStringLiteral("--import"),
+                         file, QStringLiteral("--into"), QStringLiteral("Book")},
+                        &out, &err),
+             status);
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    QVERIFY2(out.size() < 4000, qPrintable(out.left(4000)));
+    QVERIFY2(out.startsWith(QStringLiteral("Imported into Book: ")), qPrintable(out));
+    for (const QString &part : said)
+        QVERIFY2(out.contains(part), qPrintable(out));
+}
+
+// The messages that name the cause: a full book, a full disk.
+void TestInterchange::commandLineCauses()
+{
+    TestDir dir;
+    const QString database = dir.appDir() + QStringLiteral("cli.mdb");
+    {
+        store::Database db;
+        store::CreateDatabase(db, database);
+        store::createPhoneBook(db, QStringLiteral("Full"));
+        db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName) VALUES (32767, 'Last')")
+                       .arg(store::quoteIdentifier(store::entryTable(QStringLiteral("Full")))));
+        store::createPhoneBook(db, QStringLiteral("Large"));
+        for (int id = 1; id <= 2000; ++id)
+            db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName, Comment) VALUES (?1, ?2, ?3)")
+                           .arg(store::quoteIdentifier(store::entryTable(QStringLiteral("Large")))),
+                       {id, QStringLiteral("Name %1").arg(id), QString(60, QLatin1Char('c'))});
+    }
+    const QString file = dir.appDir() + QStringLiteral("one.csv");
+    writeFile(file, "Last Name\nNew\n");
+    const QByteArray before = fileHash(database);
+    QString out, err;
+    QCOMPARE(runProgram({QStringLiteral("--database"), database, QStringLiteral("--import"), file, QStringLiteral("--into"),
+                         QStringLiteral("Full")},
+                        &out, &err),
+             1);
+    QCOMPARE(err, QStringLiteral("The phone book is full (32,767 entries).\n"));
+    QCOMPARE(fileHash(database), before);
+
+    // A disk that is full: a small file system of its own, mounted where only this run sees it.
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    const QString small = dir.appDir() + QStringLiteral("small");
+    QVERIFY(QDir().mkdir(small));
+    const QString script = QStringLiteral("mount -t tmpfs -o size=64k tmpfs '%1' || exit 77; echo older > '%1/out.vcf'; "
+                                          "'%2' --database '%3' --export Large --to '%1/out.vcf'; status=$?; "
+                                          "cat '%1/out.vcf'; exit $status")
+                               .arg(small, QStringLiteral(ONDREVO_EXE), database);
+    const int status = unshare.isEmpty() ? 77
+                                         : runProgram({QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"), script},
+                                                      &out, &err, unshare);
+    if (status == 77 || (status != 1 && err.contains(QLatin1String("unshare"))))
+        QSKIP("this machine lets no test mount a file system of its own");
+    QCOMPARE(status, 1);
+    QCOMPARE(err, QStringLiteral("The disk is full: %1/out.vcf was not written (an older file there is as it was).\n").arg(small));
+    QCOMPARE(out, QStringLiteral("older\n"));
+}
+
 void TestInterchange::commandLine()
 {
     TestDir dir;
@@ -1066,7 +1367,7 @@ void TestInterchange::commandLine()
     const QString mixed = dir.appDir() + QStringLiteral("mixed.vcf");
     const QString broken = dir.appDir() + QStringLiteral("broken.vcf");
     writeFile(good, "Last Name,First Name,Mobile Phone\nLee,Ann,617-555-0101\n");
-    writeFile(mixed, "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:+44 20 7946 0958\nEND:VCARD\n");
+    writeFile(mixed, "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:1-800-FLOWERS\nEND:VCARD\n");
     writeFile(broken, "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\n");
     auto run = [&](const QStringList &args, QString *out = nullptr, QString *err = nullptr) {
         QProcess p;
@@ -1088,7 +1389,7 @@ void TestInterchange::commandLine()
     QVERIFY(err.isEmpty());
     // A number that cannot be held: imported without it, said, and the status says not everything was taken.
     QCOMPARE(run({QStringLiteral("--import"), mixed, QStringLiteral("--into"), QStringLiteral("friends")}, &out, &err), 1);
-    QVERIFY2(out.contains(QStringLiteral("Ray Ng: +44 20 7946 0958 (not a North American number)")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Ray Ng: 1-800-FLOWERS (")), qPrintable(out));
     QCOMPARE(run({QStringLiteral("--import"), broken, QStringLiteral("--into"), QStringLiteral("Friends")}, &out, &err), 1);
     QVERIFY(out.isEmpty());
     QVERIFY2(err.contains(QStringLiteral("has no END:VCARD line")), qPrintable(err));
