@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libsqlite3-dev sqlite3 fonts-liberation fontconfig
           libbenchmark-dev poppler-utils python3-vobject xvfb xauth openbox desktop-file-utils appstream dpkg-dev file
-          qtkeychain-qt6-dev radicale curl openssl clang-tidy ccache)
+          qtkeychain-qt6-dev radicale curl openssl clang-tidy ccache khard)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

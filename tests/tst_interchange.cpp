@@ -134,6 +134,8 @@ private slots:
     void normaliseNumbers();
     void roundTrip_data();
     void roundTrip();
+    void roundTripWithInternationalNumbers_data();
+    void roundTripWithInternationalNumbers();
     void fullBookRoundTrip_data();
     void fullBookRoundTrip();
     void exportIsStableFoldedAndReadByOthers_data();
@@ -904,6 +906,71 @@ void TestInterchange::roundTrip()
     QStringList copied = numberRows(t.db, QStringLiteral("Copy"));
     copied.sort();
     QCOMPARE(copied, numbers);
+}
+
+void TestInterchange::roundTripWithInternationalNumbers_data()
+{
+    QTest::addColumn<FileFormat>("format");
+    QTest::newRow("vCard 4.0") << FileFormat::VCard4;
+    QTest::newRow("vCard 3.0") << FileFormat::VCard3;
+}
+
+// A book with numbers of several countries goes out through the program's export, is read by two
+// readers that share nothing with it (python3-vobject and khard: each sees every card, name,
+// number and e-mail address), and comes back into the program as it was.
+void TestInterchange::roundTripWithInternationalNumbers()
+{
+    QFETCH(FileFormat, format);
+    TestDatabase t;
+    const QString book = QStringLiteral("World");
+    t.addBook(book);
+    t.addEntry(book, 1, QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("Lee & Co"));
+    t.addEntry(book, 2, QStringLiteral("Sato"), QStringLiteral("Kenji"));
+    t.addEntry(book, 3, QStringLiteral("Ångström"), QStringLiteral("Zoë"));
+    t.db.execute(QStringLiteral("UPDATE %1 SET EMailAddress = 'kenji@example.jp' WHERE EntryID = 2")
+                     .arg(store::quoteIdentifier(store::entryTable(book))));
+    t.addNumber(book, 1, QStringLiteral("+442079460958"), QString(), 5);
+    t.addNumber(book, 1, QStringLiteral("6175551234"), QStringLiteral("12"), 1, QStringLiteral("desk"));
+    t.addNumber(book, 1, QStringLiteral("5550111"), QString(), 3);
+    t.addNumber(book, 2, QStringLiteral("+81312345678"), QString(), 3);
+    t.addNumber(book, 2, QStringLiteral("+33123456789"), QString(), 4);
+    t.addNumber(book, 3, QStringLiteral("+46812345678"), QString(), 7, QStringLiteral("Lake house"));
+    t.addNumber(book, 3, QStringLiteral("+5511912345678"), QString(), 3);
+    const QString path = t.appDir() + QStringLiteral("world.vcf");
+    QCOMPARE(exportContacts(t.db, book, path, format).numbers, 7);
+
+    // Each reader's line for a contact holds the stored digits of each of its numbers.
+    const QList<QStringList> numbers = {{"442079460958", "6175551234", "5550111"},
+                                        {"81312345678", "33123456789"},
+                                        {"46812345678", "5511912345678"}};
+    const QStringList names = {"Ann Lee", "Kenji Sato", "Zoë Ångström"};
+    for (const char *reader : {"vcard", "khard"}) {
+        QProcess p;
+        p.start(QStringLiteral(ONDREVO_PYTHON), {QStringLiteral(ONDREVO_CHECK_EXPORTS), QLatin1String(reader), path, "3"});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+        QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const auto line = std::find_if(lines.begin(), lines.end(),
+                                           [&](const QString &l) { return l.startsWith(names[i] + QLatin1Char('|')); });
+            QVERIFY2(line != lines.end(), qPrintable(lines.join(QLatin1Char('\n'))));
+            QString digits;
+            for (const QChar c : *line)
+                if (c.isDigit() || c == QLatin1Char('|'))
+                    digits += c;
+            QCOMPARE(line->count(QStringLiteral("tel")) + line->count(QLatin1Char('|')) >= numbers[i].size(), true);
+            for (const QString &number : numbers[i])
+                QVERIFY2(digits.contains(number), qPrintable(QStringLiteral("%1: %2 not in %3").arg(QLatin1String(reader), number, *line)));
+        }
+        if (qstrcmp(reader, "khard") == 0)
+            QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("kenji@example.jp")));
+    }
+
+    const ImportSummary back = importContacts(t.db, path, QStringLiteral("Back"), true);
+    QVERIFY2(back.everythingTaken(), qPrintable(back.text(QStringLiteral("Back"))));
+    QCOMPARE(entryRows(t.db, QStringLiteral("Back")), entryRows(t.db, book));
+    QCOMPARE(numberRows(t.db, QStringLiteral("Back")), numberRows(t.db, book));
 }
 
 void TestInterchange::fullBookRoundTrip_data()
