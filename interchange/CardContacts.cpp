@@ -120,7 +120,7 @@ int rankOf(const VProperty &p)
 }
 
 // The units after an organisation's name ("Sales;East" of ORG:Acme;Sales;East).
-qsizetype nonEmptyComponents(const QString &units)
+qsizetype nonEmptyComponents(QStringView units)
 {
     qsizetype n = 0;
     bool filled = false;
@@ -218,9 +218,13 @@ void CardBuilder::add(const VProperty &p)
                 lost.addOther(name);
             return;
         }
-        const QStringList org = p.components(2);
-        c.fields[Company] = org.value(0).trimmed();
-        lost.add(Lost::Department, nonEmptyComponents(org.value(1)));
+        // The name, then the units ("Acme;Sales;East"), counted where they stand.
+        qsizetype end = 0;
+        while (end < p.value.size() && p.value.at(end) != QLatin1Char(';'))
+            end += p.value.at(end) == QLatin1Char('\\') ? 2 : 1;
+        c.fields[Company] = unescapeText(p.value.left(end)).trimmed();
+        if (end < p.value.size())
+            lost.add(Lost::Department, nonEmptyComponents(QStringView(p.value).sliced(end + 1)));
         m_haveCompany = true;
     } else if (name == QLatin1String("ADR")) {
         const QStringList a = p.components(7);

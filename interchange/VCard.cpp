@@ -78,22 +78,22 @@ QString decodeValue(QByteArrayView bytes, const QString &charset, bool &windows1
     return fromWindows1252(bytes);
 }
 
-QList<QByteArrayView> splitOutsideQuotes(QByteArrayView text, char separator)
+// Calls take with each part of text between separators outside double quotes, until it returns false.
+template <class Take> void forEachPart(QByteArrayView text, char separator, Take take)
 {
-    QList<QByteArrayView> parts;
     bool quoted = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char c = text.at(i);
-        if (c == '"')
+        if (c == '"') {
             quoted = !quoted;
-        else if (c == separator && !quoted) {
-            parts << text.sliced(start, i - start);
+        } else if (c == separator && !quoted) {
+            if (!take(text.sliced(start, i - start)))
+                return;
             start = i + 1;
         }
     }
-    parts << text.sliced(start);
-    return parts;
+    take(text.sliced(start));
 }
 
 QByteArrayView withoutQuotes(QByteArrayView value)
@@ -104,44 +104,56 @@ QByteArrayView withoutQuotes(QByteArrayView value)
     return v;
 }
 
+// No property needs more parameters than this; those after them are passed over.
+constexpr size_t kMostParams = 64;
+
 VProperty parseProperty(QByteArrayView line, int colon, bool &windows1252)
 {
     VProperty p;
-    const QList<QByteArrayView> head = splitOutsideQuotes(line.first(colon), ';');
-    QByteArray name = head.first().trimmed().toByteArray().toUpper();
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot >= 0) {
-        p.group = QString::fromLatin1(name.left(dot));
-        name = name.mid(dot + 1);
-    }
-    p.name = QString::fromLatin1(name);
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        const QByteArrayView param = head.at(i).trimmed();
+    bool first = true;
+    forEachPart(line.first(colon), ';', [&](QByteArrayView part) {
+        if (first) {
+            first = false;
+            QByteArray name = part.trimmed().toByteArray().toUpper();
+            const qsizetype dot = name.lastIndexOf('.');
+            if (dot >= 0) {
+                p.group = QString::fromLatin1(name.left(dot));
+                name = name.mid(dot + 1);
+            }
+            p.name = QString::fromLatin1(name);
+            return true;
+        }
+        if (p.params.size() >= kMostParams)
+            return false;
+        const QByteArrayView param = part.trimmed();
         if (param.isEmpty())
-            continue;
+            return true;
         const qsizetype eq = param.indexOf('=');
         if (eq < 0) { // 2.1 writes bare types and encodings
-            const QString bare = QString::fromUtf8(param);
-            const QString upper = bare.toUpper();
-            const bool encoding = upper == QLatin1String("QUOTED-PRINTABLE") || upper == QLatin1String("BASE64")
-                || upper == QLatin1String("8BIT") || upper == QLatin1String("7BIT");
-            p.params.emplace_back(encoding ? QStringLiteral("ENCODING") : QStringLiteral("TYPE"),
-                                  encoding ? upper : bare);
-            continue;
+            for (const char *encoding : {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"})
+                if (sameLetters(param, encoding)) {
+                    p.params.emplace_back(QStringLiteral("ENCODING"), QLatin1String(encoding));
+                    return true;
+                }
+            p.params.emplace_back(QStringLiteral("TYPE"), QString::fromUtf8(param));
+            return true;
         }
         const QString key = QString::fromLatin1(param.first(eq).trimmed().toByteArray().toUpper());
         const QByteArrayView value = param.sliced(eq + 1);
         if (key == QLatin1String("TYPE")) {
             // TYPE=work,voice and TYPE="work,voice" are the same list.
-            for (const QByteArrayView t : splitOutsideQuotes(withoutQuotes(value), ','))
+            forEachPart(withoutQuotes(value), ',', [&](QByteArrayView t) {
                 p.params.emplace_back(key, QString::fromUtf8(withoutQuotes(t)));
+                return p.params.size() < kMostParams;
+            });
         } else {
             QString text = QString::fromUtf8(withoutQuotes(value));
             if (key == QLatin1String("ENCODING"))
                 text = text.toUpper();
             p.params.emplace_back(key, text);
         }
-    }
+        return true;
+    });
     const QByteArrayView raw = line.sliced(colon + 1);
     const QString charset = p.param(QStringLiteral("CHARSET"));
     if (p.param(QStringLiteral("ENCODING")) == QLatin1String("QUOTED-PRINTABLE"))
@@ -218,6 +230,8 @@ const VProperty *VCard::first(const QString &name) const
 
 QString unescapeText(const QString &value)
 {
+    if (!value.contains(QLatin1Char('\\')))
+        return value; // shared, not copied: a long value is held once
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -296,7 +310,8 @@ QByteArrayView VCardReader::physicalLine(qsizetype from, qsizetype end) const
 // Physical lines (CRLF or LF) joined into content lines: a line that starts with a blank or a
 // tab continues the one before; a QUOTED-PRINTABLE value ending in '=' continues on the next line.
 // Whether a line is QUOTED-PRINTABLE is decided once, when its name and parameters are complete.
-bool VCardReader::nextContentLine(QByteArray &line, int &number)
+// A line that continues on no other is handed out where it stands in the text, not copied.
+bool VCardReader::nextLine(QByteArrayView &line, int &number)
 {
     const qsizetype size = m_data.size();
     while (m_pos < size) {
@@ -306,9 +321,16 @@ bool VCardReader::nextContentLine(QByteArray &line, int &number)
         ++m_physical;
         if (isBlank(first))
             continue;
-        line.resize(0); // keeps its capacity for the next line
-        line.append(first.data(), first.size());
         number = m_physical;
+        line = first;
+        bool joined = false; // the line is in m_line
+        const auto join = [&] {
+            if (!joined) {
+                m_line.resize(0); // keeps its capacity for the next line
+                m_line.append(first.data(), first.size());
+                joined = true;
+            }
+        };
         qsizetype scanned = 0;
         bool quoted = false, headKnown = false, quotedPrintable = false;
         for (;;) {
@@ -318,22 +340,28 @@ bool VCardReader::nextContentLine(QByteArray &line, int &number)
                     quoted = !quoted;
                 } else if (c == ':' && !quoted) {
                     headKnown = true;
-                    quotedPrintable = line.first(scanned).toUpper().contains("QUOTED-PRINTABLE");
+                    quotedPrintable = line.first(scanned).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
                 }
             }
             const bool softBreak = quotedPrintable && line.endsWith('=');
-            if (softBreak)
-                line.chop(1);
+            if (softBreak) {
+                join();
+                m_line.chop(1);
+                line = m_line;
+            }
             if (m_pos >= size)
                 break;
             const qsizetype nextEnd = physicalEnd(m_pos);
             const QByteArrayView next = physicalLine(m_pos, nextEnd);
-            if (softBreak)
-                line += next;
-            else if (!next.isEmpty() && (next.front() == ' ' || next.front() == '\t'))
-                line += next.sliced(1);
-            else
+            if (softBreak) {
+                m_line += next;
+            } else if (!next.isEmpty() && (next.front() == ' ' || next.front() == '\t')) {
+                join();
+                m_line += next.sliced(1);
+            } else {
                 break;
+            }
+            line = m_line;
             m_pos = std::min(nextEnd + 1, size);
             ++m_physical;
         }
@@ -346,20 +374,30 @@ bool VCardReader::nextContentLine(QByteArray &line, int &number)
     return false;
 }
 
+bool VCardReader::nextContentLine(QByteArray &line, int &number)
+{
+    QByteArrayView view;
+    if (!nextLine(view, number))
+        return false;
+    line = view.toByteArray();
+    return true;
+}
+
 VCardReader::Step VCardReader::step(VProperty &property)
 {
     if (m_cards == 0 && !m_inCard && m_data.contains('\0'))
         throw FormatError(QStringLiteral("The file holds binary data: it is not a vCard file."));
     int number = 0;
-    while (nextContentLine(m_line, number)) {
-        const int colon = valueColon(m_line);
+    QByteArrayView line;
+    while (nextLine(line, number)) {
+        const int colon = valueColon(line);
         if (colon <= 0) {
             if (!m_inCard && m_cards == 0)
                 throw FormatError(QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(number));
             throw FormatError(QStringLiteral("Line %1 is not a vCard property (it has no ':').").arg(number));
         }
-        const QByteArrayView name = QByteArrayView(m_line).first(colon).trimmed();
-        const QByteArrayView value = QByteArrayView(m_line).sliced(colon + 1).trimmed();
+        const QByteArrayView name = line.first(colon).trimmed();
+        const QByteArrayView value = line.sliced(colon + 1).trimmed();
         if (sameLetters(name, "BEGIN") && sameLetters(value, "VCARD")) {
             if (m_inCard) {
                 ++m_nested;
@@ -385,7 +423,7 @@ VCardReader::Step VCardReader::step(VProperty &property)
         }
         if (m_nested > 0)
             continue;
-        property = parseProperty(m_line, colon, m_windows1252);
+        property = parseProperty(line, colon, m_windows1252);
         return Step::Property;
     }
     if (m_inCard)

@@ -57,6 +57,7 @@ public:
     bool nextContentLine(QByteArray &line, int &number);
 
 private:
+    bool nextLine(QByteArrayView &line, int &number);
     qsizetype physicalEnd(qsizetype from) const; // where the line beginning at from ends (its '\n' or the end)
     QByteArrayView physicalLine(qsizetype from, qsizetype end) const; // without CR and LF
 
@@ -68,7 +69,7 @@ private:
     int m_cards = 0;
     int m_cardLine = 0;
     bool m_windows1252 = false;
-    QByteArray m_line; // the content line being read, kept for its capacity
+    QByteArray m_line; // a content line joined from several, kept for its capacity
     Tick m_tick;
     qsizetype m_nextTick = 0;
 };

@@ -8,14 +8,15 @@ namespace store {
 
 QString shownValue(const QString &value, qsizetype most)
 {
-    QString flat = value;
+    // Only the part shown is copied: a value of a million characters costs no more than a short one.
+    const qsizetype length = characterCount(value);
+    QString flat = length <= most ? value : firstCharacters(value, most);
     for (QChar &c : flat)
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
             c = QLatin1Char(' ');
-    const qsizetype length = characterCount(flat);
     if (length <= most)
         return flat;
-    return firstCharacters(flat, most) + QStringLiteral("\u2026 (%1 characters)").arg(length);
+    return flat + QStringLiteral("\u2026 (%1 characters)").arg(length);
 }
 
 QString listed(const QString &heading, const QStringList &items, qsizetype shown)
