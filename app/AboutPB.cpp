@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 TAboutPB::TAboutPB(QWidget *parent) : QDialog(parent)
 {
@@ -47,7 +48,7 @@ TAboutPB::TAboutPB(QWidget *parent) : QDialog(parent)
 void TAboutPB::setDatabasePath(const QString &path)
 {
     lblDatabase->setText(QStringLiteral("Database: ") + path);
-    lblDatabase->setToolTip(path);
+    lblDatabase->setToolTip(Qt::convertFromPlainText(path)); // a tooltip reads markup: the path is escaped
     lblDatabase->setAccessibleName(QStringLiteral("Database in use"));
     lblDatabase->setAccessibleDescription(path);
 }

@@ -1,9 +1,5 @@
 #include "Main.h"
 
-#include "SyncDialog.h"
-#include "sync/Keyring.h"
-#include "sync/Sync.h"
-
 #include "BoxMessages.h"
 #include "Icons.h"
 #include "phonebook/PhoneBook.h"
@@ -108,29 +104,9 @@ TMain::~TMain()
 void TMain::FormCreate()
 {
     const QString path = databasePath();
-    // One program owns a database file at a time: a second one would pack a stale copy over the
-    // file, undo the other's edits, or delete a file the other has just made. The lock lies beside
-    // the file itself (behind a link, beside its target); a lock whose process is gone is taken over.
-    const QString real = QFileInfo(path).canonicalFilePath();
-    m_lock = std::make_unique<QLockFile>((real.isEmpty() ? path : real) + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        if (m_lock->error() == QLockFile::LockFailedError) {
-            qint64 pid = 0;
-            QString host, app;
-            const QString who = m_lock->getLockInfo(&pid, &host, &app)
-                ? QStringLiteral(" (%1, process %2 on %3)").arg(app.isEmpty() ? QStringLiteral("unknown program") : app)
-                      .arg(pid).arg(host.isEmpty() ? QStringLiteral("an unknown computer") : host)
-                : QString();
-            m_messages->error(QStringLiteral("The Phone Book database %1 is in use by another running program%2. "
-                                             "Only one program at a time can use it: close the other one first. "
-                                             "This program ends now and leaves the file as it is.")
-                                  .arg(path, who));
-            m_lock.reset();
-            return;
-        }
-        // No lock can be made here (a read-only folder): then no program can change the file through it either.
-        m_lock.reset();
+    if (!m_lock.take(path)) {
+        m_messages->error(m_lock.refusal());
+        return;
     }
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
         // A file that is not our database is reported and left exactly as it is.
@@ -138,19 +114,15 @@ void TMain::FormCreate()
         if (!reportErrors(*m_messages, [&] { guard = store::OpenGuardingJournal(Db, path); }))
             return;
         if (guard.restored) {
-            m_messages->error(
-                QStringLiteral("The Phone Book database %1 had a journal beside it, left by a change that was cut off "
-                               "(%2-journal). Playing that journal back into the file damaged it (%3), so the journal "
-                               "may belong to another copy of the file, for example if a backup was put in its place. "
-                               "The file and the journal have been put back as they were, and this program ends now. "
-                               "Copies of both are kept as %4 and %5. If you restored the file from a backup, move "
-                               "the journal away and start the program again.")
-                    .arg(path, path, guard.problem.section(QLatin1Char('\n'), 0, 0), guard.savedDatabase,
-                         guard.savedJournal));
+            m_messages->error(guard.explanation(path));
             return;
         }
     } else if (!store::CreateDatabase(Db, path)) {
         m_messages->error(QStringLiteral("Cannot create the Phonebook database!"));
+        return;
+    } else if (!m_lock.holdFile()) {
+        Db.close();
+        m_messages->error(m_lock.refusal());
         return;
     }
     bool ok = reportErrors(*m_messages, [&] {
@@ -290,6 +262,7 @@ void TMain::buildMenus()
     Import1 = item(File2, "Import1", QStringLiteral("&Import..."), &TMain::Import1Click);
     Export1 = item(File2, "Export1", QStringLiteral("&Export..."), &TMain::Export1Click);
     Sync1 = item(File2, "Sync1", QStringLiteral("S&ync with CardDAV..."), &TMain::Sync1Click);
+    SyncLink1 = item(File2, "SyncLink1", QStringLiteral("CardDAV Lin&k..."), &TMain::SyncLink1Click);
     Utilities1 = File2->addMenu(QStringLiteral("&Utilities"));
     Utilities1->setObjectName(QStringLiteral("Utilities1"));
     PackDatabase1 = item(Utilities1, "PackDatabase1", QStringLiteral("&Pack Database"), &TMain::PackDatabase1Click);
@@ -344,7 +317,10 @@ void TMain::buildMenus()
         windowList->setVisible(!subs.isEmpty());
         int n = 1;
         for (QMdiSubWindow *sub : subs) {
-            QAction *a = Window1->addAction(QStringLiteral("&%1 %2").arg(n++).arg(sub->windowTitle()));
+            // The title as its bar shows it, with an '&' of a book's name shown, not taken as a key.
+            QString title = sub->windowTitle().replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
+            title.replace(QLatin1Char('&'), QLatin1String("&&"));
+            QAction *a = Window1->addAction(QStringLiteral("&%1 %2").arg(n++).arg(title));
             a->setProperty("windowListEntry", true);
             a->setCheckable(true);
             a->setChecked(sub == mdiArea->activeSubWindow());
@@ -397,6 +373,7 @@ void TMain::ShowInterchangeState()
     Import1->setEnabled(Db.isOpen() && !m_readOnly);
     Export1->setEnabled(ActivePhoneBook() != nullptr);
     Sync1->setEnabled(ActivePhoneBook() != nullptr && !m_readOnly);
+    SyncLink1->setEnabled(ActivePhoneBook() != nullptr && !m_readOnly);
 }
 
 void TMain::addBookWindow(TPhoneBook *window)
@@ -508,185 +485,6 @@ void TMain::New1Click()
         btnOpenBook->setEnabled(true);
 }
 
-TMain::SyncUnderWay::SyncUnderWay(TMain &main, const QString &text, std::function<void()> stop)
-    : m_main(main), m_cancel(std::move(stop))
-{
-    QStatusBar *bar = main.statusBar();
-    m_label = new QLabel(text, bar);
-    m_progress = new QProgressBar(bar);
-    m_progress->setObjectName(QStringLiteral("SyncProgress"));
-    m_progress->setRange(0, 0); // busy until the first count is known
-    m_progress->setMaximumWidth(200);
-    m_button = new QPushButton(QStringLiteral("Cancel"), bar);
-    m_button->setObjectName(QStringLiteral("btnCancelSync"));
-    QObject::connect(m_button, &QPushButton::clicked, m_button, [this] { cancel(); });
-    // Escape cancels too, wherever the focus went when the windows were disabled.
-    m_escape = new QShortcut(
-        QKeySequence(Qt::Key_Escape), &main, [this] { cancel(); }, Qt::WindowShortcut);
-    bar->addWidget(m_label, 1);
-    bar->addPermanentWidget(m_progress);
-    bar->addPermanentWidget(m_button);
-    bar->show();
-    main.menuBar()->setEnabled(false);
-    main.centralWidget()->setEnabled(false);
-    // A disabled menu bar still lets its actions' shortcuts through: the actions are disabled too.
-    for (QAction *action : main.findChildren<QAction *>())
-        if (action->isEnabled()) {
-            action->setEnabled(false);
-            m_actions.emplace_back(action);
-        }
-    m_button->setFocus(Qt::OtherFocusReason);
-    main.m_syncUnderWay = this;
-}
-
-TMain::SyncUnderWay::~SyncUnderWay()
-{
-    m_main.m_syncUnderWay = nullptr;
-    delete m_escape;
-    delete m_label;
-    delete m_progress;
-    delete m_button;
-    m_main.statusBar()->hide();
-    for (const QPointer<QAction> &action : m_actions)
-        if (action)
-            action->setEnabled(true);
-    m_main.menuBar()->setEnabled(true);
-    m_main.centralWidget()->setEnabled(true);
-    // Disabling took the focus from the box it was in: it goes back there.
-    if (TPhoneBook *active = m_main.ActivePhoneBook())
-        active->FormActivate();
-}
-
-void TMain::SyncUnderWay::show(const QString &text, int done, int total)
-{
-    m_label->setText(text);
-    m_progress->setRange(0, total);
-    m_progress->setValue(done);
-}
-
-void TMain::SyncUnderWay::cancel()
-{
-    if (m_cancelled)
-        return;
-    m_cancelled = true;
-    m_button->setEnabled(false);
-    m_label->setText(QStringLiteral("Cancelling the sync..."));
-    m_cancel();
-}
-
-void TMain::Sync1Click()
-{
-    TPhoneBook *active = ActivePhoneBook();
-    if (!active || m_readOnly || !reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
-        return;
-    const QString book = active->bookName();
-    std::optional<carddav::Link> link;
-    if (!reportErrors(*m_messages, [&] { link = carddav::readLink(Db, book); }))
-        return;
-    // Plain HTTP to another machine only when the user says so, each time.
-    auto plainHttpAllowed = [this](const QUrl &server) {
-        if (server.scheme() != QLatin1String("http") || carddav::CardDavClient::isLocal(server))
-            return true;
-        return m_messages->yesNo(QStringLiteral("%1 is not encrypted: your password and contacts would travel in "
-                                                "the clear. Use it anyway?")
-                                     .arg(server.toString(QUrl::RemoveUserInfo)));
-    };
-    std::unique_ptr<carddav::CardDavClient> client;
-    QString typedPassword;
-    // The requests run while the program's event loop keeps the windows painted. From the first
-    // request on, the progress and its Cancel sit in the status area and everything else is
-    // disabled, so that nothing changes the book (or links it twice) under the sync.
-    std::optional<SyncUnderWay> underWay;
-    const auto holdBack = [&](const QString &text) {
-        if (!underWay)
-            underWay.emplace(*this, text, [&client] {
-                if (client)
-                    client->cancel();
-            });
-    };
-    if (!link) {
-        TSyncLinkDlg dialog(this, book, [&](const QString &server, const QString &user, const QString &password) {
-            const QUrl url = carddav::CardDavClient::serverUrl(server);
-            if (!plainHttpAllowed(url))
-                throw carddav::SyncError(carddav::SyncError::Insecure, QStringLiteral("Not used: not encrypted."));
-            BusyCursor busy;
-            carddav::CardDavClient finder(url, user, [password] { return QString(password); }, true);
-            return finder.discover();
-        });
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        const QUrl server = carddav::CardDavClient::serverUrl(dialog.server());
-        if (!plainHttpAllowed(server))
-            return;
-        typedPassword = dialog.password();
-        const QString pw = typedPassword;
-        holdBack(QStringLiteral("Linking %1...").arg(book));
-        const bool ok = reportErrors(*m_messages, [&] {
-            client = std::make_unique<carddav::CardDavClient>(server, dialog.user(), [pw] { return QString(pw); }, true);
-            QUrl collection = dialog.chosen();
-            if (collection.isEmpty()) {
-                client->discover();
-                collection = client->createAddressBook(book).url;
-            }
-            carddav::saveLink(Db, book, {server, collection, dialog.user(), QString()});
-        });
-        if (!ok)
-            return;
-        if (!typedPassword.isEmpty()) {
-            const QString why = carddav::storePassword(server, dialog.user(), typedPassword);
-            if (!why.isEmpty())
-                m_messages->information(QStringLiteral("No keyring could keep the password (%1): it will be asked "
-                                                       "for at each sync.")
-                                            .arg(why));
-        }
-    } else {
-        if (!plainHttpAllowed(link->server))
-            return;
-        const QUrl server = link->server;
-        const QString user = link->user;
-        client = std::make_unique<carddav::CardDavClient>(
-            server, user,
-            [this, server, user] {
-                const carddav::KeyringAnswer kept = carddav::readPassword(server, user);
-                if (kept.found)
-                    return kept.password;
-                const QString why = kept.problem.isEmpty()
-                    ? QStringLiteral("The keyring holds no password for %1.").arg(user)
-                    : QStringLiteral("No keyring could be used (%1), so the password is asked for each time.")
-                          .arg(kept.problem);
-                return QInputDialog::getText(this, QStringLiteral("Password"),
-                                             why + QStringLiteral("\nPassword for %1 on %2:").arg(user, server.host()),
-                                             QLineEdit::Password);
-            },
-            true);
-    }
-
-    carddav::SyncSummary summary;
-    bool cancelled = false;
-    holdBack(QStringLiteral("Syncing %1...").arg(book));
-    const bool ok = reportErrors(*m_messages, [&] {
-        try {
-            summary = carddav::synchronise(Db, book, *client, [&](const QString &step, int done, int total) {
-                underWay->show(QStringLiteral("Syncing %1: %2...").arg(book, step), done, total);
-                return !underWay->cancelled();
-            });
-        } catch (const carddav::SyncError &e) {
-            if (e.kind() != carddav::SyncError::Cancelled)
-                throw;
-            cancelled = true;
-        }
-    });
-    underWay.reset(); // everything takes input again before the windows show the result
-    for (TPhoneBook *window : bookWindows())
-        if (store::Catalogue::sameName(window->bookName(), book))
-            reportErrors(*m_messages, [&] { window->ReloadShownEntry(); });
-    if (cancelled)
-        m_messages->information(QStringLiteral("The sync was cancelled; what was synced so far is kept, and the next "
-                                               "sync goes on from there."));
-    else if (ok)
-        m_messages->information(summary.text(book));
-}
-
 void TMain::DeletePBTableClick() { DeleteTable->exec(); }
 void TMain::Rename1Click() { RenameTableChoices->exec(); }
 
@@ -732,7 +530,7 @@ void TMain::maintain(bool repair)
     QString text = QStringLiteral("The Phone Book database has been REPAIRED.");
     if (report.wasDamaged)
         text += RepairDetails(report);
-    m_messages->information(text);
+    m_messages->summary(text);
 }
 
 // What a repair of a damaged file recovered and lost, phone book by phone book.

@@ -11,13 +11,13 @@
 #include "store/Catalogue.h"
 #include "store/Database.h"
 #include "store/Maintenance.h"
+#include "store/OwnerLock.h"
 #include "store/Schema.h"
 #include "transfer/DestTable.h"
 #include "transfer/TaggedRecChanges.h"
 #include "interchange/Interchange.h"
 
 #include <QLabel>
-#include <QLockFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -80,6 +80,7 @@ public:
     void Import1Click();
     void Export1Click();
     void Sync1Click();
+    void SyncLink1Click(); // the link settings: another address book, the password, unlink
     // Import needs a database that can be written, Export an active phone book window.
     void ShowInterchangeState();
     void PackDatabase1Click();
@@ -136,7 +137,7 @@ private:
 
     // Menus
     QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;
-    QAction *Import1, *Export1, *Sync1;
+    QAction *Import1, *Export1, *Sync1, *SyncLink1;
     QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1, *PrintSetup1,
         *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1, *Copy2, *Move1,
         *Search1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1, *HowtoUseHelp1,
@@ -194,9 +195,15 @@ private:
         bool m_cancelled = false;
     };
     SyncUnderWay *m_syncUnderWay = nullptr;
+    // The sync command's steps (SyncCommand.cpp): linking a book through the link form (anew or
+    // to another address book), and the link settings, offered too when a sync finds the
+    // address book gone or the password refused.
+    bool linkSyncBook(const QString &book, const QString &server, const QString &user, QString &typedPassword);
+    void syncSettings(const QString &book, const QString &problem);
+    bool plainHttpAllowed(const QUrl &server);
 
     std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<QLockFile> m_lock; // this program owns the database file while it runs
+    store::OwnerLock m_lock; // this program owns the database file while it runs
     std::unique_ptr<store::Messages> m_ownMessages;
     store::Messages *m_messages;
     bool m_started = false;

@@ -3,6 +3,8 @@
 #include "interchange/FormatError.h"
 #include "interchange/Interchange.h"
 #include "store/Catalogue.h"
+#include "store/Maintenance.h"
+#include "store/OwnerLock.h"
 #include "store/Messages.h"
 #include "store/Schema.h"
 #include "sync/Keyring.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <termios.h>
@@ -85,7 +88,20 @@ Options parse(const QStringList &arguments, const QString &programDir)
     const QCommandLineOption allowHttp(QStringLiteral("allow-http"),
                                        QStringLiteral("Let --sync use a plain http:// server on another machine "
                                                       "(password and contacts travel unencrypted)."));
-    parser.addOptions({importOption, into, exportOption, to, format, syncOption, server, user, allowHttp});
+    const QCommandLineOption allowMassDelete(QStringLiteral("allow-mass-delete"),
+                                             QStringLiteral("Let --sync delete entries here when the server's address "
+                                                            "book lost more than a quarter of them."));
+    const QCommandLineOption relink(QStringLiteral("relink"),
+                                    QStringLiteral("Link BOOK anew to the address book given by --server and --user "
+                                                   "(another one, or the same one again), then sync."));
+    const QCommandLineOption unlink(QStringLiteral("unlink"),
+                                    QStringLiteral("Remove BOOK's link to its address book (and the password kept for "
+                                                   "it); the entries stay on both sides."));
+    const QCommandLineOption changePassword(QStringLiteral("change-password"),
+                                            QStringLiteral("Keep a new password for BOOK's link in the keyring "
+                                                           "(from ONDREVO_PASSWORD or a prompt)."));
+    parser.addOptions({importOption, into, exportOption, to, format, syncOption, server, user, allowHttp,
+                       allowMassDelete, relink, unlink, changePassword});
     Options options;
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n%s", qPrintable(parser.errorText()), qPrintable(parser.helpText()));
@@ -116,8 +132,15 @@ Options parse(const QStringList &arguments, const QString &programDir)
     };
     if (int(parser.isSet(importOption)) + int(parser.isSet(exportOption)) + int(parser.isSet(syncOption)) > 1)
         return refuse(QStringLiteral("--import, --export and --sync cannot be given together."));
-    if ((parser.isSet(server) || parser.isSet(user) || parser.isSet(allowHttp)) && !parser.isSet(syncOption))
-        return refuse(QStringLiteral("--server, --user and --allow-http belong to --sync."));
+    if ((parser.isSet(server) || parser.isSet(user) || parser.isSet(allowHttp) || parser.isSet(allowMassDelete)
+         || parser.isSet(relink) || parser.isSet(unlink) || parser.isSet(changePassword))
+        && !parser.isSet(syncOption))
+        return refuse(QStringLiteral("--server, --user, --allow-http, --allow-mass-delete, --relink, --unlink and "
+                                     "--change-password belong to --sync."));
+    if (int(parser.isSet(relink)) + int(parser.isSet(unlink)) + int(parser.isSet(changePassword)) > 1)
+        return refuse(QStringLiteral("--relink, --unlink and --change-password cannot be given together."));
+    if (parser.isSet(relink) && !parser.isSet(server))
+        return refuse(QStringLiteral("--relink needs --server URL (and --user NAME)."));
     if (parser.isSet(importOption) != parser.isSet(into))
         return refuse(QStringLiteral("--import FILE needs --into BOOK, and --into belongs to --import."));
     if (parser.isSet(exportOption) != parser.isSet(to))
@@ -137,6 +160,10 @@ Options parse(const QStringList &arguments, const QString &programDir)
     options.server = parser.value(server);
     options.user = parser.value(user);
     options.allowHttp = parser.isSet(allowHttp);
+    options.allowMassDelete = parser.isSet(allowMassDelete);
+    options.relink = parser.isSet(relink);
+    options.unlink = parser.isSet(unlink);
+    options.changePassword = parser.isSet(changePassword);
     options.database = parser.isSet(database) ? QFileInfo(parser.value(database)).absoluteFilePath()
                                               : defaultDatabase(programDir);
     return options;
@@ -171,21 +198,21 @@ QString promptPassword(const QString &prompt)
     return password;
 }
 
-int runSync(const Options &options, store::Database &db, const QString &book)
-{
-    const std::optional<carddav::Link> link = carddav::readLink(db, book);
-    if (!link && options.server.isEmpty())
-        throw carddav::SyncError(carddav::SyncError::NotFound,
-                              QStringLiteral("The %1 Phone Book is not linked to an address book yet: give --server "
-                                             "URL (and --user NAME) the first time.")
-                                  .arg(book));
-    const QUrl server = options.server.isEmpty() ? link->server : carddav::CardDavClient::serverUrl(options.server);
-    const QString user = options.user.isEmpty() && link ? link->user : options.user;
+// The password for a link: ONDREVO_PASSWORD, a password written in --server, the keyring, or a
+// prompt on the terminal (then kept in the keyring once the sync took it).
+struct PasswordAsker {
+    QUrl server;
+    QString user, written;
     bool typed = false;
     QString keyringProblem;
-    auto password = [&]() -> QString {
+    QString operator()()
+    {
         if (const char *env = std::getenv("ONDREVO_PASSWORD"))
             return QString::fromLocal8Bit(env);
+        if (!written.isEmpty()) {
+            typed = true;
+            return written;
+        }
         const carddav::KeyringAnswer kept = carddav::readPassword(server, user);
         if (kept.found)
             return kept.password;
@@ -195,9 +222,70 @@ int runSync(const Options &options, store::Database &db, const QString &book)
                          qPrintable(keyringProblem));
         typed = true;
         return promptPassword(QStringLiteral("Password for %1 on %2: ").arg(user, server.host()));
-    };
-    carddav::CardDavClient client(server, user, password, options.allowHttp);
-    if (!link || (!options.server.isEmpty() && (link->server != server || link->user != user))) {
+    }
+};
+
+// Whether another phone book's link still uses this server and user (its password stays then).
+bool passwordShared(store::Database &db, const QString &book, const carddav::Link &link)
+{
+    store::Catalogue catalogue;
+    catalogue.read(db);
+    for (const QString &other : catalogue.PhoneBookNames)
+        if (!store::Catalogue::sameName(other, book))
+            if (const std::optional<carddav::Link> l = carddav::readLink(db, other);
+                l && carddav::originOf(l->server) == carddav::originOf(link.server) && l->user == link.user)
+                return true;
+    return false;
+}
+
+int runSync(const Options &options, store::Database &db, const QString &book)
+{
+    const std::optional<carddav::Link> link = carddav::readLink(db, book);
+    if (!link && options.server.isEmpty())
+        throw carddav::SyncError(carddav::SyncError::NotFound,
+                                 QStringLiteral("The %1 Phone Book is not linked to an address book yet: give --server "
+                                                "URL (and --user NAME) the first time.")
+                                     .arg(book));
+    if (options.unlink) {
+        if (!link)
+            throw carddav::SyncError(carddav::SyncError::NotFound,
+                                     QStringLiteral("The %1 Phone Book is not linked to an address book.").arg(book));
+        carddav::removeLink(db, book);
+        if (!passwordShared(db, book, *link))
+            carddav::forgetPassword(link->server, link->user);
+        std::fprintf(stdout, "%s is no longer linked to %s.\n", qPrintable(book),
+                     qPrintable(carddav::describeLink(*link)));
+        return 0;
+    }
+    // A password written in the address is used, kept in the keyring, and never stored or printed.
+    const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(options.server);
+    const QUrl server = options.server.isEmpty() ? link->server : carddav::CardDavClient::serverUrl(options.server);
+    const QString user = !options.user.isEmpty() ? options.user
+        : !written.user.isEmpty()                ? written.user
+        : link                                   ? link->user
+                                                 : QString();
+    // The same rule as in the window: plain HTTP to another machine only when the user said so.
+    if (server.scheme() == QLatin1String("http") && !carddav::CardDavClient::isLocal(server) && !options.allowHttp)
+        throw carddav::SyncError(carddav::SyncError::Insecure,
+                                 QStringLiteral("%1 is not encrypted (plain HTTP); give --allow-http to use it anyway.")
+                                     .arg(server.toString(QUrl::RemoveUserInfo)));
+    if (options.changePassword) {
+        const QString password = PasswordAsker{server, user, written.password, true, QString()}();
+        const QString why = carddav::storePassword(server, user, password);
+        if (!why.isEmpty())
+            throw carddav::SyncError(carddav::SyncError::Refused,
+                                     QStringLiteral("No keyring could keep the password (%1).").arg(why));
+        std::fprintf(stdout, "The password for %s on %s is kept in the keyring.\n", qPrintable(user),
+                     qPrintable(server.host()));
+        return 0;
+    }
+    PasswordAsker asker{server, user, written.password, false, QString()};
+    carddav::CardDavClient client(server, user, std::ref(asker), true);
+    const bool fresh = !link || options.relink
+        || (!options.server.isEmpty()
+            && (carddav::originOf(link->server) != carddav::originOf(server) || link->server.path() != server.path()
+                || link->user != user));
+    if (fresh) {
         // The server's address may be the address book itself; else the user's book of this
         // name, made when there is none.
         carddav::AddressBookInfo chosen;
@@ -207,12 +295,39 @@ int runSync(const Options &options, store::Database &db, const QString &book)
                 chosen = b;
         if (chosen.url.isEmpty())
             chosen = client.createAddressBook(book);
-        carddav::saveLink(db, book, {server, chosen.url, user, QString()});
-        std::fprintf(stdout, "Linked %s to %s.\n", qPrintable(book), qPrintable(chosen.url.toString()));
+        const carddav::Link linked{server, chosen.url, user, QString()};
+        carddav::saveLink(db, book, linked);
+        carddav::confirmLink(linked);
+        std::fprintf(stdout, "Linked %s to %s.\n", qPrintable(book), qPrintable(carddav::describeLink(linked)));
+    } else if (!carddav::linkConfirmed(*link)) {
+        // A link that came inside the file is used only once the user names it here.
+        if (options.server.isEmpty())
+            throw carddav::SyncError(carddav::SyncError::Insecure,
+                                     QStringLiteral("The %1 Phone Book is linked to %2, a link that was not made on "
+                                                    "this machine (it came with the database file). Give --server and "
+                                                    "--user to confirm it.")
+                                         .arg(book, carddav::describeLink(*link)));
+        carddav::confirmLink(*link);
     }
-    const carddav::SyncSummary summary = carddav::synchronise(db, book, client);
+    carddav::SyncOptions syncOptions;
+    syncOptions.allowMassDelete = options.allowMassDelete;
+    carddav::SyncSummary summary;
+    try {
+        summary = carddav::synchronise(db, book, client, {}, syncOptions);
+    } catch (const carddav::SyncError &e) {
+        if (e.kind() == carddav::SyncError::MassDelete)
+            throw carddav::SyncError(e.kind(),
+                                     e.message() + QStringLiteral(" Give --allow-mass-delete to delete them."));
+        if (e.kind() == carddav::SyncError::NotFound || e.kind() == carddav::SyncError::Refused)
+            throw carddav::SyncError(e.kind(),
+                                     e.message()
+                                         + QStringLiteral(" Link the book anew with --relink --server URL "
+                                                          "--user NAME, keep a new password with "
+                                                          "--change-password, or remove the link with --unlink."));
+        throw;
+    }
     std::fprintf(stdout, "%s\n", qPrintable(summary.text(book)));
-    if (typed && keyringProblem.isEmpty()) {
+    if (asker.typed && asker.keyringProblem.isEmpty()) {
         const QString why = carddav::storePassword(server, user, client.password());
         if (!why.isEmpty())
             std::fprintf(stderr, "The password was not kept in the keyring (%s).\n", qPrintable(why));
@@ -224,6 +339,12 @@ int runSync(const Options &options, store::Database &db, const QString &book)
 
 int runWindowless(const Options &options)
 {
+    // The same lock as the window's: beside a running program nothing is read or written.
+    store::OwnerLock lock;
+    if (!lock.take(options.database)) {
+        std::fprintf(stderr, "%s\n", qPrintable(lock.refusal()));
+        return 1;
+    }
     store::Database db;
     int status = 0;
     const bool ok = [&] {
@@ -233,8 +354,13 @@ int runWindowless(const Options &options)
                     throw store::DbError(QStringLiteral("There is no database %1.").arg(options.database));
                 if (!store::CreateDatabase(db, options.database))
                     throw store::DbError(QStringLiteral("Cannot create the database %1.").arg(options.database));
+                if (!lock.holdFile())
+                    throw store::DbError(lock.refusal());
             } else {
-                store::OpenPhoneDatabase(db, options.database);
+                // A journal beside the file is played back only into the file it belongs to.
+                const store::JournalGuard guard = store::OpenGuardingJournal(db, options.database);
+                if (guard.restored)
+                    throw store::DbError(guard.explanation(options.database));
             }
             if (db.isReadOnly() && !options.importFile.isEmpty())
                 throw store::DbError(QStringLiteral("The database %1 cannot be written.").arg(options.database));

@@ -18,6 +18,9 @@ struct Options {
     // --sync BOOK [--server URL --user NAME] [--allow-http]: link (the first time) and sync.
     QString syncBook, server, user;
     bool allowHttp = false;
+    // --allow-mass-delete lets a sync delete more than a quarter of the book; --relink, --unlink
+    // and --change-password change the link instead of syncing as it stands.
+    bool allowMassDelete = false, relink = false, unlink = false, changePassword = false;
     bool windowless() const { return !importFile.isEmpty() || !exportBook.isEmpty() || !syncBook.isEmpty(); }
     bool done = false;  // --help or --version answered, or the command line was refused
     int exitCode = 0;   // when done

@@ -39,6 +39,7 @@ TSyncLinkDlg::TSyncLinkDlg(QWidget *parent, const QString &book, Finder finder)
     layout->addWidget(lstAddressBooks);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextFormat(Qt::PlainText); // the server's words, never markup
     lblStatus->setWordWrap(true);
     layout->addWidget(lblStatus);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -80,6 +81,13 @@ void TSyncLinkDlg::find()
     lstAddressBooks->setFocus();
 }
 
+void TSyncLinkDlg::prefill(const QString &server, const QString &user)
+{
+    edtServer->setText(server);
+    edtUser->setText(user);
+    edtPassword->setFocus();
+}
+
 QString TSyncLinkDlg::server() const { return edtServer->text().trimmed(); }
 QString TSyncLinkDlg::user() const { return edtUser->text().trimmed(); }
 QString TSyncLinkDlg::password() const { return edtPassword->text(); }
@@ -88,4 +96,36 @@ QUrl TSyncLinkDlg::chosen() const
 {
     const int row = lstAddressBooks->currentRow();
     return row >= 0 && row < int(m_found.size()) ? m_found[size_t(row)].url : QUrl();
+}
+
+TSyncSettingsDlg::TSyncSettingsDlg(QWidget *parent, const QString &book, const QString &link, const QString &problem)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("SyncSettingsDlg"));
+    setWindowTitle(QStringLiteral("CardDAV Link of %1").arg(book));
+    auto *layout = new QVBoxLayout(this);
+    lblLink = new QLabel(this);
+    lblLink->setObjectName(QStringLiteral("lblLink"));
+    lblLink->setTextFormat(Qt::PlainText);
+    lblLink->setWordWrap(true);
+    lblLink->setText((problem.isEmpty() ? QString() : problem + QStringLiteral("\n\n"))
+                     + QStringLiteral("The %1 Phone Book is linked to %2.").arg(book, link));
+    layout->addWidget(lblLink);
+    btnRelink = new QPushButton(QStringLiteral("&Link to Another Address Book..."), this);
+    btnRelink->setObjectName(QStringLiteral("btnRelink"));
+    btnPassword = new QPushButton(QStringLiteral("Change &Password..."), this);
+    btnPassword->setObjectName(QStringLiteral("btnPassword"));
+    btnUnlink = new QPushButton(QStringLiteral("&Unlink"), this);
+    btnUnlink->setObjectName(QStringLiteral("btnUnlink"));
+    for (QPushButton *b : {btnRelink, btnPassword, btnUnlink}) {
+        b->setAutoDefault(false);
+        layout->addWidget(b);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(btnRelink, &QPushButton::clicked, this, [this] { done(Relink); });
+    connect(btnPassword, &QPushButton::clicked, this, [this] { done(ChangePassword); });
+    connect(btnUnlink, &QPushButton::clicked, this, [this] { done(Unlink); });
+    btnRelink->setFocus();
 }

@@ -21,6 +21,8 @@ public:
                                                                        const QString &password)>;
     TSyncLinkDlg(QWidget *parent, const QString &book, Finder finder);
 
+    // Re-linking starts from the server and user of the old link.
+    void prefill(const QString &server, const QString &user);
     QString server() const;
     QString user() const;
     QString password() const;
@@ -37,4 +39,18 @@ private:
     Finder m_finder;
     std::vector<carddav::AddressBookInfo> m_found;
     QString m_newName;
+};
+
+// The link settings of a linked phone book: link it to another address book, change the
+// password kept in the keyring, or unlink it. Also offered when a sync finds the address book
+// gone or the password refused (the reason stands at the top).
+class TSyncSettingsDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum Choice { Relink = 10, ChangePassword, Unlink };
+    TSyncSettingsDlg(QWidget *parent, const QString &book, const QString &link, const QString &problem = QString());
+
+private:
+    QLabel *lblLink;
+    QPushButton *btnRelink, *btnPassword, *btnUnlink;
 };

@@ -60,10 +60,13 @@ QByteArray decodeQuotedPrintable(QByteArrayView in)
     return out;
 }
 
-// UTF-8 unless a CHARSET says otherwise; bytes that are not UTF-8 and name no charset are read as
-// Windows-1252, as older phones and Windows programs write them (and said).
+// Bytes that are valid UTF-8 are UTF-8 whatever a CHARSET says: servers re-encode a phone's card
+// and keep its old label. Else the CHARSET named; bytes that name none are read as Windows-1252, as
+// older phones and Windows programs write them (and said).
 QString decodeValue(QByteArrayView bytes, const QString &charset, bool &windows1252)
 {
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
     if (!charset.isEmpty() && charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
         if (charset.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0
             || charset.compare(QLatin1String("cp1252"), Qt::CaseInsensitive) == 0)
@@ -72,8 +75,6 @@ QString decodeValue(QByteArrayView bytes, const QString &charset, bool &windows1
         if (decoder.isValid())
             return decoder.decode(bytes);
     }
-    if (bytes.isValidUtf8())
-        return QString::fromUtf8(bytes);
     windows1252 = true;
     return fromWindows1252(bytes);
 }
@@ -165,6 +166,15 @@ VProperty parseProperty(QByteArrayView line, int colon, bool &windows1252)
 
 } // namespace
 
+QStringList VParams::values(const QString &key) const
+{
+    QStringList list;
+    for (const auto &[k, v] : *this)
+        if (k == key)
+            list << v;
+    return list;
+}
+
 bool VProperty::hasType(QStringView type) const
 {
     for (const auto &[key, v] : params)
@@ -181,14 +191,7 @@ bool VProperty::hasType(QLatin1String type) const
     return false;
 }
 
-QStringList VProperty::types() const
-{
-    QStringList list;
-    for (const auto &[key, v] : params)
-        if (key == QLatin1String("TYPE"))
-            list << v;
-    return list;
-}
+QStringList VProperty::types() const { return params.values(QStringLiteral("TYPE")); }
 
 QString VProperty::param(const QString &key) const
 {

@@ -13,12 +13,19 @@
 
 namespace interchange {
 
+// A property's parameters in the order written; a name may come more than once (TYPE).
+class VParams : public std::vector<std::pair<QString, QString>> {
+public:
+    void insert(const QString &key, const QString &value) { emplace_back(key, value); }
+    QStringList values(const QString &key) const; // in the order written
+};
+
 struct VProperty {
     QString group; // "item1" of "item1.TEL", upper case; "" when none
     QString name;  // upper case
     // In the order written; names upper case, ENCODING values upper case, TYPE values split at
     // commas and as written (a free label keeps its letters).
-    std::vector<std::pair<QString, QString>> params;
+    VParams params;
     QString value; // charset and QUOTED-PRINTABLE decoded, still escaped
 
     bool hasType(QStringView type) const; // in any letter case, e.g. "CELL"

@@ -9,7 +9,7 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "Run this command from a desktop session (or under Xvfb: xvfb-run ./scripts/run.sh)." >&2
   exit 2
 fi
-ONDREVO_TARGET=ondrevo ./scripts/setup.sh
+ONDREVO_BUILD_ONLY=1 ONDREVO_TARGET=ondrevo ./scripts/setup.sh
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Ondrevo"
 mkdir -p "$data"
 if [[ " $* " == *" --database "* || " $* " == *" --database="* || " $* " == *" -d "* ]]; then

@@ -3,9 +3,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libsqlite3-dev sqlite3 fonts-liberation fontconfig
-          libbenchmark-dev poppler-utils python3-vobject xvfb xauth openbox desktop-file-utils appstream dpkg-dev file
-          qtkeychain-qt6-dev radicale curl openssl clang-tidy ccache khard)
+# What building the program and its package needs; ONDREVO_BUILD_ONLY=1 installs nothing more.
+packages=(g++ cmake ninja-build ccache qt6-base-dev libgl-dev libsqlite3-dev qtkeychain-qt6-dev dpkg-dev file
+          fonts-liberation)
+# What the tests, the benchmark and the checks need besides.
+if [[ "${ONDREVO_BUILD_ONLY:-}" != 1 ]]; then
+  packages+=(sqlite3 fontconfig libbenchmark-dev poppler-utils python3-vobject xvfb xauth openbox
+             desktop-file-utils appstream lintian radicale xandikos vdirsyncer curl openssl clang-tidy khard)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -21,5 +26,7 @@ build_type=${BUILD_TYPE:-RelWithDebInfo}
 # ccache keeps compiled objects between builds and between checkouts of the same tree.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache ${CMAKE_EXTRA:-}
-# ONDREVO_TARGET=ondrevo builds the program alone (the run command needs nothing else).
-cmake --build build ${ONDREVO_TARGET:+--target "$ONDREVO_TARGET"}
+# ONDREVO_TARGET=ondrevo builds the program alone (the run command needs nothing else); several
+# targets may be named, separated by blanks.
+# shellcheck disable=SC2086 # several targets may be named
+cmake --build build ${ONDREVO_TARGET:+--target $ONDREVO_TARGET}

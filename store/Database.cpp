@@ -1,12 +1,15 @@
 #include "Database.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 #include <sqlite3.h>
 
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <sys/stat.h>
 
 namespace store {
 
@@ -19,6 +22,45 @@ constexpr int kThreading = SQLITE_OPEN_NOMUTEX;
 QString errorText(sqlite3 *db)
 {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// A few failures the engine states in its own terms are said here in the user's, once for every
+// command that meets them.
+QString causeText(int extendedCode, const QString &engineText)
+{
+    switch (extendedCode) {
+    case SQLITE_READONLY_DBMOVED:
+        return QStringLiteral("The Phone Book database file was replaced or moved by another program after this "
+                              "program opened it, so the change was not saved. Close this program and start it "
+                              "again to use the file now in its place.");
+    case SQLITE_FULL:
+        return QStringLiteral("The disk is full (%1): the change could not be written. Make room on the disk, then "
+                              "try again.")
+            .arg(engineText);
+    case SQLITE_CONSTRAINT_CHECK:
+        // A new entry takes the number after the highest one, and numbers end at 32,767.
+        if (engineText.startsWith(QLatin1String("CHECK constraint failed: EntryID:")))
+            return QStringLiteral("The phone book is full (32,767 entries).");
+        break;
+    default:
+        break;
+    }
+    return engineText;
+}
+
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// The file a path names now, through links; none when nothing is there.
+std::optional<FileIdentity> identityOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(st.st_dev), quint64(st.st_ino)};
 }
 } // namespace
 
@@ -171,7 +213,7 @@ Database::~Database() { close(); }
 
 void Database::fail(const QString &context, const QString &statement) const
 {
-    const QString text = errorText(m_db);
+    const QString text = m_db ? causeText(sqlite3_extended_errcode(m_db), errorText(m_db)) : errorText(m_db);
     const QString message = context.isEmpty() ? text : context + QStringLiteral(": ") + text;
     throw DbError(message, m_db ? sqlite3_errcode(m_db) : SQLITE_NOMEM,
                   m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM, statement);
@@ -182,6 +224,7 @@ void Database::open(const QString &path)
     close();
     if (QFileInfo(path).isDir())
         throw DbError(QStringLiteral("%1 is a directory, not a database file.").arg(path));
+    const std::optional<FileIdentity> before = identityOf(path);
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | kThreading, nullptr);
     if (rc != SQLITE_OK) {
@@ -202,6 +245,14 @@ void Database::open(const QString &path)
         throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, e.message()), e.code(), e.extendedCode(),
                       e.statement());
     }
+    // The same file before and after opening: then it is the one the connection has.
+    if (!before || identityOf(path) != before) {
+        close();
+        throw DbError(
+            QStringLiteral("Cannot open %1: another program replaced the file while it was being opened.").arg(path));
+    }
+    m_device = before->device;
+    m_inode = before->inode;
 }
 
 void Database::create(const QString &path)
@@ -226,6 +277,9 @@ void Database::create(const QString &path)
         close();
         throw;
     }
+    const std::optional<FileIdentity> made = identityOf(path);
+    m_device = made ? made->device : 0;
+    m_inode = made ? made->inode : 0;
 }
 
 // A file may come from someone else: what it stores may be looked at, never run. Triggers and
@@ -499,6 +553,12 @@ void Database::compactInto(const QString &destination)
 qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 qint64 Database::totalChanges() const { return m_db ? sqlite3_total_changes64(m_db) : 0; }
 bool Database::isReadOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+bool Database::isFileAt(const QString &path) const
+{
+    const std::optional<FileIdentity> now = identityOf(path);
+    return m_db && now && now->device == m_device && now->inode == m_inode;
+}
+
 bool Database::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
 // ---- Transaction and Savepoint --------------------------------------------

@@ -93,6 +93,9 @@ public:
     qint64 totalChanges() const;
     bool inTransaction() const;
     bool isReadOnly() const; // the file could be opened for reading only
+    // Whether path names the file this connection has open (the same device and inode): false
+    // once another program has replaced, moved or deleted it.
+    bool isFileAt(const QString &path) const;
     // Changes whenever a row of this connection may have changed (writes and rollbacks).
     qint64 generation() const { return totalChanges() + m_rollbacks; }
     void noteRollback() { ++m_rollbacks; }
@@ -139,6 +142,8 @@ private:
     void checkSchemaVersion(); // forgets what was read of the schema when it has changed since
 
     sqlite3 *m_db = nullptr;
+    quint64 m_device = 0; // the open file's identity, read when it was opened
+    quint64 m_inode = 0;
     QHash<QString, sqlite3_stmt *> m_cache;
     QMultiHash<QString, sqlite3_stmt *> m_handedBack; // owned statements no owner holds now
     QHash<QString, TableShape> m_shapes;

@@ -1,6 +1,7 @@
 #include "Maintenance.h"
 
 #include "Log.h"
+#include "OwnerLock.h"
 #include "Schema.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -88,6 +90,13 @@ void replaceAndReopen(Database &db, const QString &appDir, const QString &name)
     const QString database = appDir + name;
     const QString newFile = appDir + kNewFile;
     const QString oldFile = appDir + kOldFile;
+    // The copy is made from the file this connection has open. When another program has put a
+    // file in its place since, that file's changes would be lost under the copy: it stays.
+    if (!db.isFileAt(database))
+        throw DbError(QStringLiteral("The Phone Book database %1 is no longer the file this program opened: another "
+                                     "program has replaced, moved or deleted it. Nothing was changed. Close this "
+                                     "program and start it again to use the file now in its place.")
+                          .arg(database));
     db.close();
     fs::path beside; // a copy next to a link's target on another file system
     try {
@@ -109,6 +118,9 @@ void replaceAndReopen(Database &db, const QString &appDir, const QString &name)
         if (ec && !fs::copy_file(target, pathOf(oldFile), fs::copy_options::overwrite_existing, ec))
             throw DbError(QStringLiteral("Cannot keep the old database as %1: %2").arg(oldFile, causeOf(ec)));
         step(MaintenanceStep::Replace);
+        const QString targetName = QString::fromStdString(target.string());
+        // The program's lock on the file moves to the copy before the copy takes the name.
+        std::optional<OwnerLock::Handover> handover(std::in_place, targetName, newFile);
         fs::rename(pathOf(newFile), target, ec);
         if (ec == std::errc::cross_device_link) {
             // A rename cannot cross file systems: the copy goes next to the target first.
@@ -119,9 +131,13 @@ void replaceAndReopen(Database &db, const QString &appDir, const QString &name)
             if (!ec) {
                 takeModeAndOwner(beside, old);
                 syncFile(beside);
+                handover.reset();
+                handover.emplace(targetName, QString::fromStdString(beside.string()));
                 fs::rename(beside, target, ec);
             }
         }
+        if (!ec)
+            handover->commit();
         if (ec)
             throw DbError(QStringLiteral("Cannot replace the database: %1").arg(causeOf(ec)));
         fs::remove(pathOf(newFile), ec);
@@ -331,6 +347,17 @@ JournalGuard OpenGuardingJournal(Database &db, const QString &path)
     copy(guard.savedJournal, journal);
     guard.restored = true;
     return guard;
+}
+
+QString JournalGuard::explanation(const QString &path) const
+{
+    return QStringLiteral("The Phone Book database %1 had a journal beside it, left by a change that was cut off "
+                          "(%2-journal). Playing that journal back into the file damaged it (%3), so the journal "
+                          "may belong to another copy of the file, for example if a backup was put in its place. "
+                          "The file and the journal have been put back as they were, and this program ends now. "
+                          "Copies of both are kept as %4 and %5. If you restored the file from a backup, move "
+                          "the journal away and start the program again.")
+        .arg(path, path, problem.section(QLatin1Char('\n'), 0, 0), savedDatabase, savedJournal);
 }
 
 void PackDatabase(Database &db, const QString &appDir, const QString &name)

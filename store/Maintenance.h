@@ -39,6 +39,8 @@ struct JournalGuard {
     QString savedDatabase;  // the copies, kept when restored
     QString savedJournal;
     QString problem;        // what the check or the opening said
+    // What the user is told when restored: why the program ends, and where the copies are.
+    QString explanation(const QString &path) const;
 };
 // Opens the phone book database at path (throws DbError as OpenPhoneDatabase does when no journal
 // lies beside it). When the result says restored, the database is closed.

@@ -1,10 +1,12 @@
 #include "CardDav.h"
 
 #include <QEventLoop>
+#include <QTimer>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QSslError>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -148,9 +150,17 @@ Multistatus parseMultistatus(const QByteArray &xml)
     return result;
 }
 
+QString originOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const int port = url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+    return scheme + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower() + QLatin1Char(':')
+        + QString::number(port);
+}
+
 CardDavClient::CardDavClient(const QUrl &server, const QString &user, PasswordSource password, bool allowPlainHttp)
-    : m_server(server), m_user(user), m_passwordSource(std::move(password)), m_allowPlainHttp(allowPlainHttp),
-      m_net(std::make_unique<QNetworkAccessManager>())
+    : m_server(server.adjusted(QUrl::RemoveUserInfo)), m_user(user), m_passwordSource(std::move(password)),
+      m_allowPlainHttp(allowPlainHttp), m_net(std::make_unique<QNetworkAccessManager>())
 {
     checkUrl(m_server);
 }
@@ -166,7 +176,8 @@ bool CardDavClient::isLocal(const QUrl &url)
     return !address.isNull() && address.isLoopback();
 }
 
-QUrl CardDavClient::serverUrl(const QString &text)
+namespace {
+QUrl typedUrl(const QString &text)
 {
     QString t = text.trimmed();
     if (!t.contains(QLatin1String("://")))
@@ -175,6 +186,15 @@ QUrl CardDavClient::serverUrl(const QString &text)
     if (url.path().isEmpty())
         url.setPath(QStringLiteral("/"));
     return url;
+}
+} // namespace
+
+QUrl CardDavClient::serverUrl(const QString &text) { return typedUrl(text).adjusted(QUrl::RemoveUserInfo); }
+
+CardDavClient::UserInfo CardDavClient::userInfoOf(const QString &text)
+{
+    const QUrl url = typedUrl(text);
+    return {url.userName(), url.password()};
 }
 
 void CardDavClient::checkUrl(const QUrl &url) const
@@ -193,6 +213,35 @@ void CardDavClient::checkUrl(const QUrl &url) const
 
 QUrl CardDavClient::resolve(const QString &href) const { return m_server.resolved(QUrl(href)); }
 
+QUrl CardDavClient::sameOrigin(const QString &href) const
+{
+    QUrl url = resolve(href);
+    if (originOf(url) != originOf(m_server))
+        throw SyncError(SyncError::Outside,
+                        QStringLiteral("The server named an address on another server (%1); only %2 is used.")
+                            .arg(url.toString(QUrl::RemoveUserInfo), originOf(m_server)));
+    return url;
+}
+
+QString CardDavClient::memberHref(const QUrl &collection, const QString &href)
+{
+    // Resolving removes "." and ".." segments, so a path that still begins with the collection's
+    // lies inside it.
+    const QUrl url = collection.resolved(QUrl(href.trimmed()));
+    QString base = collection.path(QUrl::FullyDecoded);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    const QString path = url.path(QUrl::FullyDecoded);
+    const QString name = path.startsWith(base) ? path.mid(base.size()) : QString();
+    if (originOf(url) != originOf(collection) || name.isEmpty() || name.contains(QLatin1Char('/')) || url.hasQuery()
+        || name == QLatin1String("..") || name == QLatin1String(".")) {
+        if (!m_outside.contains(href))
+            m_outside << href;
+        return QString();
+    }
+    return url.path(QUrl::FullyEncoded);
+}
+
 void CardDavClient::cancel()
 {
     m_cancelled = true;
@@ -200,14 +249,26 @@ void CardDavClient::cancel()
         m_running->abort();
 }
 
+namespace {
+QString megabytes(qint64 bytes)
+{
+    return bytes >= (1 << 20) ? QStringLiteral("%1 MB").arg(bytes >> 20) : QStringLiteral("%1 KB").arg(bytes >> 10);
+}
+} // namespace
+
 DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                             const QHash<QByteArray, QByteArray> &headers)
+                             const QHash<QByteArray, QByteArray> &headers, qint64 most)
 {
     if (m_cancelled)
         throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+    // The password goes to the server the user chose and nowhere else.
+    if (originOf(url) != originOf(m_server))
+        throw SyncError(SyncError::Outside,
+                        QStringLiteral("A request to %1 was refused: only %2 is used.")
+                            .arg(url.toString(QUrl::RemoveUserInfo), originOf(m_server)));
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    req.setTransferTimeout(30000);
+    req.setTransferTimeout(m_limits.silenceSeconds * 1000);
     req.setRawHeader("User-Agent", "Ondrevo");
     for (auto it = headers.begin(); it != headers.end(); ++it)
         req.setRawHeader(it.key(), it.value());
@@ -223,12 +284,39 @@ DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QB
         for (const QSslError &e : errors)
             sslProblems << e.errorString();
     });
+    // Bounded in size and in time, not only in silence: a body that never ends, or comes a
+    // byte at a time, is broken off.
+    enum class Broken { No, TooLarge, TooSlow } broken = Broken::No;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > most && broken == Broken::No) {
+            broken = Broken::TooLarge;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&, reply](qint64 received, qint64) {
+        if (received > most && broken == Broken::No) {
+            broken = Broken::TooLarge;
+            reply->abort();
+        }
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply, [&, reply] {
+        if (broken == Broken::No) {
+            broken = Broken::TooSlow;
+            reply->abort();
+        }
+    });
+    deadline.start(m_limits.requestSeconds * 1000);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     m_running = reply;
     if (!reply->isFinished())
         loop.exec();
     m_running = nullptr;
+    deadline.stop();
     std::unique_ptr<QNetworkReply> owned(reply);
     DavReply result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -236,12 +324,23 @@ DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QB
     result.url = url;
     if (m_cancelled)
         throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+    if (broken == Broken::TooLarge)
+        throw SyncError(SyncError::TooLarge,
+                        QStringLiteral("The server's answer from %1 was larger than %2, the most a "
+                                       "sync takes in one answer.")
+                            .arg(url.path(), megabytes(most)));
+    if (broken == Broken::TooSlow)
+        throw SyncError(SyncError::TooSlow,
+                        QStringLiteral("The server's answer from %1 took longer than %2 seconds, the "
+                                       "most a sync waits for one answer.")
+                            .arg(url.path())
+                            .arg(m_limits.requestSeconds));
     if (!sslProblems.isEmpty())
         throw SyncError(SyncError::Insecure, QStringLiteral("The server's certificate was not accepted: %1")
                                                  .arg(sslProblems.join(QStringLiteral("; "))));
     if (result.status == 0) {
         const QString why = reply->error() == QNetworkReply::OperationCanceledError
-            ? QStringLiteral("no answer within 30 seconds")
+            ? QStringLiteral("no answer within %1 seconds").arg(m_limits.silenceSeconds)
             : reply->errorString();
         throw SyncError(SyncError::Network,
                         QStringLiteral("The server %1 could not be reached: %2.").arg(url.host(), why));
@@ -256,14 +355,20 @@ DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QB
 DavReply CardDavClient::request(const QByteArray &method, const QUrl &url, const QByteArray &body,
                                 const QHash<QByteArray, QByteArray> &headers)
 {
+    return request(method, url, body, headers, m_limits.answerBytes);
+}
+
+DavReply CardDavClient::request(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                                const QHash<QByteArray, QByteArray> &headers, qint64 most)
+{
     QUrl target = url;
     for (int hop = 0;; ++hop) {
         checkUrl(target);
-        DavReply reply = send(method, target, body, headers);
+        DavReply reply = send(method, target, body, headers, most);
         if (reply.status == 401 && !m_havePassword && !m_user.isEmpty()) {
             m_password = m_passwordSource ? m_passwordSource() : QString();
             m_havePassword = true;
-            reply = send(method, target, body, headers);
+            reply = send(method, target, body, headers, most);
         }
         if (reply.status == 401)
             throw SyncError(SyncError::Refused, m_user.isEmpty()
@@ -272,10 +377,11 @@ DavReply CardDavClient::request(const QByteArray &method, const QUrl &url, const
         const bool redirect = reply.status == 301 || reply.status == 302 || reply.status == 307 || reply.status == 308;
         if (!redirect || hop >= 5)
             return reply;
-        // Never from https down to plain http, whatever the server says.
-        if (target.scheme() == QLatin1String("https") && reply.url.scheme() != QLatin1String("https"))
-            throw SyncError(SyncError::Insecure, QStringLiteral("The server sent the request from https to %1.")
-                                                     .arg(reply.url.toString(QUrl::RemoveUserInfo)));
+        // A redirect stays on the server the user chose: elsewhere the password would follow it.
+        if (originOf(reply.url) != originOf(m_server))
+            throw SyncError(SyncError::Outside,
+                            QStringLiteral("The server sent the sync on to %1, another server than %2: refused.")
+                                .arg(reply.url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), originOf(m_server)));
         target = reply.url;
     }
 }
@@ -313,17 +419,21 @@ std::vector<AddressBookInfo> CardDavClient::discover()
     if (principal.isEmpty())
         throw SyncError(SyncError::NotFound, QStringLiteral("No CardDAV address books were found at %1.")
                                                  .arg(m_server.toString(QUrl::RemoveUserInfo)));
-    const QUrl principalUrl = resolve(principal);
+    const QUrl principalUrl = sameOrigin(principal);
     const Multistatus home = propfind(principalUrl, 0, "<c:addressbook-home-set/>");
     QString homeHref;
     for (const DavResponse &r : home.responses)
         homeHref = r.props.value(QStringLiteral("addressbook-home-set"));
-    m_home = resolve(homeHref.isEmpty() ? principal : homeHref);
+    m_home = sameOrigin(homeHref.isEmpty() ? principal : homeHref);
     std::vector<AddressBookInfo> books;
     for (const DavResponse &r : propfind(m_home, 1, "<d:resourcetype/><d:displayname/>").responses) {
         if (!r.resourceTypes.contains(QLatin1String("addressbook")))
             continue;
         const QUrl url = resolve(r.href);
+        if (originOf(url) != originOf(m_server)) {
+            m_outside << r.href;
+            continue;
+        }
         QString name = r.props.value(QStringLiteral("displayname"));
         if (name.isEmpty())
             name = trimmedPath(url).section(QLatin1Char('/'), -1);
@@ -355,15 +465,28 @@ Changes CardDavClient::changesSince(const QUrl &collection, const QString &token
                               "</d:sync-collection>";
     const DavReply reply = request("REPORT", collection, body, {{"Depth", "0"}});
     Changes changes;
+    QSet<QString> seen;
+    // Each card of the collection once; the collection itself and anything outside it are no cards.
+    auto member = [&](const DavResponse &r) {
+        if (trimmedPath(collection.resolved(QUrl(r.href))) == trimmedPath(collection)
+            && originOf(collection.resolved(QUrl(r.href))) == originOf(collection))
+            return QString();
+        QString href = memberHref(collection, r.href);
+        if (href.isEmpty() || seen.contains(href))
+            return QString();
+        seen.insert(href);
+        return href;
+    };
     if (reply.status == 207) {
         const Multistatus ms = parseMultistatus(reply.body);
         for (const DavResponse &r : ms.responses) {
-            if (trimmedPath(resolve(r.href)) == trimmedPath(collection))
+            const QString href = member(r);
+            if (href.isEmpty())
                 continue;
             if (r.status == 404)
-                changes.removed << r.href;
+                changes.removed << href;
             else if (r.status == 200)
-                changes.changed.emplace_back(r.href, r.props.value(QStringLiteral("getetag")).toUtf8());
+                changes.changed.emplace_back(href, r.props.value(QStringLiteral("getetag")).toUtf8());
         }
         changes.token = ms.syncToken;
         changes.complete = token.isEmpty();
@@ -376,10 +499,11 @@ Changes CardDavClient::changesSince(const QUrl &collection, const QString &token
         failWith(reply, QStringLiteral("asking for changes"));
     // No sync tokens on this server: every card with its ETag.
     for (const DavResponse &r : propfind(collection, 1, "<d:getetag/><d:resourcetype/>").responses) {
-        if (r.resourceTypes.contains(QLatin1String("collection")) || trimmedPath(resolve(r.href)) == trimmedPath(collection))
+        if (r.resourceTypes.contains(QLatin1String("collection")))
             continue;
-        if (r.status == 200)
-            changes.changed.emplace_back(r.href, r.props.value(QStringLiteral("getetag")).toUtf8());
+        const QString href = member(r);
+        if (!href.isEmpty() && r.status == 200)
+            changes.changed.emplace_back(href, r.props.value(QStringLiteral("getetag")).toUtf8());
     }
     changes.complete = true;
     return changes;
@@ -396,29 +520,51 @@ std::vector<Card> CardDavClient::fetch(const QUrl &collection, const QStringList
     for (const QString &href : hrefs)
         body += "<d:href>" + xmlEscaped(href) + "</d:href>";
     body += "</c:addressbook-multiget>";
-    const DavReply reply = request("REPORT", collection, body, {{"Depth", "1"}});
-    if (reply.status != 207)
-        failWith(reply, QStringLiteral("reading cards"));
     try {
-        for (const DavResponse &r : parseMultistatus(reply.body).responses)
-            if (r.status == 200)
-                cards.push_back({r.href, r.props.value(QStringLiteral("getetag")).toUtf8(),
-                                 r.props.value(QStringLiteral("address-data")).toUtf8()});
+        const DavReply reply = request("REPORT", collection, body, {{"Depth", "1"}});
+        if (reply.status != 207)
+            failWith(reply, QStringLiteral("reading cards"));
+        // Only what was asked for, each once: a card never asked for, or one given twice, would
+        // become an entry of its own.
+        QSet<QString> wanted(hrefs.begin(), hrefs.end());
+        for (const DavResponse &r : parseMultistatus(reply.body).responses) {
+            const QUrl url = collection.resolved(QUrl(r.href));
+            const QString href = originOf(url) == originOf(collection) ? url.path(QUrl::FullyEncoded) : QString();
+            if (!wanted.remove(href)) {
+                if (!m_notAsked.contains(r.href))
+                    m_notAsked << r.href;
+                continue;
+            }
+            if (r.status != 200)
+                continue;
+            const QByteArray text = r.props.value(QStringLiteral("address-data")).toUtf8();
+            if (text.size() > m_limits.cardBytes)
+                cards.push_back({href, r.props.value(QStringLiteral("getetag")).toUtf8(), QByteArray(), true});
+            else
+                cards.push_back({href, r.props.value(QStringLiteral("getetag")).toUtf8(), text});
+        }
         return cards;
     } catch (const SyncError &e) {
-        if (e.kind() != SyncError::Malformed)
+        // One card the XML could not carry (a control character) spoils the whole answer, and
+        // one huge card makes it too large: each card on its own, so that only that one is
+        // passed over.
+        if (e.kind() != SyncError::Malformed && e.kind() != SyncError::TooLarge)
             throw;
     }
-    // One card the XML could not carry (a control character) spoils the whole answer: each
-    // card on its own, so that only that one is passed over.
     cards.clear();
     for (const QString &href : hrefs) {
-        const DavReply one = request("GET", resolve(href));
-        if (one.status == 404 || one.status == 410)
-            continue;
-        if (one.status != 200)
-            failWith(one, QStringLiteral("reading %1").arg(href));
-        cards.push_back({href, one.etag, one.body});
+        try {
+            const DavReply one = request("GET", resolve(href), QByteArray(), {}, m_limits.cardBytes);
+            if (one.status == 404 || one.status == 410)
+                continue;
+            if (one.status != 200)
+                failWith(one, QStringLiteral("reading %1").arg(href));
+            cards.push_back({href, one.etag, one.body});
+        } catch (const SyncError &e) {
+            if (e.kind() != SyncError::TooLarge)
+                throw;
+            cards.push_back({href, QByteArray(), QByteArray(), true});
+        }
     }
     return cards;
 }

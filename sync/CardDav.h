@@ -18,7 +18,22 @@ namespace carddav {
 
 class SyncError : public std::runtime_error {
 public:
-    enum Kind { Network, Refused, Forbidden, Precondition, Server, Malformed, Cancelled, Insecure, NotFound };
+    // TooLarge, TooSlow: an answer past a sync's limits; Outside: the server pointed elsewhere.
+    enum Kind {
+        Network,
+        Refused,
+        Forbidden,
+        Precondition,
+        Server,
+        Malformed,
+        Cancelled,
+        Insecure,
+        NotFound,
+        TooLarge,
+        TooSlow,
+        Outside,
+        MassDelete
+    };
     SyncError(Kind kind, const QString &message)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
     Kind kind() const { return m_kind; }
@@ -63,7 +78,19 @@ struct Card {
     QString href;
     QByteArray etag;
     QByteArray text;
+    bool tooLarge = false; // larger than a card may be: its text is not read
 };
+
+// What one answer may be: larger or slower ones are broken off and the limit named.
+struct Limits {
+    qint64 answerBytes = 64LL << 20; // a listing or a batch of cards
+    qint64 cardBytes = 1LL << 20;    // one card
+    int requestSeconds = 120;        // one request from start to its last byte
+    int silenceSeconds = 30;         // no byte at all
+};
+
+// "https://dav.example.org:443" of a URL: only this part of the address may carry the password.
+QString originOf(const QUrl &url);
 
 struct Changes {
     std::vector<std::pair<QString, QByteArray>> changed; // href, ETag
@@ -74,15 +101,21 @@ struct Changes {
 
 class CardDavClient {
 public:
-    // Refuses plain HTTP except to this machine, unless allowPlainHttp.
+    // Refuses plain HTTP except to this machine, unless allowPlainHttp. Every request goes to the
+    // server's origin (scheme, host and port) alone: a redirect or an address elsewhere is refused.
     CardDavClient(const QUrl &server, const QString &user, PasswordSource password, bool allowPlainHttp = false);
     ~CardDavClient();
     CardDavClient(const CardDavClient &) = delete;
     CardDavClient &operator=(const CardDavClient &) = delete;
 
     static bool isLocal(const QUrl &url);
-    // "dav.example.org" means https://dav.example.org/.
+    // "dav.example.org" means https://dav.example.org/. A user name or password written in the
+    // address is left out (the caller takes them first, see userInfoOf).
     static QUrl serverUrl(const QString &text);
+    struct UserInfo {
+        QString user, password;
+    };
+    static UserInfo userInfoOf(const QString &text);
 
     // Every address book of the user, found from the server's address by the well-known
     // address, the principal and its address book home.
@@ -93,6 +126,7 @@ public:
     // What changed since the token ("" for everything); falls back to a listing of ETags when
     // the server keeps no sync tokens or has forgotten this one.
     Changes changesSince(const QUrl &collection, const QString &token);
+    // Only the cards asked for, each once: whatever else the answer holds is passed over.
     std::vector<Card> fetch(const QUrl &collection, const QStringList &hrefs);
     // PUT with If-Match (etag given) or If-None-Match: * (none). Returns the new ETag ("" when the
     // server gave none); a 412 (the card changed or appeared meanwhile) is thrown as Precondition.
@@ -102,6 +136,13 @@ public:
     DavReply request(const QByteArray &method, const QUrl &url, const QByteArray &body = QByteArray(),
                      const QHash<QByteArray, QByteArray> &headers = {});
     QUrl resolve(const QString &href) const;
+    // The href of a card of the collection as the sync keeps it (its path); "" for anything
+    // outside the collection, which is noted in outside().
+    QString memberHref(const QUrl &collection, const QString &href);
+    QStringList outside() const { return m_outside; }
+    QStringList notAsked() const { return m_notAsked; }
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
     void cancel();
     int requestCount() const { return m_requests; }
     QString password() const { return m_password; } // once asked for, to keep in the keyring
@@ -109,7 +150,11 @@ public:
 
 private:
     DavReply send(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                  const QHash<QByteArray, QByteArray> &headers);
+                  const QHash<QByteArray, QByteArray> &headers, qint64 most);
+    DavReply request(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                     const QHash<QByteArray, QByteArray> &headers, qint64 most);
+    // An address the server named (a principal, a home, an address book): on this origin only.
+    QUrl sameOrigin(const QString &href) const;
     Multistatus propfind(const QUrl &url, int depth, const QByteArray &props);
     void checkUrl(const QUrl &url) const;
 
@@ -121,6 +166,8 @@ private:
     bool m_havePassword = false;
     bool m_allowPlainHttp;
     bool m_cancelled = false;
+    Limits m_limits;
+    QStringList m_outside, m_notAsked;
     int m_requests = 0;
     int m_lastStatus = 0;
     std::unique_ptr<QNetworkAccessManager> m_net;

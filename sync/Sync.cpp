@@ -8,7 +8,10 @@
 #include "store/Schema.h"
 #include "store/Summary.h"
 
+#include <QCryptographicHash>
 #include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <map>
@@ -27,7 +30,44 @@ std::optional<Link> readLink(store::Database &db, const QString &book)
         QStringLiteral("SELECT Server, Collection, UserName, SyncToken FROM %1 LIMIT 1").arg(quoteIdentifier(table)));
     if (!q.next())
         return std::nullopt;
-    return Link{QUrl(q.value(0).toString()), QUrl(q.value(1).toString()), q.value(2).toString(), q.value(3).toString()};
+    // A password an older version kept in the address is never used or shown.
+    return Link{QUrl(q.value(0).toString()).adjusted(QUrl::RemoveUserInfo),
+                QUrl(q.value(1).toString()).adjusted(QUrl::RemoveUserInfo), q.value(2).toString(),
+                q.value(3).toString()};
+}
+
+namespace {
+QString linkKey(const Link &link)
+{
+    const QByteArray text = (originOf(link.server) + QLatin1Char('\n') + link.collection.toString(QUrl::RemoveUserInfo)
+                             + QLatin1Char('\n') + link.user)
+                                .toUtf8();
+    return QStringLiteral("confirmed/")
+        + QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+QSettings confirmations()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                + QStringLiteral("/Ondrevo/SyncLinks.ini"),
+            QSettings::IniFormat};
+}
+} // namespace
+
+bool linkConfirmed(const Link &link) { return confirmations().value(linkKey(link)).toBool(); }
+
+void confirmLink(const Link &link)
+{
+    QSettings settings = confirmations();
+    settings.setValue(linkKey(link), true);
+    settings.sync();
+}
+
+QString describeLink(const Link &link)
+{
+    return QStringLiteral("the address book %1 on %2 as %3")
+        .arg(link.collection.path(), link.server.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery),
+             link.user.isEmpty() ? QStringLiteral("no user") : link.user);
 }
 
 void saveLink(store::Database &db, const QString &book, const Link &link)
@@ -48,7 +88,8 @@ void saveLink(store::Database &db, const QString &book, const Link &link)
     db.execute(QStringLiteral("DELETE FROM %1").arg(quoteIdentifier(links)));
     db.execute(QStringLiteral("INSERT INTO %1 (Server, Collection, UserName, SyncToken) VALUES (?1, ?2, ?3, ?4)")
                    .arg(quoteIdentifier(links)),
-               {link.server.toString(), link.collection.toString(), link.user, link.token});
+               {link.server.toString(QUrl::RemoveUserInfo), link.collection.toString(QUrl::RemoveUserInfo), link.user,
+                link.token});
     transaction.commit();
 }
 
@@ -75,8 +116,9 @@ struct Row {
 
 class Engine {
 public:
-    Engine(store::Database &db, const QString &book, CardDavClient &dav, const SyncProgress &progress)
-        : m_db(db), m_book(book), m_dav(dav), m_progress(progress),
+    Engine(store::Database &db, const QString &book, CardDavClient &dav, const SyncProgress &progress,
+           const SyncOptions &options)
+        : m_db(db), m_book(book), m_dav(dav), m_progress(progress), m_options(options), m_limits(dav.limits()),
           m_entries(quoteIdentifier(store::entryTable(book))), m_numbers(quoteIdentifier(store::numberTable(book))),
           m_cards(quoteIdentifier(store::syncCardTable(book)))
     {
@@ -98,6 +140,8 @@ public:
             if (!up())
                 break;
         }
+        m_summary.outside = m_dav.outside();
+        m_summary.notAsked = m_dav.notAsked();
         return m_summary;
     }
 
@@ -164,6 +208,15 @@ private:
             rows.emplace(r.href, std::move(r));
         }
         return rows;
+    }
+
+    static bool holdsGroup(const QByteArray &card)
+    {
+        try {
+            return isGroupCard(readVCards(card).front());
+        } catch (const std::exception &) {
+            return false;
+        }
     }
 
     QByteArray storedCard(const QString &href)
@@ -259,6 +312,14 @@ private:
     // One card from the server into the phone book (inside the caller's transaction).
     void receive(const Card &card, const Row *row, const std::map<int, Contact> &local, const QSet<int> &changedHere)
     {
+        if (card.tooLarge) {
+            m_summary.skipped << QStringLiteral("%1: larger than %2 KB").arg(card.href).arg(m_limits.cardBytes >> 10);
+            m_wrote = true;
+            if (!row)
+                saveRow(card.href, std::nullopt, QString(), m_listedTags.value(card.href), QByteArray(), QString(),
+                        store::kSyncUnreadable);
+            return;
+        }
         ReadProblems problems;
         std::vector<Contact> contacts;
         QString why;
@@ -267,6 +328,15 @@ private:
             const std::vector<VCard> cards = readVCards(card.text);
             if (const VProperty *u = cards.front().first(QStringLiteral("UID")))
                 uid = u->text();
+            if (isGroupCard(cards.front())) {
+                // A contact group is no person: it stays on the server as it is. One that an
+                // older version took for an entry keeps that entry and row, and is never sent.
+                m_wrote = true;
+                m_summary.groups << card.href;
+                saveRow(card.href, row ? row->entryId : std::nullopt, uid, card.etag, card.text,
+                        row ? row->mapped : QString(), row && row->entryId ? row->status : store::kSyncUnreadable);
+                return;
+            }
             contacts = contactsFromCards({cards.front()}, problems, false);
             if (contacts.empty())
                 why = QStringLiteral("it holds no name, company, address or number");
@@ -338,8 +408,10 @@ private:
         const Changes changes = m_dav.changesSince(m_link.collection, m_link.token);
         QStringList wanted;
         QSet<QString> listed;
+        m_listedTags.clear();
         for (const auto &[href, etag] : changes.changed) {
             listed.insert(href);
+            m_listedTags.insert(href, etag);
             const auto it = rows.find(href);
             if (it == rows.end() || it->second.etag != etag || etag.isEmpty())
                 wanted << href;
@@ -353,6 +425,22 @@ private:
             for (const auto &[href, r] : rows)
                 if (r.status != store::kSyncSending && !listed.contains(href))
                     removed << href;
+        // Deletes need evidence: an entry changed here since the last sync stays (and goes up
+        // again), and a listing that would take more than a share of the book stops the sync
+        // until the user says so.
+        int doomed = 0;
+        for (const QString &href : removed)
+            if (const auto it = rows.find(href); it != rows.end() && it->second.entryId
+                && local.count(*it->second.entryId) && !changedHere.contains(*it->second.entryId))
+                ++doomed;
+        if (doomed > 1 && qsizetype(doomed) * kMassDeleteShare > qsizetype(local.size()) && !m_options.allowMassDelete)
+            throw SyncError(SyncError::MassDelete,
+                            QStringLiteral("The server's address book no longer holds %1 of the %2 entries of the %3 "
+                                           "Phone Book. Nothing was deleted and nothing else synced; the deletes are "
+                                           "made only once you confirm them.")
+                                .arg(doomed)
+                                .arg(local.size())
+                                .arg(m_book));
 
         const int batch = 250;
         for (qsizetype start = 0; start < wanted.size(); start += batch) {
@@ -378,6 +466,8 @@ private:
             if (r.entryId && local.count(*r.entryId) && !changedHere.contains(*r.entryId)) {
                 store::deleteEntry(m_db, m_book, *r.entryId);
                 ++m_summary.receivedDeleted;
+            } else if (r.entryId && local.count(*r.entryId)) {
+                m_summary.keptDeleted << local.at(*r.entryId).label;
             }
             dropRow(href);
         }
@@ -471,7 +561,16 @@ private:
             for (const Row *r : changed) {
                 step(QStringLiteral("Sending changes"), done, total);
                 const Contact &now = local.at(*r->entryId);
-                const QByteArray card = mergeIntoCard(storedCard(r->href), fromFingerprint(r->mapped), now);
+                const QByteArray stored = storedCard(r->href);
+                if (holdsGroup(stored)) {
+                    // An entry an older version made of a contact group: the group is never rewritten.
+                    record([&] {
+                        m_db.execute(QStringLiteral("UPDATE %1 SET Mapped = ?1 WHERE Href = ?2").arg(m_cards),
+                                     {m_prints.at(*r->entryId), r->href});
+                    });
+                    continue;
+                }
+                const QByteArray card = mergeIntoCard(stored, fromFingerprint(r->mapped), now);
                 try {
                     const QByteArray etag = m_dav.put(r->href, card, r->etag);
                     record([&] {
@@ -492,6 +591,10 @@ private:
                 if (r->etag.isEmpty())
                     continue;
                 step(QStringLiteral("Sending changes"), done, total);
+                if (holdsGroup(storedCard(r->href))) {
+                    record([&] { dropRow(r->href); }); // the group stays on every device
+                    continue;
+                }
                 try {
                     m_dav.remove(r->href, r->etag);
                     record([&] { dropRow(r->href); });
@@ -519,6 +622,9 @@ private:
     QString m_book;
     CardDavClient &m_dav;
     const SyncProgress &m_progress;
+    SyncOptions m_options;
+    Limits m_limits;
+    QHash<QString, QByteArray> m_listedTags; // the ETag of each card of the last listing
     QString m_entries, m_numbers, m_cards;
     store::PhoneTypeList m_types;
     Link m_link;
@@ -553,12 +659,23 @@ QString SyncSummary::text(const QString &book) const
     t += store::listed(QStringLiteral("Phone numbers not taken (they stay on the server)"), numbersNotImported);
     t += store::listed(QStringLiteral("Fields shortened to fit (the server keeps them whole)"), shortened);
     t += store::listed(QStringLiteral("Cards that could not be read (left on the server as they are)"), skipped);
+    t += store::listed(QStringLiteral("Contact groups (left on the server as they are)"), groups);
+    t += store::listed(QStringLiteral("Deleted on the server but changed here (kept, and sent again)"), keptDeleted);
+    QStringList shown;
+    for (const QString &href : outside)
+        shown << store::shownValue(href);
+    t += store::listed(QStringLiteral("Addresses outside the address book (passed over)"), shown);
+    shown.clear();
+    for (const QString &href : notAsked)
+        shown << store::shownValue(href);
+    t += store::listed(QStringLiteral("Cards the server sent unasked or twice (passed over)"), shown);
     return t;
 }
 
-SyncSummary synchronise(store::Database &db, const QString &book, CardDavClient &client, const SyncProgress &progress)
+SyncSummary synchronise(store::Database &db, const QString &book, CardDavClient &client, const SyncProgress &progress,
+                        const SyncOptions &options)
 {
-    return Engine(db, book, client, progress).run();
+    return Engine(db, book, client, progress, options).run();
 }
 
 } // namespace carddav

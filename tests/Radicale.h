@@ -1,8 +1,11 @@
 #pragma once
-// A CardDAV server of our own for the tests: Radicale from Debian, started in a temporary folder
-// on 127.0.0.1 and stopped by its PID; and curl, the second client that writes the same address book.
+// CardDAV servers of our own for the tests, each started in a temporary folder on 127.0.0.1 and
+// stopped by its PID: Radicale and Xandikos from Debian, and a hostile fake (hostile_dav.py); and
+// curl, the second client that writes the same address book.
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -101,6 +104,115 @@ private:
     bool m_tls = false;
     quint16 m_port = 0;
     QProcess m_process;
+};
+
+// A server run by a program on 127.0.0.1: started, waited for until it listens, stopped by its PID.
+class Process {
+public:
+    Process()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        m_port = probe.serverPort();
+        probe.close();
+    }
+    ~Process() { stop(); }
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+    bool start(const QString &program, const QStringList &arguments)
+    {
+        if (program.isEmpty())
+            return false;
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(program, arguments);
+        if (!m_process.waitForStarted(10000))
+            return false;
+        for (int i = 0; i < 200; ++i) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(100))
+                return true;
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    void stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_process.processId()), SIGKILL);
+            m_process.waitForFinished(5000);
+        }
+    }
+    quint16 port() const { return m_port; }
+    QString log() { return QString::fromUtf8(m_process.readAll()); }
+    QUrl url(const QString &path = QStringLiteral("/")) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
+    }
+
+private:
+    quint16 m_port = 0;
+    QProcess m_process;
+};
+
+// Xandikos serves one user without a password; its address book is /user/contacts/addressbook/.
+class Xandikos : public Process {
+public:
+    explicit Xandikos(const QString &folder) : m_folder(folder) {}
+    bool start()
+    {
+        return Process::start(QStandardPaths::findExecutable(QStringLiteral("xandikos")),
+                              {QStringLiteral("-d"), m_folder, QStringLiteral("--defaults"), QStringLiteral("-l"),
+                               QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(port())});
+    }
+    QUrl collection() const { return url(QStringLiteral("/user/contacts/addressbook/")); }
+
+private:
+    QString m_folder;
+};
+
+// The hostile fake: its cards are files in the folder, its misbehaviour is a word in a file.
+class HostileDav : public Process {
+public:
+    explicit HostileDav(const QString &folder) : m_folder(folder) { QDir().mkpath(folder + QStringLiteral("/cards")); }
+    bool start()
+    {
+        const QString script = QFINDTESTDATA("hostile_dav.py");
+        return Process::start(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                              {script, QString::number(port()), m_folder});
+    }
+    QUrl collection() const { return url(QStringLiteral("/dav/book/")); }
+    void set(const QString &file, const QString &text) const
+    {
+        Radicale::writeFile(m_folder + QLatin1Char('/') + file, text.toUtf8());
+    }
+    void putCard(const QString &name, const QByteArray &text) const
+    {
+        Radicale::writeFile(m_folder + QStringLiteral("/cards/") + name, text);
+    }
+    void removeCard(const QString &name) const { QFile::remove(m_folder + QStringLiteral("/cards/") + name); }
+    QByteArray card(const QString &name) const
+    {
+        QFile f(m_folder + QStringLiteral("/cards/") + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    int cardCount() const { return int(QDir(m_folder + QStringLiteral("/cards")).entryList(QDir::Files).size()); }
+    // Every request it was sent: method, path, host, whether it carried credentials.
+    QList<QJsonObject> requests() const
+    {
+        QList<QJsonObject> all;
+        QFile f(m_folder + QStringLiteral("/requests.log"));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : f.readAll().split('\n'))
+                if (!line.isEmpty())
+                    all << QJsonDocument::fromJson(line).object();
+        return all;
+    }
+
+private:
+    QString m_folder;
 };
 
 // The other client: curl, as any other program would write the address book.

@@ -70,4 +70,14 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6printsupport6 libsqlite3-0 qt6-qpa-plugins; do
   grep -q "$d" <<<"$depends" || fail "package does not depend on $d: $depends"
 done
+for f in ./usr/share/man/man1/ondrevo.1.gz ./usr/share/doc/ondrevo/copyright ./usr/share/doc/ondrevo/changelog.gz; do
+  grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
+done
+# Debian's own checks of a package: no error and no warning.
+if command -v lintian >/dev/null; then
+  findings=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+  [[ -z "$findings" ]] || fail "lintian: $findings"
+else
+  echo "skipped: lintian is not installed"
+fi
 echo "installed, run from a read-only place and from a portable folder, packaged: $(basename "$deb")"

@@ -28,6 +28,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QtTest>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <atomic>
+#include <fcntl.h>
+#include <thread>
 
 using namespace store;
 
@@ -80,6 +85,11 @@ private slots:
     void importCancelKeepsNothing();
     void importProgressShowsTheNameAsText();
     void exportTaggedEntriesFromWindow();
+    void dataIsNeverMarkup_data();
+    void dataIsNeverMarkup();
+    void longTextsFitTheScreen_data();
+    void longTextsFitTheScreen();
+    void messagesNameTheCauseInTheWindow();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -1289,6 +1299,293 @@ void TestApp::exportTaggedEntriesFromWindow()
     const QList<QByteArray> lines = file.readAll().split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines.at(1).startsWith("Name3,"));
+}
+
+namespace {
+// Where a piece of data was shown, and what rendered it as markup.
+struct Shown {
+    int places = 0;
+    QStringList faults;
+};
+
+// A menu item's text as the menu shows it: "&x" underlines x, "&&" is an '&'.
+QString menuShown(const QString &text)
+{
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+// Every widget of a window that shows the data: a label renders it as plain text (or as nothing
+// Qt would take for markup) and never grows to a picture's size; a tooltip carries it escaped.
+void look(QWidget *top, const QString &data, Shown &shown)
+{
+    QList<QWidget *> widgets = top->findChildren<QWidget *>();
+    widgets.prepend(top);
+    for (QWidget *w : std::as_const(widgets)) {
+        const QString name =
+            QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
+        if (auto *label = qobject_cast<QLabel *>(w); label && label->text().contains(data)) {
+            ++shown.places;
+            const bool plain = label->textFormat() == Qt::PlainText
+                || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+            if (!plain || label->sizeHint().height() >= 400)
+                shown.faults << name + QStringLiteral(" renders it as markup");
+        }
+        if (auto *edit = qobject_cast<QPlainTextEdit *>(w); edit && edit->toPlainText().contains(data))
+            ++shown.places;
+        if (auto *line = qobject_cast<QLineEdit *>(w); line && line->text().contains(data))
+            ++shown.places;
+        if (auto *list = qobject_cast<QListWidget *>(w); list && !list->findItems(data, Qt::MatchContains).isEmpty())
+            ++shown.places;
+        if (w->windowTitle().contains(data))
+            ++shown.places;
+        if (w->toolTip().contains(data) && Qt::mightBeRichText(w->toolTip()))
+            shown.faults << name + QStringLiteral(": its tooltip renders it as markup");
+    }
+}
+
+// Notices whenever something opens the FIFO for reading (a picture's source read as markup
+// would, and would then wait for ever): it opens the other end, so that the reader goes on.
+class FifoWatch {
+public:
+    explicit FifoWatch(const QByteArray &path) : m_path(path)
+    {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_opened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~FifoWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    FifoWatch(const FifoWatch &) = delete;
+    FifoWatch &operator=(const FifoWatch &) = delete;
+    bool opened() const { return m_opened; }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop{false}, m_opened{false};
+    std::thread m_thread;
+};
+} // namespace
+
+void TestApp::dataIsNeverMarkup_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::newRow("picture from a FIFO") << "<img src=fifo>";
+    QTest::newRow("large picture") << "<img src=big.png>";
+    QTest::newRow("font") << "<font size=7 color=red>Big</font>";
+    QTest::newRow("character references") << "&#x2588;&#65;&lt;b&gt;";
+    QTest::newRow("key and title marks") << "R&D [*] 1";
+}
+
+// A phone book's name and the database's path go through every message box, the summary, the
+// book's window and the Window menu, About, the catalogue dialogs and the preview: each shows
+// them as typed, never as markup.
+void TestApp::dataIsNeverMarkup()
+{
+    QFETCH(QString, data);
+    // Markup would read a picture's source from the current folder: a FIFO and a large picture.
+    QTemporaryDir here;
+    struct CurrentFolder {
+        QString was = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(was); }
+    } restore; // also when a check fails
+    QVERIFY(QDir::setCurrent(here.path()));
+    QVERIFY(::mkfifo("fifo", 0600) == 0);
+    QImage big(900, 900, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    QVERIFY(big.save(QStringLiteral("big.png")));
+    FifoWatch watch(QFile::encodeName(here.path() + QStringLiteral("/fifo")));
+
+    TestDir dir;
+    const QString folderName = QString(data).replace(QLatin1Char('/'), QLatin1Char('|')); // a file name cannot hold '/'
+    const QString folder = dir.appDir() + folderName + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(folder));
+    {
+        Database db;
+        QVERIFY(CreateDatabase(db, folder + kDatabaseFile));
+        createPhoneBook(db, QStringLiteral("Home"));
+        db.execute(QStringLiteral("INSERT INTO \"PhoneBook_Home\" (EntryID, LastName) VALUES (1, 'Adams')"));
+    }
+    TMain m(folder); // real message boxes
+    QVERIFY(m.started());
+    m.show();
+    Shown shown, about;
+    auto inspect = [&](Shown &into) {
+        whenModal([&into, &data](QWidget *w) {
+            look(w, data, into);
+            if (auto *dialog = qobject_cast<QDialog *>(w))
+                dialog->reject();
+            else
+                w->close();
+        });
+    };
+    auto inspectPath = [&] {
+        whenModal([&about, &folderName](QWidget *w) {
+            look(w, folderName, about);
+            qobject_cast<QDialog *>(w)->reject();
+        });
+    };
+
+    // A message box: the new book's name in the text saying it was made.
+    inspect(shown);
+    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->FormActivate();
+    ui<QLineEdit>(ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), "edtPBName")->setText(data);
+    ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg")->btnOKClick();
+    QVERIFY(m.catalogue().PhoneBookNames.contains(data));
+    const int inBox = shown.places;
+    QVERIFY(inBox > 0);
+
+    // A summary and a message too long for a box.
+    BoxMessages boxes(&m);
+    inspect(shown);
+    boxes.summary(QStringLiteral("1 contact imported into %1.\nLeft out: none.").arg(data));
+    inspect(shown);
+    boxes.error(QStringLiteral("The value of %1 is too long: ").arg(data) + QString(5000, QLatin1Char('9')));
+    QVERIFY(shown.places > inBox + 1);
+
+    // The book's window, its title, and its entry in the Window menu.
+    TPhoneBook *book = TPhoneBook::Open(m, data);
+    QVERIFY(book);
+    look(book, data, shown);
+    const int beforeMenu = shown.places;
+    auto *windowMenu = m.findChild<QMenu *>(QStringLiteral("Window1"));
+    emit windowMenu->aboutToShow();
+    for (QAction *a : windowMenu->actions())
+        if (a->property("windowListEntry").toBool()
+            && menuShown(a->text()).endsWith(data + QStringLiteral("'s Phonebook")))
+            ++shown.places;
+    QVERIFY2(shown.places > beforeMenu, "the Window menu does not show the name as typed");
+
+    // The catalogue dialogs list it; Copy's destination list too; the preview prints it.
+    for (void (TMain::*command)() : {&TMain::btnOpenBookClick, &TMain::DeletePBTableClick, &TMain::Rename1Click}) {
+        inspect(shown);
+        (m.*command)();
+    }
+    TPhoneBook *home = TPhoneBook::Open(m, QStringLiteral("Home"));
+    QVERIFY(home);
+    inspect(shown);
+    m.btnCopyClick();
+    inspect(shown);
+    m.Print1Click();
+
+    // About names the database, in a folder named after the data.
+    inspectPath();
+    m.About1Click();
+    QVERIFY(about.places > 0);
+
+    QVERIFY2(shown.faults.isEmpty() && about.faults.isEmpty(),
+             qPrintable((shown.faults + about.faults).join(QLatin1Char('\n'))));
+    QVERIFY2(!watch.opened(), "a FIFO named in the data was opened");
+}
+
+void TestApp::longTextsFitTheScreen_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole"); // else a line too long to lay out, shown by its beginning and its length
+    QString lines = QStringLiteral("12 contacts imported, 5,000 left out.\n");
+    for (int i = 1; i <= 5000; ++i)
+        lines +=
+            QStringLiteral("Line %1: the number %2 is not a phone number.\n").arg(i).arg(QString(40, QLatin1Char('7')));
+    QTest::newRow("summary of 5,000 lines") << "summary" << lines << true;
+    QTest::newRow("short summary") << "summary" << QStringLiteral("3 contacts imported.") << true;
+    QTest::newRow("a number of a megabyte")
+        << "information" << QStringLiteral("Left out: ") + QString(1 << 20, QLatin1Char('5')) << false;
+    QTest::newRow("an error of many lines") << "error" << lines << true;
+    QTest::newRow("a question of many lines") << "yesNo" << lines << true;
+}
+
+// However long the text, its window fits the screen, can be resized and scrolled, starts at the
+// text's first line (the counts), and Enter gives the box's default answer.
+void TestApp::longTextsFitTheScreen()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QWidget parent;
+    parent.show();
+    BoxMessages boxes(&parent);
+    QRect frame, room;
+    QString shownText;
+    int scrolledTo = -1;
+    bool resizable = false;
+    whenModal([&](QWidget *w) {
+        QVERIFY(person::activate(w));
+        frame = w->frameGeometry();
+        room = w->screen()->availableGeometry();
+        auto *dialog = qobject_cast<QDialog *>(w);
+        resizable = dialog && dialog->isSizeGripEnabled() && w->minimumSize() != w->maximumSize();
+        if (auto *view = w->findChild<QPlainTextEdit *>(QStringLiteral("summaryText"))) {
+            shownText = view->toPlainText();
+            scrolledTo = view->verticalScrollBar()->value();
+        }
+        QVERIFY(person::press(Qt::Key_Return));
+    });
+    bool answer = false;
+    if (kind == QLatin1String("summary"))
+        boxes.summary(text);
+    else if (kind == QLatin1String("information"))
+        boxes.information(text);
+    else if (kind == QLatin1String("error"))
+        boxes.error(text);
+    else
+        answer = boxes.yesNo(text);
+    QVERIFY(!frame.isEmpty());
+    QVERIFY2(frame.height() <= room.height() && frame.width() <= room.width(),
+             qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QVERIFY(resizable);
+    if (whole)
+        QCOMPARE(shownText, text);
+    else
+        QVERIFY(shownText.startsWith(text.left(1000))
+                && shownText.endsWith(QStringLiteral("(%1 characters)").arg(text.size())));
+    QCOMPARE(scrolledTo, 0);
+    QVERIFY(!answer); // Enter: No, the question's default
+}
+
+// A save in the window names the cause: a book full at 32,767 entries, a file replaced underneath.
+void TestApp::messagesNameTheCauseInTheWindow()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 32767, QStringLiteral("Last"));
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    m.btnAddClick();
+    QCOMPARE(f.messages.last(), QStringLiteral("The phone book is full (32,767 entries)."));
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 1);
+
+    f.t.db.close();
+    const QString copy = f.t.appDir() + QStringLiteral("copy.mdb");
+    QVERIFY(QFile::copy(f.t.database(), copy));
+    QVERIFY(QFile::remove(f.t.database()));
+    QVERIFY(QFile::rename(copy, f.t.database()));
+    f.messages.clear();
+    ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("Somewhere"));
+    QVERIFY(!reportErrors(m.messages(), [&] { b->FieldExit(TPhoneBook::City); }));
+    QVERIFY2(f.messages.last().startsWith(
+                 QLatin1String("The Phone Book database file was replaced or moved by another program")),
+             qPrintable(f.messages.last()));
 }
 
 QTEST_MAIN(TestApp)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -169,6 +170,13 @@ private slots:
     void twoProgramsStartedAtOnceOnANewFolder();
     void journalOfACrashBesideARestoredBackup();
     void idleWindowHoldsNoLock();
+    void writersBesideARunningProgram_data();
+    void writersBesideARunningProgram();
+    void commandLineImportBesidePack();
+    void journalBesideTheFileForEveryWriter_data();
+    void journalBesideTheFileForEveryWriter();
+    void lockFileDeletedAndBothPack();
+    void packAfterTheFileWasReplacedUnderneath();
 
 private:
     void operationRows(const QStringList &operations);
@@ -399,8 +407,10 @@ void TestReliability::packOnFullDisk()
         const ChildRun run = runChild({QStringLiteral("pack"), dir, QStringLiteral("full"), QString::number(event)});
         QVERIFY2(run.exitCode == 0, qPrintable(run.out));
         // The failure names its cause.
-        QVERIFY2(run.out.contains(QLatin1String("MSG Error while trying to pack Phone Book database.\nThe cause: database or disk is full")),
-                 qPrintable(run.out));
+        QVERIFY2(
+            run.out.contains(QLatin1String(
+                "MSG Error while trying to pack Phone Book database.\nThe cause: The disk is full (database or disk is full)")),
+            qPrintable(run.out));
         QCOMPARE(fingerprint(dir + QLatin1Char('/')), before);
         QVERIFY(!QFile::exists(dir + QLatin1Char('/') + kNewFile));
         Database db;
@@ -714,6 +724,350 @@ void TestReliability::twoProgramsStartedAtOnceOnANewFolder()
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM PhoneTypes")).toInt(), 7);
     }
+}
+
+namespace {
+// The program itself, left running on a database as a user leaves it open (offscreen).
+class RunningProgram {
+public:
+    explicit RunningProgram(const QString &database)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(ONDREVO_PROGRAM), {QStringLiteral("--database"), database});
+        // Owned once it has the file open: the locks come before the opening.
+        const QString real = QFileInfo(database).canonicalFilePath();
+        for (int i = 0; i < 400 && !m_owns; ++i) {
+            const QString fds = QStringLiteral("/proc/%1/fd").arg(m_process.processId());
+            for (const QFileInfo &fd : QDir(fds).entryInfoList(QDir::Files | QDir::System))
+                m_owns = m_owns || fd.symLinkTarget() == real;
+            if (!m_owns)
+                QTest::qWait(50);
+        }
+    }
+    ~RunningProgram()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+    bool owns() const { return m_owns && m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
+    QString output() { return QString::fromUtf8(m_process.readAll()); }
+
+private:
+    QProcess m_process;
+    bool m_owns = false;
+};
+
+// The program's command line, without a window: exit status and everything it printed.
+ChildRun runProgram(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(ONDREVO_PROGRAM), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+// A vCard file of n contacts named "Imported 1".. in the folder.
+QString contactsFile(const QString &dir, int n)
+{
+    QString path = dir + QStringLiteral("/contacts.vcf");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    for (int i = 1; i <= n; ++i)
+        file.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Imported %1;Ivy;;;\r\nFN:Ivy Imported %1\r\n"
+                                  "TEL;TYPE=HOME:617555%2\r\nEND:VCARD\r\n")
+                       .arg(i)
+                       .arg(i % 10000, 4, 10, QLatin1Char('0'))
+                       .toUtf8());
+    return path;
+}
+
+// What a writer of the command line is run with on the database in dir.
+QStringList commandLine(const QString &writer, const QString &dir)
+{
+    const QStringList database{QStringLiteral("--database"), dir + QLatin1Char('/') + kDatabaseFile};
+    if (writer == QLatin1String("import"))
+        return database
+            + QStringList{QStringLiteral("--import"), contactsFile(dir, 3), QStringLiteral("--into"),
+                          QStringLiteral("Home")};
+    if (writer == QLatin1String("export"))
+        return database
+            + QStringList{QStringLiteral("--export"), QStringLiteral("Home"), QStringLiteral("--to"),
+                          dir + QStringLiteral("/out.vcf")};
+    return database + QStringList{QStringLiteral("--sync"), QStringLiteral("Home")};
+}
+
+// A folder whose database a crash left in the middle of a change to the file itself, with the
+// complete journal of that change beside it (found once, then copied).
+QString crashedWithJournal(Dirs &dirs)
+{
+    static QTemporaryDir found;
+    const QString kept = found.path() + QLatin1Char('/');
+    if (!QFile::exists(kept + QStringLiteral("PhoneBook.mdb-journal"))) {
+        const QByteArray fixtureHash = fileHash(dirs.fresh() + QLatin1Char('/') + kDatabaseFile);
+        for (int event = 1; event < 200; ++event) {
+            const QString dir = dirs.fresh() + QLatin1Char('/');
+            const ChildRun run =
+                runChild({QStringLiteral("box"), dir, QStringLiteral("crash"), QString::number(event)});
+            if (run.exitCode != kCrashExit)
+                return QString();
+            if (fileHash(dir + kDatabaseFile) != fixtureHash
+                && QFile::exists(dir + QStringLiteral("PhoneBook.mdb-journal"))) {
+                QFile::copy(dir + kDatabaseFile, kept + kDatabaseFile);
+                QFile::copy(dir + QStringLiteral("PhoneBook.mdb-journal"),
+                            kept + QStringLiteral("PhoneBook.mdb-journal"));
+                break;
+            }
+        }
+    }
+    if (!QFile::exists(kept + QStringLiteral("PhoneBook.mdb-journal")))
+        return QString();
+    QString dir = dirs.fresh() + QLatin1Char('/');
+    QFile::remove(dir + kDatabaseFile);
+    QFile::copy(kept + kDatabaseFile, dir + kDatabaseFile);
+    QFile::copy(kept + QStringLiteral("PhoneBook.mdb-journal"), dir + QStringLiteral("PhoneBook.mdb-journal"));
+    return dir;
+}
+} // namespace
+
+void TestReliability::writersBesideARunningProgram_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("lockFileDeleted");
+    for (const char *writer : {"import", "export", "sync", "window"}) {
+        QTest::addRow("%s", writer) << writer << false;
+        QTest::addRow("%s, lock file deleted", writer) << writer << true;
+    }
+}
+
+// Every way in is refused beside a running program, with the message that names it (when its lock
+// file is there to tell), and the file stays as it was. Nothing the running program confirmed can
+// then be lost under another writer.
+void TestReliability::writersBesideARunningProgram()
+{
+    QFETCH(QString, writer);
+    QFETCH(bool, lockFileDeleted);
+    Dirs dirs;
+    const QString dir = dirs.fresh();
+    const QString database = dir + QLatin1Char('/') + kDatabaseFile;
+    RunningProgram first(database);
+    QVERIFY2(first.owns(), qPrintable(first.output()));
+    if (lockFileDeleted)
+        QVERIFY(QFile::remove(database + QStringLiteral(".lock")));
+    const QByteArray before = fileHash(database);
+
+    const ChildRun run = writer == QLatin1String("window")
+        ? runChild({QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")})
+        : runProgram(commandLine(writer, dir));
+    QCOMPARE(run.exitCode, writer == QLatin1String("window") ? 3 : 1);
+    const QString named = lockFileDeleted
+        ? QStringLiteral("is in use by another running program. Only one program")
+        : QStringLiteral("is in use by another running program (ondrevo, process %1 ").arg(first.pid());
+    QVERIFY2(run.out.contains(QStringLiteral("The Phone Book database %1 ").arg(database) + named),
+             qPrintable(run.out));
+    QVERIFY2(run.out.contains(QLatin1String("leaves the file as it is")), qPrintable(run.out));
+    QCOMPARE(fileHash(database), before);
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/out.vcf")));
+    QVERIFY(first.owns());
+}
+
+// An import of the command line and a window's Pack, started together round after round: one of
+// them waits for the other or is refused, and every import the command line confirmed is in the file.
+void TestReliability::commandLineImportBesidePack()
+{
+    constexpr int kRounds = 10, kContacts = 2000;
+    QElapsedTimer timer;
+    timer.start();
+    int confirmed = 0, packed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        Dirs dirs;
+        const QString dir = dirs.fresh();
+        const QString contacts = contactsFile(dir, kContacts);
+        QProcess pack, import;
+        for (QProcess *p : {&pack, &import})
+            p->setProcessChannelMode(QProcess::MergedChannels);
+        pack.start(QStringLiteral(RELIABILITY_CHILD),
+                   {QStringLiteral("pack"), dir, QStringLiteral("off"), QStringLiteral("0")});
+        QTest::qWait(20 * round); // the two meet at a different point each round
+        import.start(QStringLiteral(ONDREVO_PROGRAM),
+                     {QStringLiteral("--database"), dir + QLatin1Char('/') + kDatabaseFile, QStringLiteral("--import"),
+                      contacts, QStringLiteral("--into"), QStringLiteral("Imported")});
+        QVERIFY(pack.waitForFinished(120000) && import.waitForFinished(120000));
+        const QString packSaid = QString::fromUtf8(pack.readAll()), importSaid = QString::fromUtf8(import.readAll());
+        QVERIFY2(pack.exitCode() == 0 || pack.exitCode() == 3, qPrintable(packSaid));
+        QVERIFY2(import.exitCode() == 0 || import.exitCode() == 1, qPrintable(importSaid));
+        if (import.exitCode() == 1)
+            QVERIFY2(importSaid.contains(QLatin1String("is in use by another running program")),
+                     qPrintable(importSaid));
+        packed += pack.exitCode() == 0 ? 1 : 0;
+        Database db;
+        OpenPhoneDatabase(db, dir + QLatin1Char('/') + kDatabaseFile);
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        if (import.exitCode() == 0) {
+            ++confirmed;
+            QVERIFY2(db.hasTable(QStringLiteral("PhoneBook_Imported")),
+                     qPrintable(QStringLiteral("round %1: a confirmed import is gone").arg(round)));
+            QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneBook_Imported\"")).toInt(), kContacts);
+        }
+    }
+    qInfo("%d rounds of %d contacts: %d imports confirmed and kept, %d packs, %lld ms", kRounds, kContacts, confirmed,
+          packed, timer.elapsed());
+}
+
+void TestReliability::journalBesideTheFileForEveryWriter_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("backup");
+    for (const char *writer : {"import", "export", "sync"}) {
+        QTest::addRow("%s, journal of the file", writer) << writer << false;
+        QTest::addRow("%s, journal beside a restored backup", writer) << writer << true;
+    }
+}
+
+// The command line opens the file as the window does: the journal of a crash of the file itself is
+// played back; a journal beside a backup put in its place damages nothing, both are put back as
+// they were, the user is told where the copies are, and the command does nothing more.
+void TestReliability::journalBesideTheFileForEveryWriter()
+{
+    QFETCH(QString, writer);
+    QFETCH(bool, backup);
+    Dirs dirs;
+    const QString crashed = crashedWithJournal(dirs);
+    QVERIFY(!crashed.isEmpty());
+    const QString dir = dirs.fresh() + QLatin1Char('/');
+    const QString database = dir + kDatabaseFile, journal = database + QStringLiteral("-journal");
+    QVERIFY(QFile::remove(database));
+    if (backup) {
+        // An older state of the same file, with more rows than the crashed one had.
+        const QString older = dirs.fresh() + QLatin1Char('/');
+        {
+            Database db;
+            OpenPhoneDatabase(db, older + kDatabaseFile);
+            Transaction t(db);
+            for (int id = 2; id <= 1500; ++id)
+                db.execute(QStringLiteral("INSERT INTO \"PhoneBook_Work\" (EntryID, LastName) VALUES (?1, ?2)"),
+                           {id, QStringLiteral("Backup person %1").arg(id)});
+            t.commit();
+        }
+        QVERIFY(QFile::copy(older + kDatabaseFile, database));
+    } else {
+        QVERIFY(QFile::copy(crashed + kDatabaseFile, database));
+    }
+    QVERIFY(QFile::copy(crashed + QStringLiteral("PhoneBook.mdb-journal"), journal));
+    const QByteArray fileBefore = fileHash(database), journalBefore = fileHash(journal);
+
+    const ChildRun run = runProgram(commandLine(writer, dir));
+    if (backup) {
+        QCOMPARE(run.exitCode, 1);
+        for (const QString &part : {QStringLiteral("put back as they were"), database + QStringLiteral(".saved"),
+                                    journal + QStringLiteral(".saved")})
+            QVERIFY2(run.out.contains(part), qPrintable(run.out));
+        QCOMPARE(fileHash(database), fileBefore);
+        QCOMPARE(fileHash(journal), journalBefore);
+        QCOMPARE(fileHash(database + QStringLiteral(".saved")), fileBefore);
+        QVERIFY(!QFile::exists(dir + QStringLiteral("out.vcf")));
+        return;
+    }
+    // Played back: the change cut off by the crash is gone, and so is the journal.
+    QVERIFY2(!run.out.contains(QLatin1String("journal")), qPrintable(run.out));
+    QCOMPARE(run.exitCode, writer == QLatin1String("sync") ? 1 : 0); // a book that was never linked
+    QVERIFY(!QFile::exists(journal));
+    QCOMPARE(QDir(dir).entryList({QStringLiteral("*.saved")}, QDir::Files), QStringList());
+    Database db;
+    OpenPhoneDatabase(db, database);
+    QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QCOMPARE(db.scalar(QStringLiteral("SELECT City FROM \"PhoneBook_Home\" WHERE EntryID = 1")).toString(),
+             QStringLiteral("Boston"));
+}
+
+// The lock file of a running program is deleted and a second program is started, then started
+// again after the first has packed: each time it is refused, as the lock on the file itself
+// moved with the pack; every save of the first is in the file.
+void TestReliability::lockFileDeletedAndBothPack()
+{
+    AppFixture f;
+    f.t.db.close();
+    QFile::remove(f.t.database());
+    makeFixture(f.t.appDir());
+    TMain &m = f.start();
+    QVERIFY(m.started());
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("Saved before the pack"));
+    b->FieldExit(TPhoneBook::City);
+    const QString lockFile = f.t.database() + QStringLiteral(".lock");
+    for (int pass = 0; pass < 2; ++pass) {
+        QFile::remove(lockFile);
+        QVERIFY(!QFile::exists(lockFile));
+        for (const char *operation : {"pack", "box"}) {
+            const ChildRun second =
+                runChild({QString::fromLatin1(operation), f.t.appDir(), QStringLiteral("off"), QStringLiteral("0")});
+            QCOMPARE(second.exitCode, 3);
+            QVERIFY2(second.out.contains(QLatin1String("is in use by another running program")),
+                     qPrintable(second.out));
+        }
+        if (pass == 0) {
+            m.CloseAll1Click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            f.messages.clear();
+            m.PackDatabase1Click();
+            QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been PACKED."));
+        }
+    }
+    f.t.db.open(f.t.database());
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Saved before the pack"));
+}
+
+// Something beyond the lock (another tool, a backup put back with mv) puts a file with changes of
+// its own in the database's place, and packs it. The program's Pack refuses instead of replacing
+// that file with a copy of the old one, and a save says the file was replaced: no save is lost.
+void TestReliability::packAfterTheFileWasReplacedUnderneath()
+{
+    AppFixture f;
+    f.t.db.close();
+    QFile::remove(f.t.database());
+    makeFixture(f.t.appDir());
+    TMain &m = f.start();
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("Saved by the program"));
+    b->FieldExit(TPhoneBook::City);
+
+    const QString copy = f.t.appDir() + QStringLiteral("copy.mdb");
+    QVERIFY(QFile::copy(f.t.database(), copy));
+    int exitCode = -1;
+    const QString said =
+        sqliteTool(copy, QStringLiteral("UPDATE \"PhoneBook_Work\" SET City = 'Saved by the other';\n"), &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(said));
+    QVERIFY(QFile::remove(f.t.database()));
+    QVERIFY(QFile::rename(copy, f.t.database()));
+    {
+        Database other;
+        OpenPhoneDatabase(other, f.t.database());
+        PackDatabase(other, f.t.appDir());
+    }
+    const QString theirs = fingerprint(f.t.appDir());
+
+    m.CloseAll1Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.messages.clear();
+    m.PackDatabase1Click();
+    QVERIFY2(f.messages.last().contains(QLatin1String("is no longer the file this program opened")),
+             qPrintable(f.messages.last()));
+    QCOMPARE(fingerprint(f.t.appDir()), theirs);
+    b = f.open(QStringLiteral("Home"));
+    ui<QLineEdit>(b, "edtCity")->setText(QStringLiteral("Typed after the replacement"));
+    QVERIFY(!reportErrors(m.messages(), [&] { b->FieldExit(TPhoneBook::City); }));
+    QVERIFY2(f.messages.last().contains(QLatin1String("was replaced or moved by another program")),
+             qPrintable(f.messages.last()));
+    QCOMPARE(fingerprint(f.t.appDir()), theirs);
+    f.t.db.open(f.t.database());
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Saved by the program"));
+    QCOMPARE(f.t.field(QStringLiteral("Work"), 1, QStringLiteral("City")), QStringLiteral("Saved by the other"));
 }
 
 QTEST_MAIN(TestReliability)

@@ -4,6 +4,7 @@
 #include "store/FieldValues.h"
 #include "store/Summary.h"
 #include "store/Maintenance.h"
+#include "store/OwnerLock.h"
 #include "store/RecordSet.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace store;
 
@@ -94,6 +96,13 @@ private slots:
     void oneStatementPerCall();
     void sameStatementInsideItsOwnLoop();
     void repairMakesTablesFromItsOwnDefinitions();
+    void ownerLockKeepsASecondOwnerOut();
+    void ownerLockMovesWithTheFileThatTakesItsPlace();
+    void ownerLockOfANewDatabase();
+    void maintenanceRefusesAFileReplacedUnderneath_data();
+    void maintenanceRefusesAFileReplacedUnderneath();
+    void enginesCausesAreNamed_data();
+    void enginesCausesAreNamed();
 };
 
 void TestStore::stepsFollowIndexOrder_data()
@@ -950,6 +959,198 @@ void TestStore::sameStatementInsideItsOwnLoop()
     QCOMPARE(inner, (QList<int>{3, 3, 3}));
     // Once the loop is over, the cached statement serves again.
     QCOMPARE(t.db.scalar(sql, {2}).toInt(), 2);
+}
+
+namespace {
+// Puts a copy of the database, changed by one row, in the file's place, as a backup put back or
+// another program's pack would: the old file lives on under OldPB.mdb for whoever holds it.
+void replaceUnderneath(TestDatabase &t, const QString &city)
+{
+    const QString copy = t.appDir() + QStringLiteral("copy.mdb");
+    QVERIFY(QFile::copy(t.database(), copy));
+    {
+        Database other;
+        OpenPhoneDatabase(other, copy);
+        other.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET City = ?1"), {city});
+    }
+    QVERIFY(::link(QFile::encodeName(t.database()).constData(), QFile::encodeName(t.appDir() + kOldFile).constData())
+            == 0);
+    QVERIFY(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(t.database()).constData()) == 0);
+}
+} // namespace
+
+// A second owner is refused, by the lock file while it is there and by the lock on the database
+// file itself when the lock file has been deleted or the file is reached through another name.
+void TestStore::ownerLockKeepsASecondOwnerOut()
+{
+    TestDatabase t;
+    t.db.close();
+    const QString side = t.database() + QStringLiteral(".lock");
+    OwnerLock first;
+    QVERIFY(first.take(t.database()));
+    QVERIFY(QFile::exists(side));
+    OwnerLock second;
+    QVERIFY(!second.take(t.database()));
+    QVERIFY2(second.refusal().startsWith(QStringLiteral("The Phone Book database %1 is in use by another running "
+                                                        "program (")
+                                             .arg(t.database())),
+             qPrintable(second.refusal()));
+    QVERIFY2(second.refusal().contains(QStringLiteral(", process %1 on ").arg(QCoreApplication::applicationPid())),
+             qPrintable(second.refusal()));
+
+    QVERIFY(QFile::remove(side));
+    QVERIFY(!second.take(t.database()));
+    QVERIFY2(second.refusal().contains(QLatin1String("is in use by another running program. Only one program")),
+             qPrintable(second.refusal()));
+    QVERIFY(!QFile::exists(side)); // the refused one leaves no lock file of its own behind
+
+    const QString other = t.appDir() + QStringLiteral("other/");
+    QVERIFY(QDir().mkpath(other));
+    QVERIFY(::link(QFile::encodeName(t.database()).constData(), QFile::encodeName(other + kDatabaseFile).constData())
+            == 0);
+    QVERIFY(!second.take(other + kDatabaseFile));
+
+    first.release();
+    QVERIFY(second.take(t.database()));
+    QVERIFY(!first.take(other + kDatabaseFile));
+}
+
+// Pack and repair hand the lock over to the file that takes the database's place: a second owner
+// is kept out of the new file, and the old one is let go.
+void TestStore::ownerLockMovesWithTheFileThatTakesItsPlace()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    OwnerLock owner;
+    QVERIFY(owner.take(t.database()));
+    PackDatabase(t.db, t.appDir());
+    QVERIFY(QFile::exists(t.appDir() + kOldFile));
+    QVERIFY(QFile::remove(t.database() + QStringLiteral(".lock")));
+    OwnerLock second;
+    QVERIFY(!second.take(t.database()));
+    QVERIFY(second.take(t.appDir() + kOldFile));
+    second.release();
+
+    // A handover that is not committed leaves the lock where it was.
+    const QString copy = t.appDir() + QStringLiteral("copy.mdb");
+    QVERIFY(QFile::copy(t.database(), copy));
+    {
+        OwnerLock::Handover handover(t.database(), copy);
+        QVERIFY(!second.take(copy));
+    }
+    QVERIFY(second.take(copy));
+    second.release();
+    QVERIFY(!second.take(t.database()));
+}
+
+// No file yet: the lock file keeps a second program from making one at the same time; once the
+// file is made, its own lock keeps the second out without the lock file.
+void TestStore::ownerLockOfANewDatabase()
+{
+    TestDir dir;
+    OwnerLock first;
+    QVERIFY(first.take(dir.database()));
+    OwnerLock second;
+    QVERIFY(!second.take(dir.database()));
+    Database db;
+    QVERIFY(CreateDatabase(db, dir.database()));
+    QVERIFY(first.holdFile());
+    QVERIFY(QFile::remove(dir.database() + QStringLiteral(".lock")));
+    QVERIFY(!second.take(dir.database()));
+}
+
+void TestStore::maintenanceRefusesAFileReplacedUnderneath_data()
+{
+    QTest::addColumn<bool>("repair");
+    QTest::newRow("pack") << false;
+    QTest::newRow("repair") << true;
+}
+
+// The connection still reads the old file; a copy of it must not take the place of the file now
+// there, which holds changes of its own.
+void TestStore::maintenanceRefusesAFileReplacedUnderneath()
+{
+    QFETCH(bool, repair);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QString(), QString(), QStringLiteral("Boston"));
+    QVERIFY(t.db.isFileAt(t.database()));
+    replaceUnderneath(t, QStringLiteral("Saved in the new file"));
+    QVERIFY(!t.db.isFileAt(t.database()));
+    const QByteArray now = fileHash(t.database());
+    try {
+        if (repair)
+            RepairDatabase(t.db, t.appDir());
+        else
+            PackDatabase(t.db, t.appDir());
+        QFAIL("the file now in the database's place was replaced");
+    } catch (const DbError &e) {
+        // Pack stops before it replaces anything; a whole file's repair already at its first write.
+        QVERIFY2(e.message().contains(QLatin1String("another program"))
+                     && e.message().contains(QLatin1String("start it again")),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(fileHash(t.database()), now);
+    QVERIFY(!QFile::exists(t.appDir() + kNewFile));
+    Database fresh;
+    OpenPhoneDatabase(fresh, t.database());
+    QCOMPARE(fresh.scalar(QStringLiteral("SELECT City FROM \"PhoneBook_Home\"")).toString(),
+             QStringLiteral("Saved in the new file"));
+    PackDatabase(fresh, t.appDir()); // the file's own connection packs it
+    QCOMPARE(fresh.scalar(QStringLiteral("SELECT City FROM \"PhoneBook_Home\"")).toString(),
+             QStringLiteral("Saved in the new file"));
+}
+
+void TestStore::enginesCausesAreNamed_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("full phone book") << "full book"
+                                     << "The phone book is full (32,767 entries).";
+    QTest::newRow("file replaced underneath")
+        << "replaced"
+        << "The Phone Book database file was replaced or moved by another program after this program opened it, so "
+           "the change was not saved. Close this program and start it again to use the file now in its place.";
+    QTest::newRow("no room") << "full disk"
+                             << "The disk is full (database or disk is full): the change could not be written. "
+                                "Make room on the disk, then try again.";
+    QTest::newRow("another check keeps the engine's words")
+        << "phone type"
+        << "CHECK constraint failed: PhoneType: a whole number from 0 to 255";
+}
+
+// The engine's words for a few failures are put as the user needs them, for every command.
+void TestStore::enginesCausesAreNamed()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Full"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    t.addEntry(QStringLiteral("Full"), 32767, QStringLiteral("Last"));
+    std::function<void()> write;
+    if (failure == QLatin1String("full book")) {
+        write = [&] { copyEntry(t.db, QStringLiteral("Home"), QStringLiteral("Full"), 1); };
+    } else if (failure == QLatin1String("replaced")) {
+        replaceUnderneath(t, QStringLiteral("Elsewhere"));
+        write = [&] { t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Baker")); };
+    } else if (failure == QLatin1String("full disk")) {
+        const qint64 pages = t.db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        t.db.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
+        write = [&] {
+            for (int id = 2; id < 5000; ++id)
+                t.addEntry(QStringLiteral("Home"), id, QString(20, QLatin1Char('x')));
+        };
+    } else {
+        write = [&] { t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QString(), 256); };
+    }
+    try {
+        write();
+        QFAIL("the write succeeded");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), message);
+    }
 }
 
 QTEST_MAIN(TestStore)

@@ -3,6 +3,7 @@
 #include "Fixture.h"
 
 #include "interchange/Contacts.h"
+#include "interchange/Interchange.h"
 #include "interchange/VCard.h"
 #include "store/Catalogue.h"
 #include "store/Maintenance.h"
@@ -412,13 +413,431 @@ private slots:
                                  "TEL:+44 20 7946 0958", "X-CUSTOM:kept", "UID:u1"})
             QVERIFY2(merged.contains(kept), kept);
         QVERIFY(!merged.contains("0101"));
-        QVERIFY(!merged.contains("X-ABLABEL")); // the label went with its number
+        QVERIFY(merged.contains("item1.X-ABLABEL:desk")); // the number typed over keeps its label
         QVERIFY(merged.contains("555-0102"));
         // Unchanged entry: the card is given back as it was.
         QCOMPARE(interchange::contactsFromCards(interchange::readVCards(mergeIntoCard(old, before, before)), problems, false)
                      .front()
                      .fields,
                  before.fields);
+    }
+
+    // One edit here rewrites only the component or line it changed; everything else in the card
+    // stays byte for byte as the server had it, however much longer than the fields it is.
+    void mergeComponentByComponent_data()
+    {
+        QTest::addColumn<QByteArray>("lines"); // the card's properties between VERSION and END
+        QTest::addColumn<QString>(
+            "edit"); // "Field=value", "number N=digits", "type N=Type", "notes N=text", "drop N", "add=digits"
+        QTest::addColumn<QStringList>("written"); // lines the card must hold afterwards
+        QTest::addColumn<QStringList>("gone");    // lines it must no longer hold
+        const QByteArray longName = "N:Vandenberghe-Oppenheimer;Max;;;\r\nFN:Max Vandenberghe-Oppenheimer\r\n";
+        QTest::newRow("first name of a long last name")
+            << longName << "FirstName=Maxine"
+            << QStringList{QStringLiteral("N:Vandenberghe-Oppenheimer;Maxine;;;"),
+                           QStringLiteral("FN:Maxine Vandenberghe-Oppenheimer")}
+            << QStringList{QStringLiteral("N:Vandenberghe-Oppenhe;Maxine;;;")};
+        QTest::newRow("city beside a long street")
+            << QByteArray(
+                   longName
+                   + "ADR;TYPE=home:;;1234 Extraordinarily Long Boulevard Northwest;Springfield;IL;62701;USA\r\n")
+            << "City=Chicago"
+            << QStringList{QStringLiteral(
+                               "ADR;TYPE=home:;;1234 Extraordinarily Long Boulevard Northwest;Chicago;IL;62701;USA"),
+                           QStringLiteral("N:Vandenberghe-Oppenheimer;Max;;;")}
+            << QStringList{};
+        QTest::newRow("street's first line, the second kept")
+            << QByteArray("N:Lee;Ann;;;\r\nFN:Ann Lee\r\nADR:;Suite 5;1 Main St\\nBuilding B;Boston;MA;02101;\r\n")
+            << "Address1=2 Elm St" << QStringList{QStringLiteral("ADR:;Suite 5;2 Elm St\\nBuilding B;Boston;MA;02101;")}
+            << QStringList{};
+        QTest::newRow("company beside a formatted name of its own")
+            << QByteArray("N:Quincy;John;Adams;Dr.;Jr.\r\nFN:Dr. John Adams Quincy Jr.\r\nORG:Old Firm;Sales\r\n")
+            << "Company=New Firm"
+            << QStringList{QStringLiteral("FN:Dr. John Adams Quincy Jr."), QStringLiteral("ORG:New Firm;Sales"),
+                           QStringLiteral("N:Quincy;John;Adams;Dr.;Jr.")}
+            << QStringList{QStringLiteral("FN:John Quincy")};
+        QTest::newRow("last name: prefix and suffix stay")
+            << QByteArray("N:Quincy;John;Adams;Dr.;Jr.\r\nFN:Dr. John Adams Quincy Jr.\r\n") << "LastName=Adams"
+            << QStringList{QStringLiteral("N:Adams;John;Adams;Dr.;Jr."), QStringLiteral("FN:Dr. John Adams Quincy Jr.")}
+            << QStringList{};
+        const QByteArray labelled = "N:Lee;Ann;;;\r\nFN:Ann Lee\r\n"
+                                    "item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101\r\n"
+                                    "item1.X-ABLabel:Lake house\r\n"
+                                    "TEL;TYPE=HOME,VOICE:617-555-0102\r\n";
+        QTest::newRow("one number of labelled ones")
+            << labelled << "number 1=6175550199"
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
+                           QStringLiteral("item1.X-ABLabel:Lake house"),
+                           QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0199")}
+            << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102")};
+        QTest::newRow("a labelled number typed over")
+            << labelled << "number 0=6175550111"
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0111"),
+                           QStringLiteral("item1.X-ABLabel:Lake house"),
+                           QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102")}
+            << QStringList{};
+        QTest::newRow("a number's type: pref and voice stay")
+            << labelled << "type 0=Home"
+            << QStringList{QStringLiteral("item1.TEL;type=VOICE;type=pref;TYPE=HOME:(617) 555-0101"),
+                           QStringLiteral("item1.X-ABLabel:Lake house")}
+            << QStringList{};
+        QTest::newRow("a number deleted takes its label")
+            << labelled << "drop 0" << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102")}
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
+                           QStringLiteral("item1.X-ABLabel:Lake house")};
+        QTest::newRow("a note in the number's group")
+            << labelled << "notes 1=gate code 12"
+            << QStringList{QStringLiteral("item2.TEL;TYPE=HOME,VOICE:617-555-0102"),
+                           QStringLiteral("item2.X-ONDREVO-NOTES:gate code 12"),
+                           QStringLiteral("item1.X-ABLabel:Lake house")}
+            << QStringList{};
+        QTest::newRow("a number added beside the others")
+            << labelled << "add=6175550123"
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
+                           QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102"),
+                           QStringLiteral("TEL;TYPE=VOICE:(617) 555-0123")}
+            << QStringList{};
+        const QByteArray latin = "N:Lee;Ann;;;\r\nFN:Ann Lee\r\nNOTE;CHARSET=ISO-8859-1:Caf\xc3\xa9\r\n";
+        QTest::newRow("a mislabelled charset rewritten in UTF-8")
+            << latin << "Comment=Caf\xc3\xa9 cr\xc3\xa8me" << QStringList{QStringLiteral("NOTE:Caf\u00e9 cr\u00e8me")}
+            << QStringList{QStringLiteral("NOTE;CHARSET=ISO-8859-1:Caf\u00e9")};
+        QTest::newRow("quoted-printable rewritten in UTF-8") << QByteArray(
+            "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\nFN:J\xc3\xbcrgen M\xc3\xbcller\r\n")
+                                                             << "FirstName=Hans"
+                                                             << QStringList{QStringLiteral("N:M\u00fcller;Hans;;;"),
+                                                                            QStringLiteral("FN:Hans M\u00fcller")}
+                                                             << QStringList{};
+        QTest::newRow("a mislabelled line not edited stays")
+            << latin << "City=Boston"
+            << QStringList{QStringLiteral("NOTE;CHARSET=ISO-8859-1:Caf\u00e9"), QStringLiteral("ADR:;;;Boston;;;")}
+            << QStringList{};
+        QTest::newRow("an emptied company leaves the department")
+            << QByteArray("N:Lee;Ann;;;\r\nFN:Ann Lee\r\nORG:Acme;Sales\r\n")
+            << "Company=" << QStringList{QStringLiteral("ORG:;Sales")} << QStringList{};
+    }
+    void mergeComponentByComponent()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, gone);
+        const QByteArray old =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u1\r\n" + lines + "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\nEND:VCARD\r\n";
+        interchange::ReadProblems problems;
+        interchange::Contact before =
+            interchange::contactsFromCards(interchange::readVCards(old), problems, false).front();
+        QStringList shortened;
+        interchange::fitToColumns(before, shortened); // as the book holds it
+        interchange::Contact now = before;
+        const QString what = edit.section(QLatin1Char('='), 0, 0), value = edit.section(QLatin1Char('='), 1);
+        const int n = what.section(QLatin1Char(' '), 1).toInt();
+        if (what.startsWith(QLatin1String("number ")))
+            now.numbers[size_t(n)].number = value;
+        else if (what.startsWith(QLatin1String("type ")))
+            now.numbers[size_t(n)].type = value;
+        else if (what.startsWith(QLatin1String("notes ")))
+            now.numbers[size_t(n)].notes = value;
+        else if (what.startsWith(QLatin1String("drop ")))
+            now.numbers.erase(now.numbers.begin() + n);
+        else if (what == QLatin1String("add"))
+            now.numbers.push_back({value, QString(), QStringLiteral("Other"), QString()});
+        else
+            for (int f = 0; f < interchange::FieldCount; ++f)
+                if (interchange::fieldName(f) == what)
+                    now.fields[size_t(f)] = value;
+        QVERIFY(fingerprint(now) != fingerprint(before));
+        const QByteArray merged = mergeIntoCard(old, before, now);
+        QStringList got;
+        for (const QByteArray &l : interchange::contentLines(merged))
+            got << QString::fromUtf8(l);
+        for (const QString &line : written)
+            QVERIFY2(got.contains(line), qPrintable(line + QStringLiteral("\n---\n") + got.join('\n')));
+        for (const QString &line : gone)
+            QVERIFY2(!got.contains(line), qPrintable(line + QStringLiteral("\n---\n") + got.join('\n')));
+        // Everything the edit did not touch is as it was.
+        for (const char *kept : {"UID:u1", "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ", "VERSION:3.0"})
+            QVERIFY2(got.contains(QString::fromLatin1(kept)), kept);
+        // Read back, the card gives the entry as it is now.
+        interchange::Contact back =
+            interchange::contactsFromCards(interchange::readVCards(merged), problems, false).front();
+        interchange::fitToColumns(back, shortened);
+        for (interchange::ContactNumber &x : back.numbers)
+            if (x.type == QLatin1String("Other") || x.type.isEmpty())
+                x.type = QStringLiteral("Other");
+        QCOMPARE(fingerprint(back), fingerprint(now));
+    }
+
+    // Servers store a phone's card re-encoded in UTF-8 under its old label: valid UTF-8 is read as
+    // UTF-8 whatever the label says; other bytes as the label (or Latin-1) says.
+    void charsetLabelsYieldToUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("note");
+        QTest::newRow("UTF-8 labelled Latin-1") << QByteArray("NOTE;CHARSET=ISO-8859-1:Caf\xc3\xa9");
+        QTest::newRow("Latin-1 labelled Latin-1") << QByteArray("NOTE;CHARSET=ISO-8859-1:Caf\xe9");
+        QTest::newRow("Latin-1 unlabelled") << QByteArray("NOTE:Caf\xe9");
+        QTest::newRow("UTF-8 quoted-printable labelled Latin-1")
+            << QByteArray("NOTE;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9");
+    }
+    void charsetLabelsYieldToUtf8()
+    {
+        QFETCH(QByteArray, note);
+        interchange::ReadProblems problems;
+        const auto read = interchange::contactsFromCards(
+            interchange::readVCards("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\n" + note + "\r\nEND:VCARD\r\n"),
+            problems, false);
+        QCOMPARE(read.front().fields[interchange::Comment], QStringLiteral("Caf\u00e9"));
+    }
+
+    void fidelity_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("edit");      // "Field=value" or "number N=digits"
+        QTest::addColumn<QString>("prefix");    // the line that edit rewrites, by its start
+        QTest::addColumn<QStringList>("lines"); // what stands there afterwards
+        for (const char *server : {"radicale", "xandikos"}) {
+            const QString s = QString::fromLatin1(server);
+            QTest::addRow("%s: first name", server)
+                << s << "FirstName=Maxine"
+                << "N:"
+                << QStringList{QStringLiteral("N:Vandenberghe-Oppenheimer;Maxine;;;"),
+                               QStringLiteral("FN:Maxine Vandenberghe-Oppenheimer")};
+            QTest::addRow("%s: city", server)
+                << s << "City=Chicago"
+                << "ADR"
+                << QStringList{QStringLiteral(
+                       "ADR;TYPE=HOME:;;1234 Extraordinarily Long Boulevard Northwest;Chicago;IL;62701;USA")};
+            QTest::addRow("%s: company", server) << s << "Company=Acme"
+                                                 << "ORG" << QStringList{QStringLiteral("ORG:Acme;Research")};
+            QTest::addRow("%s: one number", server)
+                << s << "number 1=6175550199"
+                << "TEL;TYPE=HOME" << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0199")};
+            QTest::addRow("%s: comment", server) << s << "Comment=Th\u00e9"
+                                                 << "NOTE" << QStringList{QStringLiteral("NOTE:Th\u00e9")};
+        }
+    }
+
+    // A card holding more than the phone book can (a long name, street and company, labelled
+    // numbers, a photo, a birthday, a mislabelled charset), synced down, edited here and synced up:
+    // on a real server, the card afterwards is the one before with the edited lines alone changed.
+    // A second card with an emoji at the end of a name of 20 characters comes down whole.
+    void fidelity()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, edit);
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, lines);
+        std::unique_ptr<Xandikos> xandikos;
+        QUrl serverUrl = m_server->url(), collection = m_collection;
+        if (server == QLatin1String("xandikos")) {
+            xandikos = std::make_unique<Xandikos>(m_db->appDir() + QStringLiteral("xandikos"));
+            QVERIFY2(xandikos->start(), qPrintable(xandikos->log()));
+            serverUrl = xandikos->url();
+            collection = xandikos->collection();
+            saveLink(m_db->db, m_book, {serverUrl, collection, kUser, QString()});
+        }
+        const QByteArray rich =
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:fid-1\r\nN:Vandenberghe-Oppenheimer;Max;;;\r\n"
+            "FN:Max Vandenberghe-Oppenheimer\r\nORG:Extraordinarily Long Company Name Incorporated;Research\r\n"
+            "ADR;TYPE=HOME:;;1234 Extraordinarily Long Boulevard Northwest;Springfield;IL;62701;USA\r\n"
+            "item1.TEL;TYPE=CELL;TYPE=pref:(617) 555-0101\r\nitem1.X-ABLabel:Lake house\r\n"
+            "TEL;TYPE=HOME,VOICE:617-555-0102\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\n"
+            "BDAY:1980-02-29\r\nNOTE;CHARSET=ISO-8859-1:Caf\xc3\xa9 au lait\r\nEND:VCARD\r\n";
+        const QString emojiName = QStringLiteral("Abcdefghijklmnopqr\U0001F600"); // 20 characters, 21 UTF-16 units
+        const QByteArray emoji = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:fid-2\r\nN:" + emojiName.toUtf8()
+            + ";Zo\xc3\xab;;;\r\nFN:Zo\xc3\xab " + emojiName.toUtf8() + "\r\nEND:VCARD\r\n";
+        auto url = [&](const QString &name) { return serverUrl.resolved(QUrl(collection.path() + name)).toString(); };
+        auto get = [&](const QString &name) {
+            QByteArray text;
+            curl({url(name)}, &text);
+            QStringList all;
+            for (const QByteArray &l : interchange::contentLines(text))
+                all << QString::fromUtf8(l);
+            return all;
+        };
+        for (const auto &[name, text] :
+             {std::pair{QStringLiteral("fid-1.vcf"), rich}, std::pair{QStringLiteral("fid-2.vcf"), emoji}})
+            QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("PUT"), QStringLiteral("--data-binary"),
+                           QStringLiteral("@-"), QStringLiteral("-H"), QStringLiteral("Content-Type: text/vcard"),
+                           url(name)},
+                          nullptr, text)
+                         / 100,
+                     2);
+        auto dav = std::make_unique<CardDavClient>(serverUrl, kUser, [] { return kPassword; });
+        const SyncSummary first = synchronise(m_db->db, m_book, *dav);
+        QCOMPARE(first.receivedNew, 2);
+        QCOMPARE(field(emojiName, QStringLiteral("LastName")), emojiName); // whole, not shortened
+        QCOMPARE(field(QStringLiteral("Vandenberghe-Oppenhe"), QStringLiteral("Comment")),
+                 QStringLiteral("Caf\u00e9 au lait"));
+        const QStringList before = get(QStringLiteral("fid-1.vcf")), emojiBefore = get(QStringLiteral("fid-2.vcf"));
+
+        const QString entries = store::quoteIdentifier(store::entryTable(m_book));
+        const int id = entryIdOf(QStringLiteral("Vandenberghe-Oppenhe"));
+        const QString what = edit.section(QLatin1Char('='), 0, 0), value = edit.section(QLatin1Char('='), 1);
+        if (what.startsWith(QLatin1String("number ")))
+            m_db->db.execute(
+                QStringLiteral("UPDATE %1 SET PhoneNumber = ?1 WHERE EntryID = ?2 AND PhoneNumber = '6175550102'")
+                    .arg(store::quoteIdentifier(store::numberTable(m_book))),
+                {value, id});
+        else
+            m_db->db.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE EntryID = ?%3").arg(entries, what).arg(2),
+                             {value, id});
+        dav = std::make_unique<CardDavClient>(serverUrl, kUser, [] { return kPassword; });
+        const SyncSummary second = synchronise(m_db->db, m_book, *dav);
+        QCOMPARE(second.sentChanged, 1);
+
+        QStringList expected = before;
+        expected.removeIf([&](const QString &l) {
+            return l.startsWith(prefix) || (prefix == QLatin1String("N:") && l.startsWith(QLatin1String("FN:")));
+        });
+        expected << lines;
+        QStringList after = get(QStringLiteral("fid-1.vcf"));
+        expected.sort();
+        after.sort();
+        QCOMPARE(after, expected);
+        QCOMPARE(get(QStringLiteral("fid-2.vcf")), emojiBefore);
+    }
+
+    void hostileServer_data()
+    {
+        QTest::addColumn<QString>("attack");
+        QTest::addColumn<QString>("mode"); // how hostile_dav.py misbehaves
+        const std::pair<const char *, const char *> rows[] = {{"redirect to another host", "redirect"},
+                                                              {"hrefs outside the collection", "outside"},
+                                                              {"extra and repeated cards", "extra"},
+                                                              {"endless body", "endless"},
+                                                              {"trickling body", "trickle"},
+                                                              {"huge card", ""},
+                                                              {"listing omits an edited card", ""},
+                                                              {"mass delete", ""},
+                                                              {"group card", ""}};
+        for (const auto &[attack, mode] : rows)
+            QTest::newRow(attack) << QString::fromLatin1(attack) << QString::fromLatin1(mode);
+    }
+
+    // A server that means harm: whatever it answers, the password goes to no other server, memory
+    // stays bounded, and the book ends as it should.
+    void hostileServer()
+    {
+        QFETCH(QString, attack);
+        QFETCH(QString, mode);
+        HostileDav dav(m_db->appDir() + QStringLiteral("hostile"));
+        HostileDav elsewhere(m_db->appDir() + QStringLiteral("elsewhere"));
+        QVERIFY2(dav.start(), qPrintable(dav.log()));
+        QVERIFY2(elsewhere.start(), qPrintable(elsewhere.log()));
+        dav.set(QStringLiteral("other"), QString::number(elsewhere.port()));
+        saveLink(m_db->db, m_book, {dav.url(), dav.collection(), kUser, QString()});
+        for (int i = 1; i <= 4; ++i)
+            dav.putCard(QStringLiteral("p%1.vcf").arg(i),
+                        card(QStringLiteral("p%1").arg(i), QStringLiteral("Person%1").arg(i), QStringLiteral("P")));
+        const QString entries = store::quoteIdentifier(store::entryTable(m_book));
+        auto count = [&] { return m_db->db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(entries)).toInt(); };
+        Limits limits;
+        limits.answerBytes = 4 << 20;
+        limits.cardBytes = 256 << 10;
+        limits.requestSeconds = 3;
+        auto hostileSync = [&](const SyncOptions &options = {}) {
+            CardDavClient client(dav.url(), kUser, [] { return kPassword; });
+            client.setLimits(limits);
+            return synchronise(m_db->db, m_book, client, {}, options);
+        };
+        auto failure = [&](SyncError::Kind kind) {
+            try {
+                hostileSync();
+            } catch (const SyncError &e) {
+                if (e.kind() == kind)
+                    return e.message();
+                return QStringLiteral("another error: ") + e.message();
+            }
+            return QStringLiteral("no error");
+        };
+        const qint64 peakBefore = peakMemory();
+        dav.set(QStringLiteral("mode"), mode);
+        if (attack == QLatin1String("redirect to another host")) {
+            const QString why = failure(SyncError::Outside);
+            QVERIFY2(why.contains(QStringLiteral("another server")), qPrintable(why));
+            QCOMPARE(count(), 0);
+        } else if (attack == QLatin1String("hrefs outside the collection")) {
+            const SyncSummary s = hostileSync();
+            QCOMPARE(count(), 4);
+            QCOMPARE(s.outside.size(), 3);
+            QVERIFY(s.text(m_book).contains(QStringLiteral("Addresses outside the address book")));
+            for (const QJsonObject &r : dav.requests())
+                QVERIFY2(r[QStringLiteral("path")].toString().startsWith(QStringLiteral("/dav/book/"))
+                             && !r[QStringLiteral("path")].toString().contains(QStringLiteral("/sub/")),
+                         qPrintable(r[QStringLiteral("path")].toString()));
+        } else if (attack == QLatin1String("extra and repeated cards")) {
+            const SyncSummary s = hostileSync();
+            QCOMPARE(count(), 4);
+            QCOMPARE(s.receivedNew, 4);
+            QVERIFY(!s.notAsked.isEmpty());
+            QCOMPARE(dav.cardCount(), 4); // nothing taken twice went back up
+            for (const QJsonObject &r : dav.requests())
+                QVERIFY(r[QStringLiteral("method")].toString() != QLatin1String("PUT"));
+        } else if (attack == QLatin1String("endless body")) {
+            const QString why = failure(SyncError::TooLarge);
+            QVERIFY2(why.contains(QStringLiteral("larger than 4 MB")), qPrintable(why));
+            QCOMPARE(count(), 0);
+        } else if (attack == QLatin1String("trickling body")) {
+            const QString why = failure(SyncError::TooSlow);
+            QVERIFY2(why.contains(QStringLiteral("longer than 3 seconds")), qPrintable(why));
+            QCOMPARE(count(), 0);
+        } else if (attack == QLatin1String("huge card")) {
+            dav.putCard(QStringLiteral("huge.vcf"),
+                        card(QStringLiteral("huge"), QStringLiteral("Huge"), QStringLiteral("H"),
+                             QStringLiteral("NOTE:%1\r\n").arg(QString(5 << 20, QLatin1Char('x')))));
+            const SyncSummary s = hostileSync();
+            QCOMPARE(count(), 4);
+            QCOMPARE(s.skipped.size(), 1);
+            QVERIFY2(s.skipped.front().contains(QStringLiteral("huge.vcf: larger than 256 KB")),
+                     qPrintable(s.skipped.front()));
+            // Not read again while it stays as it is.
+            QCOMPARE(hostileSync().skipped.size(), 0);
+        } else if (attack == QLatin1String("listing omits an edited card")) {
+            QCOMPARE(hostileSync().receivedNew, 4);
+            m_db->db.execute(
+                QStringLiteral("UPDATE %1 SET Comment = 'edited here' WHERE LastName = 'Person1'").arg(entries));
+            dav.set(QStringLiteral("omit"), QStringLiteral("p1.vcf p2.vcf"));
+            const SyncSummary s = hostileSync();
+            // The edited entry stays and goes up again; the other one left out was deleted there.
+            QCOMPARE(field(QStringLiteral("Person1"), QStringLiteral("Comment")), QStringLiteral("edited here"));
+            QCOMPARE(entryIdOf(QStringLiteral("Person2")), 0);
+            QCOMPARE(s.keptDeleted, QStringList{QStringLiteral("P Person1")});
+            QCOMPARE(s.sentNew, 1);
+            QCOMPARE(count(), 3);
+        } else if (attack == QLatin1String("mass delete")) {
+            QCOMPARE(hostileSync().receivedNew, 4);
+            for (int i = 1; i <= 3; ++i)
+                dav.removeCard(QStringLiteral("p%1.vcf").arg(i));
+            const QString why = failure(SyncError::MassDelete);
+            QVERIFY2(why.contains(QStringLiteral("no longer holds 3 of the 4 entries")), qPrintable(why));
+            QCOMPARE(count(), 4);
+            SyncOptions allowed;
+            allowed.allowMassDelete = true;
+            QCOMPARE(hostileSync(allowed).receivedDeleted, 3);
+            QCOMPARE(count(), 1);
+        } else if (attack == QLatin1String("group card")) {
+            const QByteArray group =
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:g1\r\nFN:Family\r\nN:Family;;;;\r\n"
+                "X-ADDRESSBOOKSERVER-KIND:group\r\nX-ADDRESSBOOKSERVER-MEMBER:urn:uuid:p1\r\nEND:VCARD\r\n";
+            const QByteArray kind4 = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:g2\r\nFN:Work\r\nKIND:group\r\nEND:VCARD\r\n";
+            dav.putCard(QStringLiteral("g1.vcf"), group);
+            dav.putCard(QStringLiteral("g2.vcf"), kind4);
+            const SyncSummary s = hostileSync();
+            QCOMPARE(count(), 4);
+            QCOMPARE(s.groups.size(), 2);
+            QVERIFY(s.complete());
+            QCOMPARE(entryIdOf(QStringLiteral("Family")), 0);
+            hostileSync();
+            QCOMPARE(dav.card(QStringLiteral("g1.vcf")), group);
+            QCOMPARE(dav.card(QStringLiteral("g2.vcf")), kind4);
+        }
+        // No request went elsewhere, and none carried the password anywhere but to the server chosen.
+        QVERIFY(elsewhere.requests().isEmpty());
+        for (const QJsonObject &r : dav.requests())
+            QCOMPARE(r[QStringLiteral("host")].toString(), QStringLiteral("127.0.0.1:%1").arg(dav.port()));
+        QVERIFY2(peakMemory() - peakBefore < (256 << 20), qPrintable(QString::number(peakMemory() - peakBefore)));
+        QCOMPARE(m_db->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QVERIFY(!passwordInFile());
     }
 
     void plainHttpOnlyOnThisMachine_data()
@@ -487,7 +906,11 @@ private slots:
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS"})
                 env.remove(QString::fromLatin1(name));
-            env.insert(QStringLiteral("ONDREVO_PASSWORD"), password);
+            if (password.isNull())
+                env.remove(QStringLiteral("ONDREVO_PASSWORD"));
+            else
+                env.insert(QStringLiteral("ONDREVO_PASSWORD"), password);
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_db->appDir() + QStringLiteral("config"));
             p.setProcessEnvironment(env);
             p.start(QStringLiteral(ONDREVO_EXE), QStringList{QStringLiteral("--database"), m_db->database()} + args);
             p.waitForFinished(60000);
@@ -515,9 +938,77 @@ private slots:
         QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--format"), QStringLiteral("csv")}, kPassword,
                      &out, &err),
                  2);
+
+        // A link that came with the file (made on another machine) is not used until named here.
+        QDir(m_db->appDir() + QStringLiteral("config")).removeRecursively();
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 1);
+        QVERIFY2(err.contains(QStringLiteral("not made on this machine")) && err.contains(QStringLiteral("as ann")),
+                 qPrintable(err));
+        // A password written in the address is used, and neither stored nor printed.
+        QUrl withPassword = m_server->url();
+        withPassword.setUserName(kUser);
+        withPassword.setPassword(kPassword);
+        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--server"), withPassword.toString()}, QString(),
+                     &out, &err),
+                 0);
+        QVERIFY2(!(out + err).contains(QStringLiteral("s3cret")), qPrintable(out + err));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 0);
+        // A server that lost most of the book: nothing deleted until --allow-mass-delete.
+        {
+            store::Database db;
+            store::OpenPhoneDatabase(db, m_db->database());
+            const std::optional<Link> link = readLink(db, m_book);
+            QVERIFY(link);
+            QVERIFY(link->server.password().isEmpty() && link->server.userName().isEmpty());
+            for (int i = 2; i <= 5; ++i)
+                db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName) VALUES (?1, ?2)")
+                               .arg(store::quoteIdentifier(store::entryTable(m_book))),
+                           {i, QStringLiteral("Extra%1").arg(i)});
+        }
+        QVERIFY(!passwordInFile());
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 0);
+        m_collection = readLinkOf(m_db->database()); // the address book the first run made
+        for (const auto &[href, text] : serverCards())
+            if (text.contains("Extra"))
+                QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("DELETE"), m_server->url(href).toString()}), 200);
+        QVERIFY2(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err) == 1, qPrintable(out + err));
+        QVERIFY2(err.contains(QStringLiteral("no longer holds 4 of the 5 entries"))
+                     && err.contains(QStringLiteral("--allow-mass-delete")),
+                 qPrintable(err));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--allow-mass-delete")}, kPassword, &out, &err),
+                 0);
+        QVERIFY2(out.contains(QStringLiteral("0 new, 0 changed and 4 deleted entries received")),
+                 qPrintable(out + err));
+        // The address book gone: the message names the way out, and --unlink takes it.
+        QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("DELETE"), readLinkOf(m_db->database()).toString()}), 200);
+        QCOMPARE(run({QStringLiteral("--sync"), m_book}, kPassword, &out, &err), 1);
+        QVERIFY2(err.contains(QStringLiteral("--relink")) && err.contains(QStringLiteral("--unlink")), qPrintable(err));
+        QCOMPARE(run({QStringLiteral("--sync"), m_book, QStringLiteral("--unlink")}, kPassword, &out, &err), 0);
+        QVERIFY(!readLinkOf(m_db->database()).isValid());
     }
 
 private:
+    // The collection a database's link names (invalid when unlinked), read on a connection of its own.
+    QUrl readLinkOf(const QString &file)
+    {
+        store::Database db;
+        store::OpenPhoneDatabase(db, file);
+        const std::optional<Link> link = readLink(db, m_book);
+        return link ? link->collection : QUrl();
+    }
+
+    // The most memory this process has held so far (bytes).
+    static qint64 peakMemory()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').front().toLongLong() * 1024;
+        return 0;
+    }
+
     // The password never reaches the database file.
     bool passwordInFile()
     {

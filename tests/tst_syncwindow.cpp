@@ -6,12 +6,14 @@
 #include "sync/Sync.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -23,6 +25,14 @@ class TestSyncWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); } // links confirmed under ~/.qttest only
+    // Each test starts on a machine where no link was confirmed yet.
+    void init()
+    {
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                      + QStringLiteral("/Ondrevo/SyncLinks.ini"));
+    }
+
     void linkSyncAndRefresh()
     {
         AppFixture app;
@@ -118,6 +128,54 @@ private slots:
         QVERIFY(person::activate(book)); // as the window manager does once the message closes
         QCOMPARE(person::focus(), ui<QLineEdit>(book, "edtCity"));
         main.close();
+    }
+
+    // A link that came inside the file is shown and used only once confirmed; an address book
+    // gone offers the link settings, where Unlink ends the link.
+    void receivedLinkConfirmedAndGoneBookUnlinked()
+    {
+        AppFixture app;
+        Radicale server(app.t.appDir() + QStringLiteral("server"));
+        QVERIFY2(server.start(), qPrintable(server.log()));
+        app.t.addBook(QStringLiteral("Friends"));
+        app.t.addEntry(QStringLiteral("Friends"), 1, QStringLiteral("Lee"), QStringLiteral("Ann"));
+        carddav::saveLink(app.t.db, QStringLiteral("Friends"),
+                          {server.url(), server.url(QStringLiteral("/ann/gone/")), kUser, QString()});
+        TMain &main = app.start();
+        main.show();
+        TPhoneBook *book = app.open(QStringLiteral("Friends"));
+        QVERIFY(book);
+        QVERIFY(person::activate(book));
+        QAction *sync = main.findChild<QAction *>(QStringLiteral("Sync1"));
+        app.messages.answers = {false};
+        sync->trigger();
+        QVERIFY2(app.messages.last().contains(QStringLiteral("not made on this machine"))
+                     && app.messages.last().contains(QStringLiteral("/ann/gone/ on http://127.0.0.1")),
+                 qPrintable(app.messages.last()));
+
+        QString offered;
+        whenModal([&](QWidget *w) {
+            auto *input = qobject_cast<QInputDialog *>(w);
+            if (!input)
+                return;
+            QVERIFY(person::activate(input));
+            person::type(kPassword);
+            whenModal([&](QWidget *settings) {
+                if (settings->objectName() != QLatin1String("SyncSettingsDlg")) {
+                    settings->close();
+                    return;
+                }
+                QVERIFY(person::activate(settings));
+                offered = settings->findChild<QLabel *>(QStringLiteral("lblLink"))->text();
+                person::click(settings->findChild<QPushButton *>(QStringLiteral("btnUnlink")));
+            });
+            person::press(Qt::Key_Return);
+        });
+        app.messages.answers = {true, true}; // use the link; unlink
+        sync->trigger();
+        QVERIFY2(offered.contains(QStringLiteral("no such address book")), qPrintable(offered));
+        QVERIFY(!carddav::readLink(app.t.db, QStringLiteral("Friends")));
+        QVERIFY(main.close());
     }
 
     void cancelFromTheStatusArea_data()
