@@ -1,5 +1,6 @@
 #include "Contacts.h"
 
+#include "phones/NumberText.h"
 #include "store/Schema.h"
 
 #include <QHash>
@@ -12,64 +13,12 @@ namespace interchange {
 
 QString fieldName(int field) { return store::entryColumns().at(size_t(field) + 1).name; }
 
-QString displayNumber(const QString &number, const QString &extension)
-{
-    QString text = number.size() == 10
-        ? QStringLiteral("(%1) %2-%3").arg(number.left(3), number.mid(3, 3), number.mid(6))
-        : number.size() == 7 ? number.left(3) + QLatin1Char('-') + number.mid(3) : number;
-    if (!extension.isEmpty())
-        text += QStringLiteral(" x") + extension;
-    return text;
-}
+QString displayNumber(const QString &number, const QString &extension) { return writtenNumber(number, extension); }
 
 NormalisedNumber normaliseNumber(const QString &text)
 {
-    NormalisedNumber result;
-    QString s = text.trimmed();
-    if (s.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
-        s = s.mid(4);
-    // URI parameters: ";ext=12" is the extension, the others say nothing the phone book keeps.
-    QStringList parts = s.split(QLatin1Char(';'));
-    s = parts.takeFirst();
-    for (const QString &p : parts)
-        if (p.trimmed().startsWith(QLatin1String("ext="), Qt::CaseInsensitive))
-            result.extension = p.trimmed().mid(4).trimmed();
-    static const QRegularExpression extension(
-        QStringLiteral("^(.*?\\d[^A-Za-z]*?)\\s*(?:ext\\.?|extension|x|#)\\s*(\\S+)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = extension.match(s);
-    if (m.hasMatch()) {
-        s = m.captured(1);
-        result.extension = m.captured(2);
-    }
-    static const QRegularExpression allowed(QStringLiteral("^[0-9 ()+./-]*$"));
-    if (!allowed.match(s).hasMatch()) {
-        result.reason = QStringLiteral("not a phone number");
-        return result;
-    }
-    QString digits;
-    for (const QChar c : s)
-        if (c.isDigit())
-            digits += c;
-    const bool international = s.trimmed().startsWith(QLatin1Char('+'));
-    if (digits.size() == 11 && digits.startsWith(QLatin1Char('1')))
-        digits.remove(0, 1);
-    else if (international) {
-        result.reason = QStringLiteral("not a North American number");
-        return result;
-    }
-    if (digits.size() != 10 && digits.size() != 7) {
-        result.reason = digits.isEmpty() ? QStringLiteral("no digits") : QStringLiteral("neither 7 nor 10 digits");
-        return result;
-    }
-    static const QRegularExpression extDigits(QStringLiteral("^[0-9]{1,5}$"));
-    if (!result.extension.isEmpty() && !extDigits.match(result.extension).hasMatch()) {
-        result.reason = QStringLiteral("the extension is not 1 to 5 digits");
-        return result;
-    }
-    result.ok = true;
-    result.number = digits;
-    return result;
+    const ReadNumber read = readNumber(text);
+    return {read.ok, read.number, read.extension, read.reason, read.dropped};
 }
 
 namespace {
@@ -199,11 +148,7 @@ void appendVCard(QByteArray &out, const Contact &c, VCardVersion version, const 
         const QString group = n.notes.isEmpty() ? QString() : QStringLiteral("item%1.").arg(++item);
         QString value;
         if (v4) {
-            value = n.number.size() == 10
-                ? QStringLiteral("tel:+1-%1-%2-%3").arg(n.number.left(3), n.number.mid(3, 3), n.number.mid(6))
-                : QStringLiteral("tel:%1-%2").arg(n.number.left(3), n.number.mid(3));
-            if (!n.extension.isEmpty())
-                value += QStringLiteral(";ext=") + n.extension;
+            value = telUri(n.number, n.extension);
             appendFolded(out, group + QStringLiteral("TEL;VALUE=uri;TYPE=%1:%2").arg(vcardType(n.type, version), value));
         } else {
             appendFolded(out, group + QStringLiteral("TEL;TYPE=%1:%2")

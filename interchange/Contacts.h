@@ -19,7 +19,7 @@ enum Field { LastName, FirstName, Company, Address1, Address2, City, State, Zip,
 QString fieldName(int field); // the column's name
 
 struct ContactNumber {
-    QString number;    // 10 or 7 digits
+    QString number;    // 10 or 7 digits, or "+" and up to 13 digits
     QString extension; // at most 5 digits, or ""
     QString type;      // a phone type's description: "Business", "Cellular", ...
     QString notes;
@@ -34,9 +34,11 @@ struct Contact {
 struct NormalisedNumber {
     bool ok = false;
     QString number, extension;
-    QString reason; // when not ok
+    QString reason;  // when not ok
+    QString dropped; // what the text held beside the number that is not kept ("isub=7"), to be said
 };
-// "(617) 555-1234 x12", "+1 617 555 1234 ext. 12", "tel:+1-617-555-1234;ext=12", "555-1234" ...
+// "(617) 555-1234 x12", "+1 617 555 1234 ext. 12", "tel:+1-617-555-1234;ext=12", "555-1234",
+// "+44 20 7946 0958" ...: the one reading of phones/NumberText.
 NormalisedNumber normaliseNumber(const QString &text);
 
 // The phone type a vCard TEL's TYPE parameters name.
@@ -68,7 +70,7 @@ void appendVCard(QByteArray &out, const Contact &contact, VCardVersion version, 
 QStringList csvHeader(const QStringList &phoneTypes);
 QStringList csvRow(const Contact &contact, const QStringList &phoneTypes);
 
-// The number as a person writes it: "(617) 555-1234 x12", "555-1234".
+// The number as a person writes it: "(617) 555-1234 x12", "555-1234", "+44 20 7946 0958".
 QString displayNumber(const QString &number, const QString &extension);
 
 } // namespace interchange

@@ -475,7 +475,7 @@ bool TPhoneBook::writePhone(const TPhoneInfo &values, const std::optional<TPhone
         delete lbPhoneNumbers->takeItem(lbPhoneNumbers->currentRow());
     AppendPhoneLine(lbPhoneNumbers,
                     PhoneListLine(m_host.phoneTypes().descriptionOfCode(phone.PhoneType),
-                                  FormatPhoneNumber(phone.PhoneNumber).left(14), DialogExtensionText(phone.Extension),
+                                  FormatPhoneNumber(phone.PhoneNumber), DialogExtensionText(phone.Extension),
                                   phone.Notes),
                     phone);
     return true;

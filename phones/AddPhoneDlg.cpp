@@ -53,7 +53,8 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
     edtNotes->setGeometry(26, 85, 367, 24);
     edtNotes->setMaxLength(notesSize);
     Describe(cboPhoneTypes, QStringLiteral("Phone Type"));
-    Describe(edtPhoneNumber, QStringLiteral("Phone Number"), QStringLiteral("Area code, then seven digits"));
+    Describe(edtPhoneNumber, QStringLiteral("Phone Number"),
+             QStringLiteral("Area code, then seven digits; + first for a number outside North America"));
     Describe(edtExtension, QStringLiteral("Extension"), QStringLiteral("At most %1 characters").arg(extensionSize));
     Describe(edtNotes, QStringLiteral("Notes"), QStringLiteral("At most %1 characters").arg(notesSize));
 
@@ -68,6 +69,12 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
     btnOK->setFocusPolicy(Qt::TabFocus);
     btnCancel->setFocusPolicy(Qt::TabFocus);
     edtPhoneNumber->installEventFilter(this);
+    // A pasted number's extension goes to its box; "x" typed after the number moves there.
+    connect(edtPhoneNumber, &PhoneNumberEdit::extensionPasted, edtExtension, &QLineEdit::setText);
+    connect(edtPhoneNumber, &PhoneNumberEdit::extensionTyped, this,
+            [this] { edtExtension->setFocus(Qt::TabFocusReason); });
+    connect(edtPhoneNumber, &PhoneNumberEdit::said, this,
+            [this](const QString &text) { m_messages.information(text); });
     connect(btnOK, &QPushButton::clicked, this, &TAddPhoneDlg::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -79,21 +86,24 @@ void TAddPhoneDlg::showEvent(QShowEvent *event)
     FormActivate();
 }
 
-// Leaving the number box after an edit that left a required digit out is refused.
+// Leaving the number box after an edit that left a required digit out, or with an
+// international number the library does not know, is refused.
 bool TAddPhoneDlg::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == edtPhoneNumber && event->type() == QEvent::FocusOut && isVisible()
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason && edtPhoneNumber->isModified()
-        && !edtPhoneNumber->blank() && !edtPhoneNumber->complete()) {
-        QApplication::beep();
-        QTimer::singleShot(0, this, [this] { refuseIncompleteNumber(); });
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason && edtPhoneNumber->isModified()) {
+        const QString problem = edtPhoneNumber->problem();
+        if (!problem.isEmpty()) {
+            QApplication::beep();
+            QTimer::singleShot(0, this, [this, problem] { refuseNumber(problem); });
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TAddPhoneDlg::refuseIncompleteNumber()
+void TAddPhoneDlg::refuseNumber(const QString &problem)
 {
-    m_messages.error(InvalidInputMessage());
+    m_messages.error(problem);
     edtPhoneNumber->setFocus();
 }
 
@@ -125,16 +135,18 @@ void TAddPhoneDlg::btnOKClick()
 {
     if (!m_host)
         return;
-    if (edtPhoneNumber->value().trimmed().isEmpty()) {
+    if (edtPhoneNumber->blank()) {
         m_messages.error(QStringLiteral("Cannot leave Phone Number blank."));
         edtPhoneNumber->setFocus();
         return;
     }
     // OK by any means (a click, Alt+O, Enter) takes no incomplete number: it would be stored with
-    // blanks in its required places. A stored number opened unchanged is let through.
-    if (!edtPhoneNumber->complete() && edtPhoneNumber->value() != InitialPhone.PhoneNumber) {
+    // blanks in its required places; nor an international number the library does not know. A
+    // stored number opened unchanged is let through.
+    if (const QString problem = edtPhoneNumber->problem();
+        !problem.isEmpty() && edtPhoneNumber->value() != InitialPhone.PhoneNumber) {
         QApplication::beep();
-        refuseIncompleteNumber();
+        refuseNumber(problem);
         return;
     }
     const int typeIndex = m_types.indexOfDescription(cboPhoneTypes->currentText());
@@ -145,7 +157,7 @@ void TAddPhoneDlg::btnOKClick()
         return;
     }
     const quint8 code = m_types.types()[size_t(typeIndex)].Code;
-    const QString number = edtPhoneNumber->value().left(10);
+    const QString number = storedNumber(edtPhoneNumber->value());
     const QString extension = edtExtension->text().left(edtExtension->maxLength());
     const QString notes = edtNotes->text();
     if (code == InitialPhone.PhoneType && number == InitialPhone.PhoneNumber && extension == InitialPhone.Extension

@@ -41,7 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refuseIncompleteNumber();
+    void refuseNumber(const QString &problem);
 
     bool AddMode = true;
     TPhoneInfo InitialPhone;

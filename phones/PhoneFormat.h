@@ -2,9 +2,12 @@
 // The display forms of a stored phone number and extension, and of a phone list line.
 #include <QString>
 
-QString FormatPhoneNumber(const QString &number);  // (AAA) BBB-CCCC by character position
+// (AAA) BBB-CCCC by character position; seven characters as BBB-CCCC; an international number
+// ("+" first) grouped for its country: +44 20 7946 0958.
+QString FormatPhoneNumber(const QString &number);
 QString FormatExtension(const QString &extension); // "x" + extension, or "" when blank
-// A list line: type cut to 8, ": ", number to 14, a blank, extension text to 6, a blank, the note.
+// A list line: type cut to 8, ": ", number in 14 (a longer one whole), a blank, extension text to
+// 6, a blank, the note.
 QString PhoneListLine(const QString &typeDescription, const QString &shownNumber, const QString &extensionText,
                       const QString &notes);
 // The extension as the phone number dialog shows it: right-aligned in five places after the "x".

@@ -1,19 +1,21 @@
 #pragma once
 // One phone number of the entry shown, and one logged change to the numbers.
+#include "NumberText.h"
+
 #include <QString>
 #include <optional>
 
 struct TPhoneInfo {
     int EntryID = 0;
     quint8 PhoneType = 0;
-    QString PhoneNumber; // the stored digits, at most 10
+    QString PhoneNumber; // the stored digits, at most 10; an international number "+" and at most 13
     QString Extension;   // as stored, at most 5
     QString Notes;
 
     static TPhoneInfo make(int entryId, quint8 type, const QString &number, const QString &extension,
                            const QString &notes)
     {
-        return TPhoneInfo{entryId, type, number.left(10), extension.left(5), notes};
+        return TPhoneInfo{entryId, type, storedNumber(number), extension.left(5), notes};
     }
     bool operator==(const TPhoneInfo &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "PhoneList.h"
 
+#include "NumberText.h"
 #include "PhoneFormat.h"
 #include "store/FieldValues.h"
 
@@ -43,8 +44,8 @@ void LoadPhoneList(const PhoneListControls &c, store::RecordSet &rs, int current
     if (rs.noMatch())
         return;
     while (true) {
-        const QString number = FieldToText(rs.field(QStringLiteral("PhoneNumber"))).left(10);
-        const QString shown = FormatPhoneNumber(number).left(14);
+        const QString number = storedNumber(FieldToText(rs.field(QStringLiteral("PhoneNumber"))));
+        const QString shown = FormatPhoneNumber(number);
         const QString extension = FieldToText(rs.field(QStringLiteral("Extension"))).left(5);
         const QString notes = FieldToText(rs.field(QStringLiteral("Notes")));
         const QVariant type = rs.field(QStringLiteral("PhoneType"));

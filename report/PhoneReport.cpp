@@ -1,6 +1,7 @@
 #include "PhoneReport.h"
 
 #include "Log.h"
+#include "phones/NumberText.h"
 #include "phones/PhoneFormat.h"
 #include "store/FieldValues.h"
 
@@ -68,7 +69,7 @@ bool TQRPhoneReport::PBRptNeedData(ReportLine &line)
     }
     QString phoneText, notes, description;
     if (MoreNumbers) {
-        phoneText = FormatPhoneNumber(FieldToText(NumberRecords->field(m_number)).left(10));
+        phoneText = FormatPhoneNumber(storedNumber(FieldToText(NumberRecords->field(m_number))));
         notes = FieldToText(NumberRecords->field(m_notes));
         description = m_types.descriptionOfCode(FieldToInt(NumberRecords->field(m_type))).left(10);
         NumberRecords->moveNext();

@@ -58,7 +58,7 @@ inline void click(QWidget *w, QPoint at = QPoint(-1, -1))
     activate(w);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.x() < 0 ? w->rect().center() : at);
 }
-// Runs a table row's keys: characters are typed; <bs> <del> <paste> <home> <esc> as named,
+// Runs a table row's keys: characters are typed; <bs> <del> <paste> <home> <esc> <tab> as named,
 // <selN> is Shift+Right N times and <rN> Right N times.
 inline void runKeys(const QString &keys)
 {
@@ -76,6 +76,8 @@ inline void runKeys(const QString &keys)
             press(Qt::Key_Home);
         else if (t == QLatin1String("<esc>"))
             press(Qt::Key_Escape);
+        else if (t == QLatin1String("<tab>"))
+            press(Qt::Key_Tab);
         else if (t.startsWith(QLatin1String("<sel")))
             for (int i = t.mid(4, t.size() - 5).toInt(); i > 0; --i)
                 press(Qt::Key_Right, Qt::ShiftModifier);

@@ -67,7 +67,7 @@ for f in ./usr/bin/ondrevo ./usr/share/applications/org.ondrevo.Ondrevo.desktop 
   grep -q " $f\$" <<<"$contents" || fail "package lacks $f"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6printsupport6 libsqlite3-0 qt6-qpa-plugins; do
+for d in libqt6widgets6 libqt6printsupport6 libsqlite3-0 qt6-qpa-plugins libphonenumber8; do
   grep -q "$d" <<<"$depends" || fail "package does not depend on $d: $depends"
 done
 for f in ./usr/share/man/man1/ondrevo.1.gz ./usr/share/doc/ondrevo/copyright ./usr/share/doc/ondrevo/changelog.gz; do

@@ -1144,7 +1144,7 @@ void TestApp::importSummaryAndDestination()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen\r\n"
-                   "TEL;CELL:617-555-0101\r\nTEL;HOME:+44 20 7946 0958\r\n"
+                   "TEL;CELL:617-555-0101\r\nTEL;HOME:+999 555 0100\r\n"
                    "ADR;HOME:;;1 Main St;Boston;Massachusetts;02110;\r\nEND:VCARD\r\n"
                    "BEGIN:VCARD\r\nVERSION:2.1\r\nX-EMPTY:1\r\nEND:VCARD\r\n");
     }
@@ -1159,7 +1159,7 @@ void TestApp::importSummaryAndDestination()
     QVERIFY2(summary.startsWith(QStringLiteral("Imported into Phone contacts: 1 entries, 1 phone numbers.\n"
                                                "Phone numbers not imported: 1. Fields shortened: 1. Cards skipped: 1.")),
              qPrintable(summary));
-    QVERIFY(summary.contains(QStringLiteral("Jürgen Müller: +44 20 7946 0958 (not a North American number)")));
+    QVERIFY(summary.contains(QStringLiteral("Jürgen Müller: +999 555 0100 (no country has this calling code)")));
     QVERIFY(summary.contains(QStringLiteral("Jürgen Müller: State (Massachusetts)")));
     QVERIFY(m.catalogue().PhoneBookNames.contains(QStringLiteral("Phone contacts")));
     QCOMPARE(f.t.field(QStringLiteral("Phone contacts"), 1, QStringLiteral("LastName")), QStringLiteral("Müller"));

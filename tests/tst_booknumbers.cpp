@@ -41,6 +41,9 @@ private slots:
     void numberBoxTyping_data();
     void numberBoxTyping();
     void escapeAbandonsTheBoxBeforeTheDialog();
+    void numberEntryForms_data();
+    void numberEntryForms();
+    void internationalAndShortNumbersShown();
     void cleanup() { QVERIFY(!QApplication::activeModalWidget()); }
 };
 
@@ -111,7 +114,7 @@ void TestBookNumbers::dialogAddCases()
     QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")
                  ->item(ui<QListWidget>(w->book, "lbPhoneNumbers")->count() - 1)
                  ->text(),
-             QStringLiteral("Business: (555) 123-4    x   12 "));
+             QStringLiteral("Business: 555-1234       x   12 "));
     QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneNumbers_Home\" WHERE PhoneNumber = '5551234'"))
                  .toInt(),
              1);
@@ -388,6 +391,161 @@ void TestBookNumbers::escapeAbandonsTheBoxBeforeTheDialog()
                  .toString(),
              QStringLiteral("desk and more"));
     w->host->close();
+}
+
+// The forms a person types or pastes into the number box, against what the file keeps and the
+// list shows. The number box is reached by Tab, OK given by Enter.
+void TestBookNumbers::numberEntryForms_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("stored");    // the number in the file; empty: nothing written
+    QTest::addColumn<QString>("extension"); // the extension in the file
+    QTest::addColumn<QString>("shown");     // the number in the list's new line
+    QTest::addColumn<QString>("message");   // said on the way, if anything
+    const char *notInUse =
+        "Invalid international number: not a number in use for +44.  Use escape key to abandon changes";
+    struct Row {
+        const char *name, *keys, *clipboard, *stored, *extension, *shown, *message;
+    };
+    const Row rows[] = {
+        {"typed as written", "617-555-1236", "", "6175551236", "", "(617) 555-1236", ""},
+        {"typed with brackets", "(617) 555-1236", "", "6175551236", "", "(617) 555-1236", ""},
+        {"typed with the long-distance 1", "1-800-555-0199", "", "8005550199", "", "(800) 555-0199", ""},
+        {"x goes on in the extension box", "617-555-1236 x12", "", "6175551236", "12", "(617) 555-1236", ""},
+        {"seven digits after the area code", "<home><r4>555-0111", "", "5550111", "", "555-0111", ""},
+        {"international, Enter in the box", "+44 20 7946 0958", "", "+442079460958", "", "+44 20 7946 0958", ""},
+        {"international without blanks, left by Tab", "+442079460958<tab>", "", "+442079460958", "", "+44 20 7946 0958",
+         ""},
+        {"international with its extension", "+44 20 7946 0958 x5", "", "+442079460958", "5", "+44 20 7946 0958", ""},
+        {"+1 typed is North American", "+1 617 555 1236<tab>", "", "6175551236", "", "(617) 555-1236", ""},
+        {"+ taken back: the pattern again", "+<bs>6175551236", "", "6175551236", "", "(617) 555-1236", ""},
+        {"international not in use, refused on leaving", "+44 20 7946 095<tab>", "", "", "", "", notInUse},
+        {"international not in use, refused on Enter", "+44 20 7946 095", "", "", "", "", notInUse},
+        {"no such calling code", "+999 555 0100<tab>", "", "", "", "",
+         "Invalid international number: no country has this calling code.  Use escape key to abandon changes"},
+        {"paste +1 (617) 555-1236", "<paste>", "+1 (617) 555-1236", "6175551236", "", "(617) 555-1236", ""},
+        {"paste 1-800-555-0199", "<paste>", "1-800-555-0199", "8005550199", "", "(800) 555-0199", ""},
+        {"paste with x12", "<paste>", "(617) 555-1236 x12", "6175551236", "12", "(617) 555-1236", ""},
+        {"paste an international number with ext.", "<paste>", "+44 20 7946 0958 ext. 5", "+442079460958", "5",
+         "+44 20 7946 0958", ""},
+        {"paste a phone's pauses", "<paste>", "+1-415-555-0100,,204", "4155550100", "204", "(415) 555-0100", ""},
+        {"paste seven digits after a typed area code", "617<paste>", "555-0111", "6175550111", "", "(617) 555-0111",
+         ""},
+        {"paste: what is left out is said", "<paste>", "tel:+1-617-555-1234;isub=7", "6175551234", "", "(617) 555-1234",
+         "Pasted without isub=7, which the phone book does not keep."},
+        {"paste of no number is said", "<paste>", "call me", "", "", "",
+         "\"call me\" was not pasted: not a phone number."},
+    };
+    for (const Row &r : rows)
+        QTest::newRow(r.name) << QString::fromUtf8(r.keys) << QString::fromUtf8(r.clipboard)
+                              << QString::fromUtf8(r.stored) << QString::fromUtf8(r.extension)
+                              << QString::fromUtf8(r.shown) << QString::fromUtf8(r.message);
+}
+
+void TestBookNumbers::numberEntryForms()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, stored);
+    QFETCH(QString, extension);
+    QFETCH(QString, shown);
+    QFETCH(QString, message);
+    auto w = openHome();
+    w->host->show();
+    QVERIFY(QTest::qWaitForWindowActive(w->host.get()));
+    if (!clipboard.isEmpty())
+        QApplication::clipboard()->setText(clipboard);
+    const qint64 before = w->t.count(QStringLiteral("PhoneNumbers_Home"));
+    bool reached = false, stillOpen = false;
+    whenModal([&](QWidget *d) {
+        auto *dlg = qobject_cast<TAddPhoneDlg *>(d);
+        QVERIFY(person::activate(dlg));
+        QTRY_VERIFY(person::focus());
+        reached = person::tabTo(ui<PhoneNumberEdit>(dlg, "edtPhoneNumber"));
+        person::runKeys(keys);
+        QCoreApplication::processEvents(); // a refusal on leaving the box is said after the focus moved
+        person::press(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        stillOpen = dlg->isVisible();
+        for (int i = 0; i < 3 && dlg->isVisible(); ++i) // Esc abandons the box's typing, then the dialog
+            person::press(Qt::Key_Escape);
+    });
+    w->book->cmdAddNumberClick();
+    QVERIFY(reached);
+    QCOMPARE(stillOpen, stored.isEmpty());
+    if (!message.isEmpty())
+        QVERIFY2(w->messages.texts().contains(message), qPrintable(w->messages.texts().join(QLatin1Char('|'))));
+    else
+        QVERIFY2(w->messages.said.isEmpty(), qPrintable(w->messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home")), before + (stored.isEmpty() ? 0 : 1));
+    if (stored.isEmpty()) {
+        w->host->close();
+        return;
+    }
+    QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"),
+                        QStringLiteral("EntryID = 1 AND PhoneNumber = ?1 AND Extension = ?2"), {stored, extension}),
+             1);
+    QListWidget *list = ui<QListWidget>(w->book, "lbPhoneNumbers");
+    const QString line = list->item(list->count() - 1)->text();
+    QVERIFY2(line.mid(10).startsWith(shown + QLatin1Char(' ')), qPrintable(line));
+    w->host->close();
+}
+
+// What the list and the dialog show of numbers beyond ten North American digits, and that a
+// stored number the library would not take when typed is kept when opened and confirmed unchanged.
+void TestBookNumbers::internationalAndShortNumbersShown()
+{
+    auto w = std::make_unique<BookFixture>();
+    w->t.addBook(QStringLiteral("Home"));
+    w->t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    w->t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("+442079460958"), QStringLiteral("5"), 1,
+                   QStringLiteral("London"));
+    w->t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("5550111"), QString(), 5);
+    w->t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("+44207946095"), QString(), 7, QStringLiteral("old"));
+    w->t.db.close();
+    w->start();
+    w->book = w->open(QStringLiteral("Home"));
+    w->t.db.open(w->t.database());
+    QListWidget *list = ui<QListWidget>(w->book, "lbPhoneNumbers");
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    QCOMPARE(lines,
+             (QStringList{QStringLiteral("Business: +44 20 7946 0958 x5     London"),
+                          QStringLiteral("Home    : 555-0111              "),
+                          QStringLiteral("Other   : +44 207946095         old")}));
+
+    TAddPhoneDlg *dlg = w->host->addPhoneDlg();
+    auto *box = ui<PhoneNumberEdit>(dlg, "edtPhoneNumber");
+    const auto open = [&](int row) {
+        list->setCurrentRow(row);
+        dlg->setAddMode(false);
+        dlg->setHost(w->book);
+        dlg->FormActivate();
+    };
+    open(0);
+    QVERIFY(box->international());
+    QCOMPARE(box->displayText(), QStringLiteral("+44 20 7946 0958"));
+    QCOMPARE(box->value(), QStringLiteral("+442079460958"));
+    open(1);
+    QVERIFY(!box->international());
+    QCOMPARE(box->displayText(), QStringLiteral("(   ) 555-0111"));
+    // Opened unchanged, a number of a length in use is kept, though typed it would be refused.
+    open(2);
+    QVERIFY(!box->problem().isEmpty());
+    ui<QLineEdit>(dlg, "edtNotes")->setText(QStringLiteral("old office"));
+    dlg->btnOKClick();
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(
+        w->t.db.scalar(QStringLiteral("SELECT Notes FROM \"PhoneNumbers_Home\" WHERE PhoneNumber = '+44207946095'"))
+            .toString(),
+        QStringLiteral("old office"));
+    // The file holds the E.164 text itself, as any reader of the file sees it.
+    QCOMPARE(sqliteTool(w->t.database(),
+                        QStringLiteral("SELECT PhoneNumber FROM \"PhoneNumbers_Home\" WHERE Extension = '5';"))
+                 .trimmed(),
+             QStringLiteral("+442079460958"));
 }
 
 QTEST_MAIN(TestBookNumbers)

@@ -72,7 +72,8 @@ QStringList numberRows(store::Database &db, const QString &book)
 }
 
 // Entries with what the fields and numbers can hold at their edges: separators of both
-// formats, quotes, backslashes, non-ASCII text that folds, 7-digit numbers, extensions and notes.
+// formats, quotes, backslashes, non-ASCII text that folds, 7-digit and international numbers,
+// extensions and notes.
 void fillVariedBook(TestDatabase &t, const QString &book)
 {
     t.addBook(book);
@@ -97,6 +98,7 @@ void fillVariedBook(TestDatabase &t, const QString &book)
     t.addNumber(book, 2, QStringLiteral("8005550101"), QString(), 2);
     t.addNumber(book, 2, QStringLiteral("8005550102"), QString(), 5);
     t.addNumber(book, 2, QStringLiteral("8005550103"), QString(), 6);
+    t.addNumber(book, 5, QStringLiteral("+442079460958"), QStringLiteral("5"), 5, QStringLiteral("London office"));
 }
 
 QString formatName(FileFormat f)
@@ -183,9 +185,9 @@ void TestInterchange::importFixtures_data()
                       "BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-LUID:0002\r\nEND:VCARD\r\n")
         << QStringList{QStringLiteral("1|Müller|Jürgen||||||||Café on the\r\ncorner"),
                        QStringLiteral("2|José|Ana||||||||")}
-        << QStringList{QStringLiteral("1|6175551234||3|"), QStringLiteral("1|6175552000|42|1|"),
-                       QStringLiteral("2|5550199||6|")}
-        << 2 << 0 << 1;
+        << QStringList{QStringLiteral("1|+442079460958||5|"), QStringLiteral("1|6175551234||3|"),
+                       QStringLiteral("1|6175552000|42|1|"), QStringLiteral("2|5550199||6|")}
+        << 1 << 0 << 1;
     // 3.0 as desktop address books write it: LF only, BOM, folded lines, grouped TELs with labels,
     // escapes, two e-mail addresses, a long region.
     QTest::newRow("vCard 3.0 folded, grouped")
@@ -210,24 +212,26 @@ void TestInterchange::importFixtures_data()
                       "EMAIL;PREF=1:ray@example.com\r\nEND:VCARD\r\n"
                       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ng Holdings\r\nORG:Ng Holdings\r\n"
                       "TEL;TYPE=work,text:+1 212 555 0107\r\nEND:VCARD\r\n")
-        << QStringList{QStringLiteral("1|Ng|Dr. Ray|||||||ray@example.com|"),
-                       QStringLiteral("2|||Ng Holdings|||||||")}
-        << QStringList{QStringLiteral("1|2125550104|7|5|"), QStringLiteral("1|2125550105||1|"),
-                       QStringLiteral("1|5550106||2|"), QStringLiteral("2|2125550107||1|")}
-        << 1 << 0 << 0;
+        << QStringList{QStringLiteral("1|Ng|Dr. Ray|||||||ray@example.com|"), QStringLiteral("2|||Ng Holdings|||||||")}
+        << QStringList{QStringLiteral("1|+33123456789||7|"), QStringLiteral("1|2125550104|7|5|"),
+                       QStringLiteral("1|2125550105||1|"), QStringLiteral("1|5550106||2|"),
+                       QStringLiteral("2|2125550107||1|")}
+        << 0 << 0 << 0;
     QTest::newRow("CSV web mail export")
         << QStringLiteral("webmail.csv")
-        << QByteArray("First Name,Middle Name,Last Name,Title,Company,E-mail Address,Business Phone,Mobile Phone,"
-                      "Home Phone,Business Fax,Business Street,Business City,Business State,Business Postal Code,Notes\r\n"
-                      "Tom,,Baker,,\"Baker, Inc.\",tom@baker.example,(305) 555-0140 x3,305-555-0141,,305 555 0142,"
-                      "9 Ocean Dr,Miami,FL,33139,\"says \"\"hi\"\"\"\r\n"
-                      ",,,,,,,,,,,,,,\r\n"
-                      "Zoë,,Ångström,,,zoe@example.se,,+46 8 123 456 78,,,,,,,\r\n")
-        << QStringList{QStringLiteral("1|Baker|Tom|Baker, Inc.|9 Ocean Dr||Miami|FL|33139|tom@baker.example|says \"hi\""),
+        << QByteArray(
+               "First Name,Middle Name,Last Name,Title,Company,E-mail Address,Business Phone,Mobile Phone,"
+               "Home Phone,Business Fax,Business Street,Business City,Business State,Business Postal Code,Notes\r\n"
+               "Tom,,Baker,,\"Baker, Inc.\",tom@baker.example,(305) 555-0140 x3,305-555-0141,,305 555 0142,"
+               "9 Ocean Dr,Miami,FL,33139,\"says \"\"hi\"\"\"\r\n"
+               ",,,,,,,,,,,,,,\r\n"
+               "Zoë,,Ångström,,,zoe@example.se,,+46 8 123 456 78,,,,,,,\r\n")
+        << QStringList{QStringLiteral(
+                           "1|Baker|Tom|Baker, Inc.|9 Ocean Dr||Miami|FL|33139|tom@baker.example|says \"hi\""),
                        QStringLiteral("2|Ångström|Zoë|||||||zoe@example.se|")}
         << QStringList{QStringLiteral("1|3055550140|3|1|"), QStringLiteral("1|3055550141||3|"),
-                       QStringLiteral("1|3055550142||4|")}
-        << 1 << 0 << 1;
+                       QStringLiteral("1|3055550142||4|"), QStringLiteral("2|+46812345678||3|")}
+        << 0 << 0 << 1;
     QTest::newRow("CSV semicolons, embedded newlines")
         << QStringLiteral("spreadsheet.csv")
         << QByteArray("lastname;FIRSTNAME;Address1;City;Comment;cellular;Home\n"
@@ -848,7 +852,11 @@ void TestInterchange::normaliseNumbers_data()
     QTest::newRow("x") << QStringLiteral("617-555-1234 x123") << QStringLiteral("6175551234") << QStringLiteral("123");
     QTest::newRow("ext.") << QStringLiteral("617 555 1234 ext. 45") << QStringLiteral("6175551234") << QStringLiteral("45");
     QTest::newRow("uri ext") << QStringLiteral("tel:+1-617-555-1234;ext=6") << QStringLiteral("6175551234") << QStringLiteral("6");
-    QTest::newRow("other country") << QStringLiteral("+44 20 7946 0958") << QString() << QString();
+    QTest::newRow("other country") << QStringLiteral("+44 20 7946 0958") << QStringLiteral("+442079460958")
+                                   << QString();
+    QTest::newRow("other country, pauses")
+        << QStringLiteral("+44 20 7946 0958,,5") << QStringLiteral("+442079460958") << QStringLiteral("5");
+    QTest::newRow("no such calling code") << QStringLiteral("+999 555 0100") << QString() << QString();
     QTest::newRow("letters") << QStringLiteral("1-800-FLOWERS") << QString() << QString();
     QTest::newRow("too short") << QStringLiteral("12345") << QString() << QString();
     QTest::newRow("eleven without 1") << QStringLiteral("26175551234") << QString() << QString();
@@ -890,7 +898,7 @@ void TestInterchange::roundTrip()
     const QString path = t.appDir() + fileName;
     const ExportSummary out = exportContacts(t.db, QStringLiteral("Source"), path, format);
     QCOMPARE(out.entries, 3);
-    QCOMPARE(out.numbers, 7);
+    QCOMPARE(out.numbers, 8);
     const ImportSummary in = importContacts(t.db, path, QStringLiteral("Copy"), true);
     QVERIFY2(in.everythingTaken(), qPrintable(in.text(QStringLiteral("Copy"))));
     // EntryIDs are new in the new book (1, 2, 3); everything else is the same.
@@ -1050,6 +1058,7 @@ void TestInterchange::exportIsStableFoldedAndReadByOthers()
         for (const QByteArray &line : first.split('\n'))
             QVERIFY2(line.size() <= 76, line.constData()); // 75 octets and the CR
         QCOMPARE(first.contains("tel:+1-617-555-1234;ext=12"), format == FileFormat::VCard4);
+        QCOMPARE(first.contains("tel:+44-20-7946-0958;ext=5"), format == FileFormat::VCard4);
     }
     QProcess reader;
     reader.start(QStringLiteral(ONDREVO_PYTHON),
@@ -1059,6 +1068,11 @@ void TestInterchange::exportIsStableFoldedAndReadByOthers()
     QVERIFY2(reader.exitCode() == 0, qPrintable(QString::fromUtf8(reader.readAllStandardError())));
     const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
+    // An international number as people write it (in 4.0 as a tel: URI), its note beside it in a CSV cell.
+    const QString london = format == FileFormat::VCard4 ? QStringLiteral("tel:+44-20-7946-0958;ext=5")
+                                                        : QStringLiteral("+44 20 7946 0958 x5");
+    const QString londonField = format == FileFormat::Csv ? london + QStringLiteral("; London office") : london;
+    QVERIFY2(lines.at(2).split(QLatin1Char('|')).contains(londonField), qPrintable(lines.at(2)));
     if (format == FileFormat::Csv) {
         QCOMPARE(lines.at(0).section(QLatin1Char('|'), 0, 9),
                  QStringLiteral("O'Brien, Jr.|Seán|Smith; Sons \"Ltd\"|1 Main St|Suite 5|Boston|MA|02110-1234|"
@@ -1076,7 +1090,7 @@ void TestInterchange::exportOfTaggedEntriesOnly()
     const QString path = t.appDir() + QStringLiteral("tagged.csv");
     const ExportSummary s = exportContacts(t.db, QStringLiteral("Source"), path, FileFormat::Csv, std::set<int>{2, 5});
     QCOMPARE(s.entries, 2);
-    QCOMPARE(s.numbers, 4);
+    QCOMPARE(s.numbers, 5);
     importContacts(t.db, path, QStringLiteral("Copy"), true);
     QCOMPARE(entryRows(t.db, QStringLiteral("Copy")),
              (QStringList{QStringLiteral("1|||Acme||PO Box 7|||||"), QStringLiteral("2|Żółć|Ünal||||Québec|QC|||x")}));
@@ -1434,7 +1448,7 @@ void TestInterchange::commandLine()
     const QString mixed = dir.appDir() + QStringLiteral("mixed.vcf");
     const QString broken = dir.appDir() + QStringLiteral("broken.vcf");
     writeFile(good, "Last Name,First Name,Mobile Phone\nLee,Ann,617-555-0101\n");
-    writeFile(mixed, "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:1-800-FLOWERS\nEND:VCARD\n");
+    writeFile(mixed, "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:+999 555 0100\nEND:VCARD\n");
     writeFile(broken, "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\n");
     auto run = [&](const QStringList &args, QString *out = nullptr, QString *err = nullptr) {
         QProcess p;
@@ -1456,7 +1470,7 @@ void TestInterchange::commandLine()
     QVERIFY(err.isEmpty());
     // A number that cannot be held: imported without it, said, and the status says not everything was taken.
     QCOMPARE(run({QStringLiteral("--import"), mixed, QStringLiteral("--into"), QStringLiteral("friends")}, &out, &err), 1);
-    QVERIFY2(out.contains(QStringLiteral("Ray Ng: 1-800-FLOWERS (")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Ray Ng: +999 555 0100 (no country has this calling code)")), qPrintable(out));
     QCOMPARE(run({QStringLiteral("--import"), broken, QStringLiteral("--into"), QStringLiteral("Friends")}, &out, &err), 1);
     QVERIFY(out.isEmpty());
     QVERIFY2(err.contains(QStringLiteral("has no END:VCARD line")), qPrintable(err));

@@ -28,6 +28,8 @@ private slots:
     void nameRule_data();
     void nameRule();
     void linesPerNumberAndComments();
+    void numberTextInItsColumn_data();
+    void numberTextInItsColumn();
     void numbersTableOfAnotherShape_data();
     void numbersTableOfAnotherShape();
     void companyThenNameOrder();
@@ -111,6 +113,52 @@ void TestReport::linesPerNumberAndComments()
     QCOMPARE(lines[3].name, QStringLiteral("Zed"));
     QCOMPARE(lines[3].phoneType, QString());
     QCOMPARE(lines[3].phoneNumber, QString());
+}
+
+void TestReport::numberTextInItsColumn_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ten digits") << "6175551234"
+                                << "(617) 555-1234";
+    QTest::newRow("seven digits") << "5550111"
+                                  << "555-0111";
+    QTest::newRow("London") << "+442079460958"
+                            << "+44 20 7946 0958";
+    QTest::newRow("Rome") << "+390612345678"
+                          << "+39 06 1234 5678";
+    QTest::newRow("Dublin") << "+35312345678"
+                            << "+353 1 234 5678";
+    QTest::newRow("Beijing mobile") << "+8613800138000"
+                                    << "+86 138 0013 8000";
+    QTest::newRow("a value longer than ten: its first ten") << "617555123499"
+                                                            << "(617) 555-1234";
+}
+
+// Each number reads as the number it is, within the Phone Number column.
+void TestReport::numberTextInItsColumn()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Smith"), QStringLiteral("John"));
+    t.addNumber(QStringLiteral("Home"), 1, stored, QString(), 5, QStringLiteral("note"));
+    const auto lines = produce(t, QStringLiteral("Home"));
+    QCOMPARE(lines.size(), size_t(1));
+    QCOMPARE(lines[0].phoneNumber, shown);
+    const ReportLayout layout(QStringLiteral("Home's Phone Book"), lines, ReportLayout::kReportWidth, 1000);
+    const QFontMetricsF metrics(ReportFont(ReportItem::Detail));
+    int found = 0;
+    for (const ReportItem &item : layout.page(0)) {
+        if (item.kind != ReportItem::Detail || item.text != shown)
+            continue;
+        ++found;
+        QVERIFY2(
+            metrics.horizontalAdvance(shown) <= item.rect.width(),
+            qPrintable(QStringLiteral("%1 px in %2").arg(metrics.horizontalAdvance(shown)).arg(item.rect.width())));
+    }
+    QCOMPARE(found, 1);
 }
 
 void TestReport::numbersTableOfAnotherShape_data()

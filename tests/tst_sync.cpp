@@ -232,12 +232,13 @@ private slots:
         QFETCH(QString, change);
         addEntry(1, QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("met at work"), QStringLiteral("6175550101"));
         addEntry(2, QStringLiteral("Roe"), QStringLiteral("Bob"));
-        // A card with more than an entry holds: a photo, a birthday, a second address, a foreign number.
+        // A card with more than an entry holds: a photo, a birthday, a second address, a number in
+        // letters; and an international number, which the entry holds.
         const QByteArray rich = card(QStringLiteral("rich-1"), QStringLiteral("Ng"), QStringLiteral("Ray"),
                                      QStringLiteral("PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRg==\r\nBDAY:1980-02-29\r\n"
                                                     "EMAIL:ray@example.org\r\nEMAIL:ray.home@example.org\r\n"
                                                     "TEL;TYPE=HOME:+44 20 7946 0958\r\nTEL;TYPE=CELL:617-555-0199\r\n"
-                                                    "NOTE:first note\r\n"));
+                                                    "TEL;TYPE=PAGER:1-800-FLOWERS\r\nNOTE:first note\r\n"));
         QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("PUT"), QStringLiteral("--data-binary"), QStringLiteral("@-"), QStringLiteral("-H"), QStringLiteral("Content-Type: text/vcard"),
                        m_server->url(m_collection.path() + QStringLiteral("rich-1.vcf")).toString()},
                       nullptr, rich),
@@ -245,8 +246,12 @@ private slots:
         SyncSummary first = runSync();
         QCOMPARE(first.sentNew, 2);
         QCOMPARE(first.receivedNew, 1);
-        QVERIFY2(first.numbersNotImported.join(' ').contains(QStringLiteral("+44 20 7946 0958")),
+        QVERIFY2(first.numbersNotImported.join(' ').contains(QStringLiteral("1-800-FLOWERS")),
                  qPrintable(first.text(m_book)));
+        QCOMPARE(m_db->count(store::numberTable(m_book),
+                             QStringLiteral("EntryID = ?1 AND PhoneNumber = '+442079460958'"),
+                             {entryIdOf(QStringLiteral("Ng"))}),
+                 1);
         checkInStep();
         QCOMPARE(field(QStringLiteral("Ng"), QStringLiteral("EMailAddress")), QStringLiteral("ray@example.org"));
         const QString richHref = hrefOf(QStringLiteral("Ng"));
@@ -270,17 +275,19 @@ private slots:
                      0);
         } else if (change == QLatin1String("edit here")) {
             setComment(QStringLiteral("Ng"), QStringLiteral("changed here"));
-            m_db->db.execute(QStringLiteral("UPDATE %1 SET PhoneNumber = '6175550111' WHERE EntryID = ?1")
+            m_db->db.execute(QStringLiteral("UPDATE %1 SET PhoneNumber = '6175550111' WHERE EntryID = ?1 AND "
+                                            "PhoneNumber = '6175550199'")
                                  .arg(store::quoteIdentifier(store::numberTable(m_book))),
                              {entryIdOf(QStringLiteral("Ng"))});
             const SyncSummary s = runSync();
             QCOMPARE(s.sentChanged, 1);
             const QByteArray text = serverCards()[richHref];
             // Only what the entry maps was rewritten: the rest of the card is as it was.
-            for (const char *kept : {"PHOTO", "BDAY:1980-02-29", "ray.home@example.org", "+44 20 7946 0958", "UID:rich-1"})
+            for (const char *kept : {"PHOTO", "BDAY:1980-02-29", "ray.home@example.org", "1-800-FLOWERS", "UID:rich-1"})
                 QVERIFY2(text.contains(kept), kept);
             QVERIFY(text.contains("NOTE:changed here"));
             QVERIFY(text.contains("555-0111"));
+            QVERIFY(text.contains("TEL;TYPE=HOME:+44 20 7946 0958")); // written again from the entry
             QVERIFY(!text.contains("0199"));
         } else if (change == QLatin1String("edit there")) {
             QVERIFY(put(richHref, richChanged) / 100 == 2);
@@ -400,18 +407,23 @@ private slots:
         const QByteArray old = "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:u1\r\nFN:Dr. Ann Lee\r\nN:Lee;Ann;Marie;Dr.;\r\n"
                                "ORG:Acme;Sales\r\nADR;TYPE=work:;;1 Main St;Boston;MA;02101;USA\r\n"
                                "item1.TEL:617-555-0101\r\nitem1.X-ABLABEL:desk\r\nTEL:+44 20 7946 0958\r\n"
+                               "TEL:1-800-FLOWERS\r\n"
                                "X-CUSTOM:kept\r\nEND:VCARD\r\n";
         interchange::ReadProblems problems;
         const interchange::Contact before =
             interchange::contactsFromCards(interchange::readVCards(old), problems, false).front();
+        QCOMPARE(before.numbers.size(), size_t(2));
+        QCOMPARE(before.numbers.back().number, QStringLiteral("+442079460958"));
         interchange::Contact now = before;
         now.fields[interchange::LastName] = QStringLiteral("Lee-Roe");
         now.fields[interchange::City] = QStringLiteral("Salem");
         now.numbers.front().number = QStringLiteral("6175550102");
         const QByteArray merged = mergeIntoCard(old, before, now);
-        for (const char *kept : {"N:Lee-Roe;Ann;Marie;Dr.;", "ORG:Acme;Sales", "ADR;TYPE=work:;;1 Main St;Salem;MA;02101;USA",
-                                 "TEL:+44 20 7946 0958", "X-CUSTOM:kept", "UID:u1"})
+        for (const char *kept :
+             {"N:Lee-Roe;Ann;Marie;Dr.;", "ORG:Acme;Sales", "ADR;TYPE=work:;;1 Main St;Salem;MA;02101;USA",
+              "TEL:1-800-FLOWERS", "X-CUSTOM:kept", "UID:u1"})
             QVERIFY2(merged.contains(kept), kept);
+        QVERIFY(merged.contains("TEL:+44 20 7946 0958")); // an international number the entry holds, untouched
         QVERIFY(!merged.contains("0101"));
         QVERIFY(merged.contains("item1.X-ABLABEL:desk")); // the number typed over keeps its label
         QVERIFY(merged.contains("555-0102"));

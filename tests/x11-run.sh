@@ -21,12 +21,19 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY=":$display"
-for _ in $(seq 100); do
+for _ in $(seq 600); do
   [[ -e /tmp/.X11-unix/X$display ]] && break
   sleep 0.1
 done
 HOME=$workdir openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
 wm=$!
-sleep 1 # openbox takes over the screen before the first window is mapped
+# The first window must be mapped after openbox has taken over the screen, or it is never managed:
+# wait until openbox announces itself on the root window (however busy the machine is).
+for _ in $(seq 600); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  kill -0 "$wm" 2>/dev/null || { cat "$workdir/openbox.log" >&2; exit 1; }
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "openbox did not start" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 "$program" "$@"

@@ -3,6 +3,7 @@
 // readers (a contacts file comes from anywhere).
 #include "interchange/FormatError.h"
 #include "interchange/Interchange.h"
+#include "phones/NumberText.h"
 #include "phones/PhoneFormat.h"
 #include "phones/PhoneNumberEdit.h"
 #include "report/PhoneReport.h"
@@ -47,7 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     const QString shown = FormatPhoneNumber(text);
-    check(shown.startsWith(QLatin1Char('(')));
+    if (!isInternationalNumber(text) && text.size() != 7)
+        check(shown.startsWith(QLatin1Char('(')));
+    // A number read is stored whole, and read back the same from every form the program writes.
+    for (const NumberCheck judged : {NumberCheck::Possible, NumberCheck::Valid}) {
+        const ReadNumber read = readNumber(text, judged);
+        if (!read.ok)
+            continue;
+        check(storedNumber(read.number) == read.number && read.extension.size() <= 5);
+        for (const QString &written :
+             {writtenNumber(read.number, read.extension), telUri(read.number, read.extension)}) {
+            const ReadNumber again = readNumber(written, judged);
+            check(again.ok && again.number == read.number && again.extension == read.extension);
+        }
+    }
     check(FormatExtension(text).size() <= 6);
     check(PhoneListLine(text, shown.left(14), FormatExtension(text), text).mid(8, 2) == QLatin1String(": "));
     DialogExtensionText(text);
@@ -56,11 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     PhoneNumberEdit number;
     number.setValue(text);
-    check(number.value().size() <= 10);
-    for (const QChar c : number.value())
-        check(c.isDigit() || c == QLatin1Char(' '));
-    number.setValue(number.value());
-    check(number.text().size() == 14);
+    check(number.international() == isInternationalNumber(text));
+    if (!number.international()) {
+        check(number.value().size() <= 10);
+        for (const QChar c : number.value())
+            check(c.isDigit() || c == QLatin1Char(' '));
+        number.setValue(number.value());
+        check(number.text().size() == 14);
+    }
     store::ExtractPathPart(text, true);
     store::ExtractPathPart(text, false);
     ZipCodeEdit zip;
