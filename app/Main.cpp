@@ -499,6 +499,15 @@ void TMain::maintain(bool repair)
         m_messages->information(QStringLiteral("ERROR - Phone Book database cannot be found."));
         return;
     }
+    // What Repair could not recover may still be read from the damaged file it kept.
+    if (store::keptFileIsDamaged(AppDir)
+        && !m_messages->yesNo(QStringLiteral("%1 holds a damaged database file, as it was before a repair: rows that "
+                                             "the repair could not recover may still be read from it. If you %2 the "
+                                             "database now, %1 is replaced and those rows are gone for good. To keep "
+                                             "it, answer No and copy %1 to another folder first.\n\nDo you want to %2 "
+                                             "the database anyway?")
+                                  .arg(store::kOldFile, word)))
+        return;
     QString cause;
     store::RepairReport report;
     {
@@ -527,53 +536,11 @@ void TMain::maintain(bool repair)
         m_messages->information(QStringLiteral("The Phone Book database has been PACKED."));
         return;
     }
-    QString text = QStringLiteral("The Phone Book database has been REPAIRED.");
+    const QString text = QStringLiteral("The Phone Book database has been REPAIRED.");
     if (report.wasDamaged)
-        text += RepairDetails(report);
-    m_messages->summary(text);
-}
-
-// What a repair of a damaged file recovered and lost, phone book by phone book.
-QString TMain::RepairDetails(const store::RepairReport &report)
-{
-    struct Counts {
-        qint64 entriesSaved = -1, entriesLost = 0, numbersSaved = -1, numbersLost = 0;
-    };
-    QStringList order;
-    QHash<QString, Counts> books;
-    qint64 typesLost = 0;
-    for (const store::TableRepair &t : report.tables) {
-        const bool entries = t.table.startsWith(store::kBookPrefix);
-        const bool numbers = t.table.startsWith(store::kNumbersPrefix);
-        if (t.table == QLatin1String("PhoneTypes"))
-            typesLost += t.rowsLost;
-        if (!entries && !numbers)
-            continue;
-        const QString book = t.table.mid(entries ? store::kBookPrefix.size() : store::kNumbersPrefix.size());
-        if (!books.contains(book))
-            order << book;
-        Counts &c = books[book];
-        (entries ? c.entriesSaved : c.numbersSaved) = t.rowsSaved;
-        (entries ? c.entriesLost : c.numbersLost) = t.rowsLost;
-    }
-    QString text = QStringLiteral("\nThe file was damaged; every row that could still be read was copied.");
-    for (const QString &book : std::as_const(order)) {
-        const Counts &c = books[book];
-        text += QStringLiteral("\n\"%1\": ").arg(book);
-        text += c.entriesSaved < 0 ? QStringLiteral("no entries table")
-                                   : QStringLiteral("%1 entries recovered, %2 lost").arg(c.entriesSaved).arg(c.entriesLost);
-        text += QStringLiteral("; ");
-        text += c.numbersSaved < 0
-            ? QStringLiteral("no phone numbers table.")
-            : QStringLiteral("%1 phone numbers recovered, %2 lost.").arg(c.numbersSaved).arg(c.numbersLost);
-    }
-    if (typesLost > 0)
-        text += QStringLiteral("\nPhone types lost: %1.").arg(typesLost);
-    if (!report.leftOut.isEmpty())
-        text += QStringLiteral("\nLeft out, as this program did not make them: %1.")
-                    .arg(report.leftOut.join(QStringLiteral(", ")));
-    text += QStringLiteral("\nThe file as it was is kept as %1.").arg(store::kOldFile);
-    return text;
+        m_messages->summary(text + store::repairSummary(report));
+    else
+        m_messages->information(text);
 }
 
 void TMain::PackDatabase1Click() { maintain(false); }

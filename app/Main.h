@@ -168,7 +168,6 @@ private:
     // Runs a command on the active phone book through the default error handler.
     void onActive(const std::function<void(TPhoneBook &)> &command);
     void maintain(bool repair);
-    static QString RepairDetails(const store::RepairReport &report);
 
     void saveSettings();
 

@@ -845,6 +845,94 @@ void Pack_raw(benchmark::State &state)
     }
 }
 
+// A copy of the full book with one interior page of the big book's entries and one of its
+// numbers overwritten, as a failing disk leaves them; returns its directory.
+QString damagedCopy()
+{
+    QString dir = FullBook::freshCopy(FullBook::entries());
+    std::vector<qint64> pages;
+    int pageSize = 0;
+    {
+        store::Database db;
+        store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        for (const QString &table : {QStringLiteral("PhoneBook_Contacts"), QStringLiteral("PhoneNumbers_Contacts")})
+            pages.push_back(db.scalar(QStringLiteral("SELECT coalesce((SELECT pageno FROM dbstat WHERE name = ?1 AND "
+                                                     "pagetype = 'internal' AND path <> '/' LIMIT 1), (SELECT pageno "
+                                                     "FROM dbstat WHERE name = ?1 AND path = '/'))"),
+                                      {table})
+                                .toLongLong());
+    }
+    QFile file(dir + store::kDatabaseFile);
+    if (!file.open(QIODevice::ReadWrite))
+        qFatal("cannot damage the copy");
+    QByteArray junk(pageSize, '\0');
+    for (int i = 0; i < pageSize; ++i)
+        junk[i] = char((i * 37 + 11) % 256);
+    for (qint64 page : pages) {
+        file.seek((page - 1) * pageSize);
+        file.write(junk);
+    }
+    return dir;
+}
+
+void Repair_program(benchmark::State &state)
+{
+    qint64 saved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString dir = damagedCopy();
+        store::Database db;
+        db.open(dir + store::kDatabaseFile);
+        state.ResumeTiming();
+        const store::RepairReport report = store::RepairDatabase(db, dir);
+        saved = 0;
+        for (const store::TableRepair &t : report.tables)
+            if (t.table.endsWith(QLatin1String("_Contacts")))
+                saved += t.rowsSaved;
+    }
+    state.counters["rows"] = double(saved); // the big book's entries and numbers
+}
+
+// SQLite's own page-level recovery, piped into a second shell that loads it into a new file.
+// It needs a sqlite3 shell built with SQLITE_ENABLE_DBPAGE_VTAB (Debian's is not), named by
+// ONDREVO_RECOVER_SHELL.
+void Repair_raw(benchmark::State &state)
+{
+    const QString shell = qEnvironmentVariable("ONDREVO_RECOVER_SHELL");
+    if (shell.isEmpty() || !QFile::exists(shell)) {
+        state.SkipWithError("ONDREVO_RECOVER_SHELL names no sqlite3 shell with .recover");
+        for (auto _ : state) {}
+        return;
+    }
+    qint64 loaded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString dir = damagedCopy();
+        state.ResumeTiming();
+        QProcess recover, load;
+        recover.setStandardOutputProcess(&load);
+        load.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        recover.start(shell, {dir + store::kDatabaseFile, QStringLiteral(".recover")});
+        load.start(shell, {dir + store::kNewFile});
+        if (!recover.waitForFinished(-1) || !load.waitForFinished(-1) || load.exitCode() != 0)
+            state.SkipWithError("the recovery or the load failed");
+        state.PauseTiming();
+        store::Database result;
+        result.open(dir + store::kNewFile);
+        // Rows of cut-off leaves go to a table of their own.
+        const bool lostAndFound = result.hasTable(QStringLiteral("lost_and_found"));
+        loaded = result
+                     .scalar(QStringLiteral("SELECT (SELECT count(*) FROM \"PhoneBook_Contacts\") + "
+                                            "(SELECT count(*) FROM \"PhoneNumbers_Contacts\") + %1")
+                                 .arg(lostAndFound ? QStringLiteral("(SELECT count(*) FROM lost_and_found)")
+                                                   : QStringLiteral("0")))
+                     .toLongLong();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(loaded);
+}
+
 void Startup_program(benchmark::State &state)
 {
     const QString dir = FullBook::templateDir(FullBook::entries());
@@ -1241,6 +1329,8 @@ BENCHMARK(PrintPdf_program)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PrintPdf_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Pack_program)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Pack_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Repair_program)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Repair_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Startup_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(Startup_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

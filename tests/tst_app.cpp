@@ -60,6 +60,8 @@ private slots:
     void packSurvivesEveryFailedStep();
     void repairDamagedIndex();
     void repairDamagedDataPage();
+    void damagedKeptFileIsReplacedOnlyWhenAllowed_data();
+    void damagedKeptFileIsReplacedOnlyWhenAllowed();
     void utilitiesGreyedWhileBookOpen();
     void databaseBesideProgramOrInDataFolder_data();
     void databaseBesideProgramOrInDataFolder();
@@ -568,10 +570,12 @@ void TestApp::repairDamagedIndex()
     TMain &m = f.start();
     QVERIFY(m.started());
     m.RepairDatabase1Click();
-    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED.\n"
-                                               "The file was damaged; every row that could still be read was copied.\n"
-                                               "\"Home\": 2000 entries recovered, 0 lost; 2000 phone numbers recovered, 0 lost.\n"
-                                               "The file as it was is kept as OldPB.mdb."));
+    QCOMPARE(f.messages.last(),
+             QStringLiteral("The Phone Book database has been REPAIRED.\n"
+                            "The file was damaged; every row still whole in it was copied.\n"
+                            "Phone books (1):\n"
+                            "  \"Home\": 2000 entries recovered, 0 lost; 2000 phone numbers recovered, 0 lost.\n"
+                            "The file as it was is kept as OldPB.mdb; Pack and Repair ask before they replace it."));
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000);
@@ -591,30 +595,89 @@ void TestApp::repairDamagedDataPage()
     f.t.db.close();
     damagePage(f.t.database(), page, pageSize);
     TMain &m = f.start();
-    // The summary counts what was lost; the log keeps why.
-    QTest::ignoreMessage(
-        QtWarningMsg,
-        QRegularExpression(QStringLiteral("^Repair: a walk over PhoneBook_Home ended early: .*malformed")));
-    QTest::ignoreMessage(
-        QtWarningMsg,
-        QRegularExpression(QStringLiteral("^Repair: row \\d+ of PhoneBook_Home could not be read: .*malformed")));
     m.RepairDatabase1Click();
     const qint64 kept = 2000 - onPage;
     QCOMPARE(f.messages.last(),
              QStringLiteral("The Phone Book database has been REPAIRED.\n"
-                            "The file was damaged; every row that could still be read was copied.\n"
-                            "\"Home\": %1 entries recovered, %2 lost; %1 phone numbers recovered, %2 lost.\n"
-                            "The file as it was is kept as OldPB.mdb.")
+                            "The file was damaged; every row still whole in it was copied.\n"
+                            "Phone books (1):\n"
+                            "  \"Home\": %1 entries recovered, %2 lost; 2000 phone numbers recovered, 0 lost. The %2 "
+                            "phone numbers of %2 lost entries are kept under entries named \"Recovered numbers\".\n"
+                            "The file as it was is kept as OldPB.mdb; Pack and Repair ask before they replace it.")
                  .arg(kept)
                  .arg(onPage));
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    // Every row but those of the damaged page is still there, with its numbers; the numbers of
-    // the lost entries went with them, so that no new entry takes a lost person's numbers.
-    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000 - onPage);
-    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000 - onPage);
+    // Every row but those of the damaged page is still there; the numbers of the lost entries
+    // stay under entries of their own, so that no new entry takes a lost person's numbers.
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home"), QStringLiteral("LastName LIKE 'Name%'")), kept);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home"), QStringLiteral("LastName = 'Recovered numbers'")), onPage);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000);
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID NOT IN (SELECT EntryID FROM \"PhoneBook_Home\")")), 0);
     QVERIFY(QFile::exists(f.t.appDir() + kOldFile));
+    // The user finds them in the book, each with its number.
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    b->MoveToLast();
+    QCOMPARE(ui<QLineEdit>(b, "edtLastName")->text(), QStringLiteral("Recovered numbers"));
+    QCOMPARE(ui<QListWidget>(b, "lbPhoneNumbers")->count(), 1);
+}
+
+void TestApp::damagedKeptFileIsReplacedOnlyWhenAllowed_data()
+{
+    QTest::addColumn<bool>("repair");
+    QTest::newRow("pack") << false;
+    QTest::newRow("repair") << true;
+}
+
+// OldPB.mdb that holds a damaged file is what Repair could not recover: Pack and Repair replace
+// it only when the user says so.
+void TestApp::damagedKeptFileIsReplacedOnlyWhenAllowed()
+{
+    QFETCH(bool, repair);
+    AppFixture f;
+    fillMany(f.t, QStringLiteral("Home"), 2000);
+    const int pageSize = f.t.db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const qint64 page =
+        f.t.db
+            .scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'PhoneBook_Home' AND pagetype = 'leaf' "
+                                   "ORDER BY pageno LIMIT 1 OFFSET 5"))
+            .toLongLong();
+    f.t.db.close();
+    damagePage(f.t.database(), page, pageSize);
+    TMain &m = f.start();
+    m.RepairDatabase1Click();
+    QVERIFY(f.messages.last().startsWith(QLatin1String("The Phone Book database has been REPAIRED.")));
+    const QByteArray damaged = fileHash(f.t.appDir() + kOldFile);
+    const QByteArray repaired = fileHash(f.t.database());
+    const QString word = repair ? QStringLiteral("REPAIR") : QStringLiteral("PACK");
+    const QString question =
+        QStringLiteral("OldPB.mdb holds a damaged database file, as it was before a repair: rows that the "
+                       "repair could not recover may still be read from it. If you %1 the database now, "
+                       "OldPB.mdb is replaced and those rows are gone for good. To keep it, answer No and "
+                       "copy OldPB.mdb to another folder first.\n\nDo you want to %1 the database anyway?")
+            .arg(word);
+    const auto run = [&] { repair ? m.RepairDatabase1Click() : m.PackDatabase1Click(); };
+    f.messages.clear();
+    f.messages.answers = {true, false};
+    run();
+    QCOMPARE(f.messages.texts(),
+             (QStringList{QStringLiteral("Are you sure you wish to %1 the database now?").arg(word), question}));
+    QCOMPARE(fileHash(f.t.appDir() + kOldFile), damaged);
+    QCOMPARE(fileHash(f.t.database()), repaired);
+    f.messages.clear();
+    f.messages.answers = {true, true};
+    run();
+    QCOMPARE(f.messages.said.size(), 3);
+    QCOMPARE(f.messages.said[1].text, question);
+    QVERIFY(fileHash(f.t.appDir() + kOldFile) != damaged); // the file as it was before this run
+    if (!repair)
+        QCOMPARE(fileHash(f.t.appDir() + kOldFile), repaired);
+    // A whole kept file is replaced without a question, as before.
+    f.messages.clear();
+    run();
+    QCOMPARE(f.messages.said.size(), 2);
+    QVERIFY(f.messages.last().startsWith(QStringLiteral("The Phone Book database has been %1ED.").arg(word)));
 }
 
 void TestApp::utilitiesGreyedWhileBookOpen()
