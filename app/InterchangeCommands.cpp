@@ -21,15 +21,17 @@ void TMain::useFileDialogsForInterchange()
         const QString v4 = QStringLiteral("vCard 4.0 (*.vcf)"), v3 = QStringLiteral("vCard 3.0 (*.vcf)"),
                       csv = QStringLiteral("CSV (*.csv)");
         QString filter = v4;
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Contacts"), book + QStringLiteral(".vcf"),
-                                                    QStringList{v4, v3, csv}.join(QStringLiteral(";;")), &filter);
+        QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Export Contacts"), book + QStringLiteral(".vcf"),
+                                         QStringList{v4, v3, csv}.join(QStringLiteral(";;")), &filter);
         if (path.isEmpty())
             return path;
         if (QFileInfo(path).suffix().isEmpty())
             path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".vcf");
         format = filter == csv || QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0
             ? interchange::FileFormat::Csv
-            : filter == v3 ? interchange::FileFormat::VCard3 : interchange::FileFormat::VCard4;
+            : filter == v3 ? interchange::FileFormat::VCard3
+                           : interchange::FileFormat::VCard4;
         return path;
     };
 }

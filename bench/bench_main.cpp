@@ -1248,8 +1248,8 @@ void ImportPeak(benchmark::State &state)
         store::Database db;
         store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
         file = dir + (state.range(0) == 0 ? QStringLiteral("contacts.vcf") : QStringLiteral("contacts.csv"));
-        interchange::exportContacts(db, kBig, file,
-                                    state.range(0) == 0 ? interchange::FileFormat::VCard4 : interchange::FileFormat::Csv);
+        interchange::exportContacts(
+            db, kBig, file, state.range(0) == 0 ? interchange::FileFormat::VCard4 : interchange::FileFormat::Csv);
     } else {
         const auto index = size_t(state.range(0) - 2);
         file = dir + QLatin1String(pathological::files()[index].fileName);
@@ -1341,7 +1341,10 @@ BENCHMARK(Import_raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(ImportBySqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Pathological_program)->DenseRange(0, int(pathological::files().size()) - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Pathological_raw)->DenseRange(0, int(pathological::files().size()) - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImportPeak)->DenseRange(0, int(pathological::files().size()) + 1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ImportPeak)
+    ->DenseRange(0, int(pathological::files().size()) + 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {

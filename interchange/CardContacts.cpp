@@ -16,11 +16,32 @@ const QSet<QString> &aboutTheCard()
 {
     static const QSet<QString> names = [] {
         QSet<QString> s;
-        for (const char *name :
-             {"VERSION", "PRODID", "UID", "REV", "KIND", "SOURCE", "NAME", "CLIENTPIDMAP", "LABEL", "MAILER", "CLASS",
-              "SORT-STRING", "X-ABUID", "X-ABSHOWAS", "X-ABADR", "X-ABLABEL", "X-ONDREVO-NOTES", "X-IRMC-LUID",
-              "X-ADDRESSBOOKSERVER-KIND", "X-MOZILLA-HTML", "X-EVOLUTION-FILE-AS", "X-MS-OL-DEFAULT-POSTAL-ADDRESS",
-              "X-MS-OL-DESIGN", "X-SHAREDPHOTODISPLAYPREF", "X-IMAGETYPE", "X-IMAGEHASH"})
+        for (const char *name : {"VERSION",
+                                 "PRODID",
+                                 "UID",
+                                 "REV",
+                                 "KIND",
+                                 "SOURCE",
+                                 "NAME",
+                                 "CLIENTPIDMAP",
+                                 "LABEL",
+                                 "MAILER",
+                                 "CLASS",
+                                 "SORT-STRING",
+                                 "X-ABUID",
+                                 "X-ABSHOWAS",
+                                 "X-ABADR",
+                                 "X-ABLABEL",
+                                 "X-ONDREVO-NOTES",
+                                 "X-IRMC-LUID",
+                                 "X-ADDRESSBOOKSERVER-KIND",
+                                 "X-MOZILLA-HTML",
+                                 "X-EVOLUTION-FILE-AS",
+                                 "X-MS-OL-DEFAULT-POSTAL-ADDRESS",
+                                 "X-MS-OL-DESIGN",
+                                 "X-SHAREDPHOTODISPLAYPREF",
+                                 "X-IMAGETYPE",
+                                 "X-IMAGEHASH"})
             s.insert(QLatin1String(name));
         return s;
     }();
@@ -102,8 +123,9 @@ void countAndroidCustom(const QString &value, NotKept &notKept)
 // The TYPE values a TEL may carry that name no label of the user's.
 bool isStandardTelType(const QString &type)
 {
-    for (const char *t : {"PREF", "WORK", "HOME", "VOICE", "FAX", "MSG", "CELL", "PAGER", "BBS", "MODEM", "CAR", "ISDN",
-                          "VIDEO", "PCS", "TEXT", "TEXTPHONE", "IPHONE", "MAIN", "OTHER", "INTERNET"})
+    for (const char *t :
+         {"PREF", "WORK", "HOME",  "VOICE", "FAX",  "MSG",       "CELL",   "PAGER", "BBS",   "MODEM",
+          "CAR",  "ISDN", "VIDEO", "PCS",   "TEXT", "TEXTPHONE", "IPHONE", "MAIN",  "OTHER", "INTERNET"})
         if (type.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -269,7 +291,9 @@ std::optional<Contact> CardBuilder::finish()
     if (m_group) {
         ++m_problems.groups;
         m_problems.skipped << QStringLiteral("%1: it is a group%2, which a phone book cannot hold")
-                                  .arg(where.text(), m_fullName.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(shown(m_fullName)));
+                                  .arg(where.text(),
+                                       m_fullName.isEmpty() ? QString()
+                                                            : QStringLiteral(" (%1)").arg(shown(m_fullName)));
         m_draft.reset();
         return std::nullopt;
     }

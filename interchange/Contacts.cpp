@@ -27,9 +27,12 @@ struct TypeWords {
     const char *type;
     const char *words[3]; // more than one, or none
 };
-const TypeWords kTypeWords[] = {{"Fax", {"fax"}},           {"Pager", {"pager"}},
-                                {"Cellular", {"cell", "mobile", "iphone"}}, {"Car", {"car"}},
-                                {"Business", {"work", "business"}}, {"Home", {"home"}}};
+const TypeWords kTypeWords[] = {{"Fax", {"fax"}},
+                                {"Pager", {"pager"}},
+                                {"Cellular", {"cell", "mobile", "iphone"}},
+                                {"Car", {"car"}},
+                                {"Business", {"work", "business"}},
+                                {"Home", {"home"}}};
 constexpr int kTypes = int(std::size(kTypeWords));
 
 // A type's name, made once: every number of a type shares it.

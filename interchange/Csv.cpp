@@ -64,7 +64,8 @@ bool CsvReader::next(QStringList &row, int &line)
                 for (;;) {
                     const auto *q = static_cast<const char *>(std::memchr(d + m_pos, '"', size_t(n - m_pos)));
                     if (!q)
-                        throw FormatError(QStringLiteral("The quote that opens on line %1 is never closed.").arg(quoteLine));
+                        throw FormatError(
+                            QStringLiteral("The quote that opens on line %1 is never closed.").arg(quoteLine));
                     const qsizetype at = q - d;
                     m_line += int(std::count(d + m_pos, q, '\n'));
                     m_quoted.append(d + m_pos, at - m_pos);

@@ -371,9 +371,9 @@ std::pair<QString, int> headerKey(const QString &header)
 
 struct ColumnUse {
     Meaning meaning;
-    QString header;        // as written, for what the summary says
-    int number = 0;        // of a numbered column
-    int labelColumn = -1;  // the label column numbered alike
+    QString header;       // as written, for what the summary says
+    int number = 0;       // of a numbered column
+    int labelColumn = -1; // the label column numbered alike
     bool splitValues = false;
 };
 
@@ -583,7 +583,8 @@ private:
                 m_problems.notKept.add(Lost::SecondAddress);
             return;
         }
-        const QString set = col.meaning.set ? QLatin1String(col.meaning.set) : QStringLiteral("address %1").arg(col.number);
+        const QString set =
+            col.meaning.set ? QLatin1String(col.meaning.set) : QStringLiteral("address %1").arg(col.number);
         const QString key = set + QLatin1Char('/') + QString::number(k);
         auto found = m_sets.constFind(key);
         if (found == m_sets.constEnd()) {

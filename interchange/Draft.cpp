@@ -22,7 +22,9 @@ QString labelOf(const Contact &c, const Place &fallback)
 {
     const QString &first = c.fields[FirstName], &last = c.fields[LastName];
     if (!isBlank(first) || !isBlank(last))
-        return shown(isBlank(first) ? last.trimmed() : isBlank(last) ? first.trimmed() : (first + QLatin1Char(' ') + last).trimmed());
+        return shown(isBlank(first)      ? last.trimmed()
+                         : isBlank(last) ? first.trimmed()
+                                         : (first + QLatin1Char(' ') + last).trimmed());
     if (!c.fields[Company].isEmpty())
         return shown(c.fields[Company]);
     if (!c.fields[EMailAddress].isEmpty())
@@ -121,7 +123,8 @@ void ContactDraft::addEmail(const QString &address, int rank)
     if (m_emails.size() < 2 * kMostEmails)
         return;
     // Only the best few can be kept: the rest are counted now.
-    std::stable_sort(m_emails.begin(), m_emails.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    std::stable_sort(m_emails.begin(), m_emails.end(),
+                     [](const auto &a, const auto &b) { return a.second < b.second; });
     if (!m_extrasStay)
         m_problems.notKept.add(Lost::SecondEmail, qsizetype(m_emails.size() - kMostEmails));
     m_emails.resize(kMostEmails);
@@ -179,7 +182,8 @@ int ContactDraft::addNumber(const DraftNumber &draft)
 std::optional<Contact> ContactDraft::finish(const Place &where)
 {
     Contact &c = m_contact;
-    std::stable_sort(m_emails.begin(), m_emails.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    std::stable_sort(m_emails.begin(), m_emails.end(),
+                     [](const auto &a, const auto &b) { return a.second < b.second; });
     bool commentFull = false;
     for (const auto &[email, rank] : m_emails) {
         if (c.fields[EMailAddress].isEmpty()) {

@@ -66,8 +66,8 @@ private:
     std::vector<std::pair<QString, int>> m_emails; // the best few, with their ranks
     std::optional<DraftAddress> m_address;         // the best so far
     qsizetype m_otherAddresses = 0;
-    std::vector<int> m_ranks; // of the numbers taken
-    QHash<std::pair<QString, QString>, int> m_seen; // number and extension -> where it stands
+    std::vector<int> m_ranks;                           // of the numbers taken
+    QHash<std::pair<QString, QString>, int> m_seen;     // number and extension -> where it stands
     std::vector<std::pair<QString, QString>> m_refused; // text and why, the first few; their label comes at the end
     qsizetype m_refusedCount = 0;
 };

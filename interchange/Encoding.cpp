@@ -7,10 +7,9 @@ namespace interchange {
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; the five codes it leaves unassigned
 // stand for themselves, as browsers read them.
-constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 struct Mark {
     const char *bytes;
@@ -65,8 +64,10 @@ PreparedText prepareText(QByteArray data, bool bytesOnly)
         QStringDecoder decoder(mark.encoding);
         QStringEncoder encoder(QStringEncoder::Utf8);
         for (qsizetype at = mark.size; at < data.size(); at += kChunk)
-            text.bytes += encoder.encode(decoder.decode(QByteArrayView(data).sliced(at, std::min(kChunk, data.size() - at))));
-        text.said = QStringLiteral("The file was read as %1, as its byte order mark says.").arg(QLatin1String(mark.name));
+            text.bytes +=
+                encoder.encode(decoder.decode(QByteArrayView(data).sliced(at, std::min(kChunk, data.size() - at))));
+        text.said =
+            QStringLiteral("The file was read as %1, as its byte order mark says.").arg(QLatin1String(mark.name));
         return text;
     }
     if (!bytesOnly && !QByteArrayView(data).isValidUtf8()) {

@@ -106,7 +106,8 @@ QString fitted(Contact &c)
     }
     for (ContactNumber &n : c.numbers)
         if (!store::fitsIn(n.notes, notesSize)) {
-            fields << QStringLiteral("Notes of %1 (%2)").arg(displayNumber(n.number, n.extension), store::shownValue(n.notes));
+            fields << QStringLiteral("Notes of %1 (%2)")
+                          .arg(displayNumber(n.number, n.extension), store::shownValue(n.notes));
             n.notes = store::firstCharacters(n.notes, notesSize);
         }
     return fields.isEmpty() ? QString() : c.label + QStringLiteral(": ") + fields.join(QStringLiteral(", "));
@@ -162,7 +163,8 @@ QByteArray readImportFile(const QString &path, const std::function<void(qint64 d
             throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, errorText(error)));
     }
     if (!S_ISREG(st.st_mode))
-        throw FormatError(QStringLiteral("%1 was not imported: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
+        throw FormatError(
+            QStringLiteral("%1 was not imported: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
     const auto tooLarge = [&] {
         return FormatError(QStringLiteral("%1 was not imported: it is larger than %2 MB, more than an import reads.")
                                .arg(name)
@@ -290,7 +292,9 @@ QString ImportSummary::text(const QString &book) const
     if (groups == 0)
         t += QLatin1Char('.');
     else
-        t += QStringLiteral(" (%1 of them %2).").arg(groups).arg(groups == 1 ? QLatin1String("a group") : QLatin1String("groups"));
+        t += QStringLiteral(" (%1 of them %2).")
+                 .arg(groups)
+                 .arg(groups == 1 ? QLatin1String("a group") : QLatin1String("groups"));
     if (notKept.total() > 0)
         t += QLatin1Char('\n') + notKept.text();
     if (!encoding.isEmpty())
@@ -517,9 +521,10 @@ ExportTarget exportTarget(const QString &path)
         throw FormatError(QStringLiteral("Cannot write %1: %2").arg(path, errorText(errno)));
     }
     if (!S_ISREG(st.st_mode))
-        throw FormatError(QStringLiteral("%1 was not written: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
-    const bool writable = ::geteuid() == 0 ? (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0
-                                           : ::access(encoded.constData(), W_OK) == 0;
+        throw FormatError(
+            QStringLiteral("%1 was not written: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
+    const bool writable =
+        ::geteuid() == 0 ? (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 : ::access(encoded.constData(), W_OK) == 0;
     if (!writable)
         throw FormatError(QStringLiteral("%1 was not written: the file is read-only.").arg(name));
     target.mode = st.st_mode & 07777;
@@ -538,8 +543,8 @@ QString cannotWrite(const QString &path, int error)
 void replaceWith(const ExportTarget &target, const QString &shownPath, const QByteArray &bytes)
 {
     const QFileInfo info(target.path);
-    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                                             + QStringLiteral(".XXXXXX"));
+    QByteArray temporary =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
         throw FormatError(cannotWrite(shownPath, errno));
@@ -569,7 +574,8 @@ void replaceWith(const ExportTarget &target, const QString &shownPath, const QBy
     if (::rename(temporary.constData(), QFile::encodeName(target.path).constData()) != 0)
         throw FormatError(cannotWrite(shownPath, errno));
     renamed = true;
-    const FileDescriptor dir(::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor dir(
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get()); // the rename lasts through a crash
 }

@@ -86,8 +86,8 @@ QString NotKept::text() const
         const qsizetype n = m_counts[kind];
         if (n == 0)
             continue;
-        QString part = QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? kKindNames[kind].one
-                                                                                 : kKindNames[kind].many));
+        QString part =
+            QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? kKindNames[kind].one : kKindNames[kind].many));
         if (kind == size_t(Lost::Other)) {
             QStringList names = m_otherNames.mid(0, kOtherNamesShown);
             if (m_otherNames.size() > kOtherNamesShown)

@@ -19,7 +19,7 @@ public:
         return *this;
     }
     void countMore(qsizetype n) { m_count += n; } // items not even made, as they would not be kept
-    qsizetype size() const { return m_count; } // every item appended, kept or not
+    qsizetype size() const { return m_count; }    // every item appended, kept or not
     bool isEmpty() const { return m_count == 0; }
     const QStringList &first() const { return m_first; }
     QStringList::const_iterator begin() const { return m_first.begin(); }

@@ -396,7 +396,8 @@ VCardReader::Step VCardReader::step(VProperty &property)
         const int colon = valueColon(line);
         if (colon <= 0) {
             if (!m_inCard && m_cards == 0)
-                throw FormatError(QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(number));
+                throw FormatError(
+                    QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(number));
             throw FormatError(QStringLiteral("Line %1 is not a vCard property (it has no ':').").arg(number));
         }
         const QByteArrayView name = line.first(colon).trimmed();
@@ -413,7 +414,8 @@ VCardReader::Step VCardReader::step(VProperty &property)
         }
         if (!m_inCard) {
             if (m_cards == 0)
-                throw FormatError(QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(number));
+                throw FormatError(
+                    QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(number));
             throw FormatError(QStringLiteral("Line %1 stands outside any card.").arg(number));
         }
         if (sameLetters(name, "END") && sameLetters(value, "VCARD")) {

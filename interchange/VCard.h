@@ -30,9 +30,9 @@ struct VProperty {
 
     bool hasType(QStringView type) const; // in any letter case, e.g. "CELL"
     bool hasType(QLatin1String type) const;
-    QStringList types() const;            // every TYPE value
+    QStringList types() const;               // every TYPE value
     QString param(const QString &key) const; // the first value of a parameter, "" when none
-    QString text() const;                 // the value unescaped
+    QString text() const;                    // the value unescaped
     // Split at unescaped ';', each unescaped; at most `most` of them, the last holding the rest.
     QStringList components(qsizetype most = -1) const;
 };
@@ -50,13 +50,13 @@ class VCardReader {
 public:
     // A UTF-8 byte order mark is passed over; tick is called every 64 KiB or so.
     explicit VCardReader(QByteArrayView data, Tick tick = {});
-    bool next(VCard &card);                    // false after the last card
+    bool next(VCard &card); // false after the last card
     // The same a step at a time, no card kept: a card begins (at cardLine()), a property of it
     // (in property), the card ends, or the text does.
     enum class Step { Begin, Property, End, Done };
     Step step(VProperty &property);
     int cardLine() const { return m_cardLine; }
-    qint64 position() const { return m_pos; }  // bytes read so far
+    qint64 position() const { return m_pos; } // bytes read so far
     // Some value was neither UTF-8 nor named its charset: it was read as Windows-1252.
     bool readWindows1252() const { return m_windows1252; }
 

@@ -290,25 +290,34 @@ void TestInterchange::exporterFixtures_data()
     // break, a folded PHOTO, Android's nickname, a card with nothing an entry keeps.
     QTest::newRow("Android 2.1")
         << QStringLiteral("android-2.1.vcf")
-        << QStringList{QStringLiteral("1|Okafor|Chidi|Okafor Design|12 Elm St||Cambridge|MA|02139|c.okafor@work.example|"
-                                      "Met at the café on Main; chidi@example.org"),
+        << QStringList{QStringLiteral(
+                           "1|Okafor|Chidi|Okafor Design|12 Elm St||Cambridge|MA|02139|c.okafor@work.example|"
+                           "Met at the café on Main; chidi@example.org"),
                        QStringLiteral("2|Núñez|Sofía||||||||")}
-        << QStringList{QStringLiteral("1|+442079460958||5|"), QStringLiteral("1|6175550123||3|"),
-                       QStringLiteral("1|6175550142||7|Assistant"), QStringLiteral("1|6175550199|204|1|"),
-                       QStringLiteral("2|5550111||3|"), QStringLiteral("2|6175550170||3|")}
+        << QStringList{QStringLiteral("1|+442079460958||5|"),
+                       QStringLiteral("1|6175550123||3|"),
+                       QStringLiteral("1|6175550142||7|Assistant"),
+                       QStringLiteral("1|6175550199|204|1|"),
+                       QStringLiteral("2|5550111||3|"),
+                       QStringLiteral("2|6175550170||3|")}
         << 1 << 0 << 1 << 0
-        << QStringLiteral("1 birthday, 1 photo, 1 nickname, 1 middle name, 1 phonetic name, 1 job title, 1 country not kept.")
+        << QStringLiteral(
+               "1 birthday, 1 photo, 1 nickname, 1 middle name, 1 phonetic name, 1 job title, 1 country not kept.")
         << QString();
     // 3.0: Apple's item groups with X-ABLabel (its own names and the user's), type=pref on an
     // e-mail, a number and an address, a pause extension, dates, related names, a company card.
     QTest::newRow("iPhone 3.0")
         << QStringLiteral("iphone-3.0.vcf")
-        << QStringList{QStringLiteral("1|Lindqvist|Astrid|Karolinska Lab|1 Fjord Way||Tiburon|CA|94920|astrid@lab.example|"
-                                      "Prefers e-mail, not calls.; astrid.l@mail.example"),
+        << QStringList{QStringLiteral(
+                           "1|Lindqvist|Astrid|Karolinska Lab|1 Fjord Way||Tiburon|CA|94920|astrid@lab.example|"
+                           "Prefers e-mail, not calls.; astrid.l@mail.example"),
                        QStringLiteral("2|||Northwind Traders|||||||")}
-        << QStringList{QStringLiteral("1|+46812345678||7|Lake house"), QStringLiteral("1|4155550100||3|"),
-                       QStringLiteral("1|4155550100|204|1|"), QStringLiteral("1|4155550101||3|"),
-                       QStringLiteral("1|4155550102||4|"), QStringLiteral("1|4155550103||7|Assistant Mia"),
+        << QStringList{QStringLiteral("1|+46812345678||7|Lake house"),
+                       QStringLiteral("1|4155550100||3|"),
+                       QStringLiteral("1|4155550100|204|1|"),
+                       QStringLiteral("1|4155550101||3|"),
+                       QStringLiteral("1|4155550102||4|"),
+                       QStringLiteral("1|4155550103||7|Assistant Mia"),
                        QStringLiteral("2|8005550199||7|")}
         << 0 << 0 << 0 << 0
         << QStringLiteral("1 birthday, 1 anniversary or other date, 1 photo, 1 name prefix, 1 job title, 1 department, "
@@ -318,8 +327,9 @@ void TestInterchange::exporterFixtures_data()
     // tel: URIs with ;ext=, categories, and both kinds of group card.
     QTest::newRow("Nextcloud 4.0")
         << QStringLiteral("nextcloud-4.0.vcf")
-        << QStringList{QStringLiteral("1|Kowalska-Nowak|Marta||350 W 42nd St|Apt 12|New York|NY|10036|marta.k@poczta.example|"
-                                      "Speaks Polish and English; marta@firma.example")}
+        << QStringList{QStringLiteral(
+               "1|Kowalska-Nowak|Marta||350 W 42nd St|Apt 12|New York|NY|10036|marta.k@poczta.example|"
+               "Speaks Polish and English; marta@firma.example")}
         << QStringList{QStringLiteral("1|+48601234567||3|"), QStringLiteral("1|2125550147|33|1|"),
                        QStringLiteral("1|2125550148||5|")}
         << 0 << 0 << 2 << 2
@@ -335,8 +345,9 @@ void TestInterchange::exporterFixtures_data()
         << QStringList{QStringLiteral("1|+353871234567||3|"), QStringLiteral("1|6175550181||3|"),
                        QStringLiteral("1|6175550182||4|"), QStringLiteral("2|6175550190||7|Lake house")}
         << 0 << 1 << 0 << 0
-        << QStringLiteral("1 birthday, 1 nickname, 1 name prefix, 1 name suffix, 1 job title, 1 web address, 1 category, "
-                          "1 country not kept.")
+        << QStringLiteral(
+               "1 birthday, 1 nickname, 1 name prefix, 1 name suffix, 1 job title, 1 web address, 1 category, "
+               "1 country not kept.")
         << QString();
     // Outlook in the Windows code page, every field quoted: Business, Home and Other addresses
     // kept apart (Business only when it has a street or a city), Outlook's empty dates and defaults.
@@ -346,10 +357,11 @@ void TestInterchange::exporterFixtures_data()
                                       "Prefers French; jm@home.example"),
                        QStringLiteral("2|Hopper|Grace||1 Navy Yard|Building 7|Arlington|VA|22202|grace@navy.example|")}
         << QStringList{QStringLiteral("1|+33123456789||5|"), QStringLiteral("1|4185550133||1|"),
-                       QStringLiteral("1|4185550134||3|"), QStringLiteral("1|4185550135||7|Assistant"),
-                       QStringLiteral("1|4185550136||6|"), QStringLiteral("2|7035550100|12|1|"),
+                       QStringLiteral("1|4185550134||3|"),   QStringLiteral("1|4185550135||7|Assistant"),
+                       QStringLiteral("1|4185550136||6|"),   QStringLiteral("2|7035550100|12|1|"),
                        QStringLiteral("2|7035550101||5|")}
-        << 0 << 0 << 0 << 0 << QStringLiteral("1 birthday, 1 job title, 2 categories, 1 country, 2 second addresses not kept.")
+        << 0 << 0 << 0 << 0
+        << QStringLiteral("1 birthday, 1 job title, 2 categories, 1 country, 2 second addresses not kept.")
         << QStringLiteral("The file was read as Windows-1252, as it is not UTF-8.");
     // Thunderbird: its own names for mobile, pager, ZIP codes, second address lines and e-mail.
     QTest::newRow("Thunderbird CSV")
@@ -426,13 +438,14 @@ void TestInterchange::encodings_data()
     const QString csv = QStringLiteral("Last Name,First Name,Notes\r\nMüller,Zoë,“Café” costs 5 €\r\n");
     const QString entry = QStringLiteral("1|Müller|Zoë||||||||“Café” costs 5 €");
     QTest::newRow("CSV in UTF-8") << QStringLiteral("a.csv") << csv.toUtf8() << entry << QString();
-    QTest::newRow("CSV in UTF-8 with its mark") << QStringLiteral("a.csv") << "\xEF\xBB\xBF" + csv.toUtf8() << entry
-                                                 << QString();
+    QTest::newRow("CSV in UTF-8 with its mark")
+        << QStringLiteral("a.csv") << "\xEF\xBB\xBF" + csv.toUtf8() << entry << QString();
     // Outlook's "Comma Separated Values (Windows)": the code page's own bytes for ü, ë, the quotes and €.
-    QTest::newRow("CSV in Windows-1252")
-        << QStringLiteral("a.csv")
-        << QByteArray("Last Name,First Name,Notes\r\nM\xFCller,Zo\xEB,\x93" "Caf\xE9\x94 costs 5 \x80\r\n") << entry
-        << QStringLiteral("The file was read as Windows-1252, as it is not UTF-8.");
+    QTest::newRow("CSV in Windows-1252") << QStringLiteral("a.csv")
+                                         << QByteArray("Last Name,First Name,Notes\r\nM\xFCller,Zo\xEB,\x93"
+                                                       "Caf\xE9\x94 costs 5 \x80\r\n")
+                                         << entry
+                                         << QStringLiteral("The file was read as Windows-1252, as it is not UTF-8.");
     QTest::newRow("CSV in UTF-16 LE") << QStringLiteral("a.csv") << wide(csv, QStringConverter::Utf16LE) << entry
                                       << QStringLiteral("The file was read as UTF-16, as its byte order mark says.");
     QTest::newRow("CSV in UTF-16 BE") << QStringLiteral("a.csv") << wide(csv, QStringConverter::Utf16BE) << entry
@@ -446,13 +459,15 @@ void TestInterchange::encodings_data()
         << QStringLiteral("The file was read as UTF-16, as its byte order mark says.");
     QTest::newRow("vCard value in Windows-1252")
         << QStringLiteral("a.vcf")
-        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:M\xFCller;Zo\xEB;;;\r\nNOTE:\x93" "Caf\xE9\x94 costs 5 \x80\r\n"
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:M\xFCller;Zo\xEB;;;\r\nNOTE:\x93"
+                      "Caf\xE9\x94 costs 5 \x80\r\n"
                       "END:VCARD\r\n")
         << entry << QStringLiteral("Values that were not UTF-8 and named no character set were read as Windows-1252.");
     QTest::newRow("vCard value naming its charset")
         << QStringLiteral("a.vcf")
         << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1:M\xFCller;Zo\xEB;;;\r\n"
-                      "NOTE;CHARSET=windows-1252:\x93" "Caf\xE9\x94 costs 5 \x80\r\nEND:VCARD\r\n")
+                      "NOTE;CHARSET=windows-1252:\x93"
+                      "Caf\xE9\x94 costs 5 \x80\r\nEND:VCARD\r\n")
         << entry << QString();
 }
 
@@ -486,16 +501,15 @@ void TestInterchange::addressSets_data()
                                     << QStringList{"9 Elm St", "Salem", "MA", "01970"} << none
                                     << "1 Main St||Boston|MA|02110" << 1;
     QTest::newRow("business city only") << QStringList{"", "Boston", "", ""}
-                                        << QStringList{"9 Elm St", "Salem", "MA", "01970"} << none
-                                        << "||Boston||" << 1;
-    QTest::newRow("business without street or city") << QStringList{"", "", "MA", "02110"}
-                                                     << QStringList{"9 Elm St", "Salem", "", ""} << none
-                                                     << "9 Elm St||Salem||" << 1;
+                                        << QStringList{"9 Elm St", "Salem", "MA", "01970"} << none << "||Boston||" << 1;
+    QTest::newRow("business without street or city")
+        << QStringList{"", "", "MA", "02110"} << QStringList{"9 Elm St", "Salem", "", ""} << none << "9 Elm St||Salem||"
+        << 1;
     QTest::newRow("home before other") << none << QStringList{"", "", "", "01970"}
-                                       << QStringList{"5 Oak Ave", "Lynn", "MA", "01901"}
-                                       << "5 Oak Ave||Lynn|MA|01901" << 1;
-    QTest::newRow("no street or city anywhere") << QStringList{"", "", "MA", ""} << QStringList{"", "", "NH", "03101"}
-                                                << none << "|||MA|" << 1;
+                                       << QStringList{"5 Oak Ave", "Lynn", "MA", "01901"} << "5 Oak Ave||Lynn|MA|01901"
+                                       << 1;
+    QTest::newRow("no street or city anywhere")
+        << QStringList{"", "", "MA", ""} << QStringList{"", "", "NH", "03101"} << none << "|||MA|" << 1;
     QTest::newRow("other alone") << none << none << QStringList{"5 Oak Ave", "Lynn", "MA", "01901"}
                                  << "5 Oak Ave||Lynn|MA|01901" << 0;
     QTest::newRow("a multi-line street") << QStringList{"1 Main St\r\nFloor 3\r\nRoom 12", "Boston", "MA", "02110"}
@@ -534,53 +548,55 @@ void TestInterchange::labelsAndPreferences_data()
 {
     QTest::addColumn<QByteArray>("card");
     QTest::addColumn<QString>("email");
-    QTest::addColumn<QString>("address"); // Address1|City
+    QTest::addColumn<QString>("address");     // Address1|City
     QTest::addColumn<QStringList>("numbers"); // in the order the entry keeps them: number|ext|type|notes
 
     const QByteArray head("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\n");
-    QTest::newRow("no preference: the first")
-        << head + "EMAIL:a@one.example\r\nEMAIL:b@two.example\r\nADR:;;1 First St;Boston;;;\r\nADR:;;2 Second St;Salem;;;\r\n"
-                  "TEL;TYPE=HOME:6175550001\r\nTEL;TYPE=CELL:6175550002\r\nEND:VCARD\r\n"
-        << "a@one.example"
-        << "1 First St|Boston" << QStringList{"6175550001||5|", "6175550002||3|"};
-    QTest::newRow("3.0 type=pref")
-        << head + "EMAIL:a@one.example\r\nEMAIL;TYPE=INTERNET,pref:b@two.example\r\nADR:;;1 First St;Boston;;;\r\n"
-                  "ADR;TYPE=home;TYPE=pref:;;2 Second St;Salem;;;\r\nTEL;TYPE=HOME:6175550001\r\n"
-                  "TEL;TYPE=CELL;TYPE=PREF:6175550002\r\nEND:VCARD\r\n"
-        << "b@two.example"
-        << "2 Second St|Salem" << QStringList{"6175550002||3|", "6175550001||5|"};
-    QTest::newRow("4.0 PREF=1 wins over PREF=2")
-        << QByteArray("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nEMAIL;PREF=2:a@one.example\r\n"
-                      "EMAIL;PREF=1:b@two.example\r\nADR;PREF=2:;;1 First St;Boston;;;\r\nADR;PREF=1:;;2 Second St;Salem;;;\r\n"
-                      "TEL;PREF=2;VALUE=uri:tel:+1-617-555-0001\r\nTEL;PREF=1;TYPE=work:tel:+1-617-555-0002\r\n"
-                      "END:VCARD\r\n")
-        << "b@two.example"
-        << "2 Second St|Salem" << QStringList{"6175550002||1|", "6175550001||7|"};
-    QTest::newRow("the same number twice: the preferred one's type and label")
-        << head + "TEL;TYPE=HOME:617-555-0001\r\nitem1.TEL;TYPE=pref:(617) 555-0001\r\nitem1.X-ABLabel:_$!<Mobile>!$_\r\n"
-                  "END:VCARD\r\n"
-        << ""
-        << "|" << QStringList{"6175550001||3|"};
+    QTest::newRow("no preference: the first") << head
+            + "EMAIL:a@one.example\r\nEMAIL:b@two.example\r\nADR:;;1 First St;Boston;;;\r\nADR:;;2 Second St;Salem;;;\r\n"
+              "TEL;TYPE=HOME:6175550001\r\nTEL;TYPE=CELL:6175550002\r\nEND:VCARD\r\n"
+                                              << "a@one.example"
+                                              << "1 First St|Boston" << QStringList{"6175550001||5|", "6175550002||3|"};
+    QTest::newRow("3.0 type=pref") << head
+            + "EMAIL:a@one.example\r\nEMAIL;TYPE=INTERNET,pref:b@two.example\r\nADR:;;1 First St;Boston;;;\r\n"
+              "ADR;TYPE=home;TYPE=pref:;;2 Second St;Salem;;;\r\nTEL;TYPE=HOME:6175550001\r\n"
+              "TEL;TYPE=CELL;TYPE=PREF:6175550002\r\nEND:VCARD\r\n"
+                                   << "b@two.example"
+                                   << "2 Second St|Salem" << QStringList{"6175550002||3|", "6175550001||5|"};
+    QTest::newRow("4.0 PREF=1 wins over PREF=2") << QByteArray(
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nEMAIL;PREF=2:a@one.example\r\n"
+        "EMAIL;PREF=1:b@two.example\r\nADR;PREF=2:;;1 First St;Boston;;;\r\nADR;PREF=1:;;2 Second St;Salem;;;\r\n"
+        "TEL;PREF=2;VALUE=uri:tel:+1-617-555-0001\r\nTEL;PREF=1;TYPE=work:tel:+1-617-555-0002\r\n"
+        "END:VCARD\r\n") << "b@two.example"
+                                                 << "2 Second St|Salem"
+                                                 << QStringList{"6175550002||1|", "6175550001||7|"};
+    QTest::newRow("the same number twice: the preferred one's type and label") << head
+            + "TEL;TYPE=HOME:617-555-0001\r\nitem1.TEL;TYPE=pref:(617) 555-0001\r\nitem1.X-ABLabel:_$!<Mobile>!$_\r\n"
+              "END:VCARD\r\n"
+                                                                               << ""
+                                                                               << "|" << QStringList{"6175550001||3|"};
     QTest::newRow("Apple's names are types, the user's are notes")
-        << head + "item1.TEL:6175550001\r\nitem1.X-ABLabel:_$!<WorkFAX>!$_\r\n"
-                  "item2.TEL;type=VOICE:6175550002\r\nitem2.X-ABLabel:_$!<Pager>!$_\r\n"
-                  "item3.TEL;type=CELL:6175550003\r\nitem3.X-ABLabel:Lake house\r\n"
-                  "item4.TEL:6175550004\r\nitem4.X-ABLabel:_$!<Main>!$_\r\n"
-                  "item5.TEL:6175550005\r\nitem5.X-ABLabel:Carla's work\r\nEND:VCARD\r\n"
+        << head
+            + "item1.TEL:6175550001\r\nitem1.X-ABLabel:_$!<WorkFAX>!$_\r\n"
+              "item2.TEL;type=VOICE:6175550002\r\nitem2.X-ABLabel:_$!<Pager>!$_\r\n"
+              "item3.TEL;type=CELL:6175550003\r\nitem3.X-ABLabel:Lake house\r\n"
+              "item4.TEL:6175550004\r\nitem4.X-ABLabel:_$!<Main>!$_\r\n"
+              "item5.TEL:6175550005\r\nitem5.X-ABLabel:Carla's work\r\nEND:VCARD\r\n"
         << ""
-        << "|" << QStringList{"6175550001||4|", "6175550002||6|", "6175550003||3|Lake house", "6175550004||7|Main",
-                              "6175550005||1|Carla's work"};
-    QTest::newRow("free labels in TYPE")
-        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann;;;\r\nTEL;X-Assistant:6175550001\r\n"
-                      "TEL;WORK;X-Reception:6175550002\r\nEND:VCARD\r\n"
-                      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ng;Ray;;;\r\nTEL;TYPE=Lake house:6175550003\r\nEND:VCARD\r\n")
-        << ""
-        << "|" << QStringList{"6175550001||7|Assistant", "6175550002||1|Reception"};
-    QTest::newRow("a label and the program's own note")
-        << head + "item1.TEL;TYPE=work:6175550001\r\nitem1.X-ABLabel:Front desk\r\nitem1.X-ONDREVO-NOTES:ask for Ann\r\n"
-                  "END:VCARD\r\n"
-        << ""
-        << "|" << QStringList{"6175550001||1|Front desk; ask for Ann"};
+        << "|"
+        << QStringList{"6175550001||4|", "6175550002||6|", "6175550003||3|Lake house", "6175550004||7|Main",
+                       "6175550005||1|Carla's work"};
+    QTest::newRow("free labels in TYPE") << QByteArray(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann;;;\r\nTEL;X-Assistant:6175550001\r\n"
+        "TEL;WORK;X-Reception:6175550002\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ng;Ray;;;\r\nTEL;TYPE=Lake house:6175550003\r\nEND:VCARD\r\n")
+                                         << ""
+                                         << "|" << QStringList{"6175550001||7|Assistant", "6175550002||1|Reception"};
+    QTest::newRow("a label and the program's own note") << head
+            + "item1.TEL;TYPE=work:6175550001\r\nitem1.X-ABLabel:Front desk\r\nitem1.X-ONDREVO-NOTES:ask for Ann\r\n"
+              "END:VCARD\r\n"
+                                                        << ""
+                                                        << "|" << QStringList{"6175550001||1|Front desk; ask for Ann"};
 }
 
 // A label goes into the number's Notes (a name that is a type becomes the type); the preferred
@@ -610,7 +626,8 @@ void TestInterchange::lengthRule_data()
     QTest::newRow("an emoji as the 20th character") << nineteen + emoji << nineteen + emoji;
     QTest::newRow("an emoji as the 21st character") << twenty + emoji << twenty;
     QTest::newRow("an emoji across the cut") << nineteen + emoji + emoji << nineteen + emoji;
-    QTest::newRow("accented letters composed") << QStringLiteral("Ünalüçöşığéèêëàâäåæ") << QStringLiteral("Ünalüçöşığéèêëàâäåæ");
+    QTest::newRow("accented letters composed")
+        << QStringLiteral("Ünalüçöşığéèêëàâäåæ") << QStringLiteral("Ünalüçöşığéèêëàâäåæ");
 }
 
 // A field's length is counted in characters as the file counts them: an emoji at the limit is
@@ -621,7 +638,8 @@ void TestInterchange::lengthRule()
     QFETCH(QString, kept);
     TestDatabase t;
     const QString path = t.appDir() + QStringLiteral("long.csv");
-    writeFile(path, (QStringLiteral("Last Name,Mobile Phone\r\n") + lastName + QStringLiteral(",6175550001\r\n")).toUtf8());
+    writeFile(path,
+              (QStringLiteral("Last Name,Mobile Phone\r\n") + lastName + QStringLiteral(",6175550001\r\n")).toUtf8());
     const ImportSummary summary = importContacts(t.db, path, QStringLiteral("Long"), true);
     QCOMPARE(t.field(QStringLiteral("Long"), 1, QStringLiteral("LastName")), kept);
     QCOMPARE(summary.shortened.size(), kept == lastName ? 0 : 1);
@@ -678,11 +696,13 @@ void TestInterchange::pathologicalInputsAreLinear()
     writeFile(path, hard);
     try {
         const ImportSummary summary = importContacts(t.db, path, QStringLiteral("Hard"), true);
-        QVERIFY2(summary.text(QStringLiteral("Hard")).size() < 4000, qPrintable(summary.text(QStringLiteral("Hard")).left(4000)));
+        QVERIFY2(summary.text(QStringLiteral("Hard")).size() < 4000,
+                 qPrintable(summary.text(QStringLiteral("Hard")).left(4000)));
     } catch (const FormatError &e) {
         QVERIFY(e.message().size() < 400);
     } catch (const store::DbError &e) {
-        QCOMPARE(e.message(), QStringLiteral("The phone book is full (32,767 entries).")); // more rows than a book holds
+        QCOMPARE(e.message(),
+                 QStringLiteral("The phone book is full (32,767 entries).")); // more rows than a book holds
     }
 }
 
@@ -800,7 +820,8 @@ void TestInterchange::fullBookStopsWithNothingWritten()
 
 void TestInterchange::cancelKeepsNothing_data()
 {
-    QTest::addColumn<int>("when"); // 0: before the first byte, 1: with the file read, 2: amid the contacts, 3: before the commit
+    QTest::addColumn<int>(
+        "when"); // 0: before the first byte, 1: with the file read, 2: amid the contacts, 3: before the commit
     QTest::newRow("before the first byte") << 0;
     QTest::newRow("with the file read") << 1;
     QTest::newRow("amid the contacts") << 2;
@@ -825,11 +846,12 @@ void TestInterchange::cancelKeepsNothing()
         const QString book = create ? QStringLiteral("Many") : QStringLiteral("Home");
         QList<int> seen;
         QVERIFY_THROWS_EXCEPTION(Cancelled, importContacts(t.db, path, book, create, [&](int done, int total) {
-            seen << done;
-            const bool cancel = (when == 0 && done == 0) || (when == 1 && done == total / 2)
-                || (when == 2 && done > total / 2 && done < total) || (when == 3 && done == total);
-            return !cancel;
-        }));
+                                     seen << done;
+                                     const bool cancel = (when == 0 && done == 0) || (when == 1 && done == total / 2)
+                                         || (when == 2 && done > total / 2 && done < total)
+                                         || (when == 3 && done == total);
+                                     return !cancel;
+                                 }));
         QCOMPARE(seen.first(), 0);
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
         QVERIFY(!t.db.hasTable(store::entryTable(QStringLiteral("Many"))));
@@ -948,13 +970,13 @@ void TestInterchange::roundTripWithInternationalNumbers()
     QCOMPARE(exportContacts(t.db, book, path, format).numbers, 7);
 
     // Each reader's line for a contact holds the stored digits of each of its numbers.
-    const QList<QStringList> numbers = {{"442079460958", "6175551234", "5550111"},
-                                        {"81312345678", "33123456789"},
-                                        {"46812345678", "5511912345678"}};
+    const QList<QStringList> numbers = {
+        {"442079460958", "6175551234", "5550111"}, {"81312345678", "33123456789"}, {"46812345678", "5511912345678"}};
     const QStringList names = {"Ann Lee", "Kenji Sato", "Zoë Ångström"};
     for (const char *reader : {"vcard", "khard"}) {
         QProcess p;
-        p.start(QStringLiteral(ONDREVO_PYTHON), {QStringLiteral(ONDREVO_CHECK_EXPORTS), QLatin1String(reader), path, "3"});
+        p.start(QStringLiteral(ONDREVO_PYTHON),
+                {QStringLiteral(ONDREVO_CHECK_EXPORTS), QLatin1String(reader), path, "3"});
         QVERIFY(p.waitForFinished(60000));
         QVERIFY2(p.exitCode() == 0, qPrintable(QString::fromUtf8(p.readAllStandardError())));
         QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -969,7 +991,8 @@ void TestInterchange::roundTripWithInternationalNumbers()
                     digits += c;
             QCOMPARE(line->count(QStringLiteral("tel")) + line->count(QLatin1Char('|')) >= numbers[i].size(), true);
             for (const QString &number : numbers[i])
-                QVERIFY2(digits.contains(number), qPrintable(QStringLiteral("%1: %2 not in %3").arg(QLatin1String(reader), number, *line)));
+                QVERIFY2(digits.contains(number),
+                         qPrintable(QStringLiteral("%1: %2 not in %3").arg(QLatin1String(reader), number, *line)));
         }
         if (qstrcmp(reader, "khard") == 0)
             QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("kenji@example.jp")));
@@ -1192,14 +1215,21 @@ void TestInterchange::importTakesOnlyAFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("FIFO") << "FIFO" << "in.vcf was not imported: it is a FIFO (named pipe), not a file.";
-    QTest::newRow("a link to a FIFO") << "link" << "in.vcf was not imported: it is a FIFO (named pipe), not a file.";
-    QTest::newRow("folder") << "folder" << "in.vcf was not imported: it is a folder, not a file.";
-    QTest::newRow("socket") << "socket" << "in.vcf was not imported: it is a socket, not a file.";
-    QTest::newRow("/dev/zero") << "/dev/zero" << "zero was not imported: it is a device, not a file.";
-    QTest::newRow("larger than 256 MB") << "large"
-                                        << "in.vcf was not imported: it is larger than 256 MB, more than an import reads.";
-    QTest::newRow("missing") << "missing" << "Cannot read %1: No such file or directory";
+    QTest::newRow("FIFO") << "FIFO"
+                          << "in.vcf was not imported: it is a FIFO (named pipe), not a file.";
+    QTest::newRow("a link to a FIFO") << "link"
+                                      << "in.vcf was not imported: it is a FIFO (named pipe), not a file.";
+    QTest::newRow("folder") << "folder"
+                            << "in.vcf was not imported: it is a folder, not a file.";
+    QTest::newRow("socket") << "socket"
+                            << "in.vcf was not imported: it is a socket, not a file.";
+    QTest::newRow("/dev/zero") << "/dev/zero"
+                               << "zero was not imported: it is a device, not a file.";
+    QTest::newRow("larger than 256 MB")
+        << "large"
+        << "in.vcf was not imported: it is larger than 256 MB, more than an import reads.";
+    QTest::newRow("missing") << "missing"
+                             << "Cannot read %1: No such file or directory";
 }
 
 // Only a regular file of at most 256 MB is read: anything else is refused at once with its
@@ -1246,12 +1276,18 @@ void TestInterchange::exportWritesOnlyAFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("FIFO") << "FIFO" << "out.vcf was not written: it is a FIFO (named pipe), not a file.";
-    QTest::newRow("a link to a FIFO") << "link" << "fifo was not written: it is a FIFO (named pipe), not a file.";
-    QTest::newRow("folder") << "folder" << "out.vcf was not written: it is a folder, not a file.";
-    QTest::newRow("socket") << "socket" << "out.vcf was not written: it is a socket, not a file.";
-    QTest::newRow("device") << "device" << "out.vcf was not written: it is a device, not a file.";
-    QTest::newRow("read-only file") << "read-only" << "out.vcf was not written: the file is read-only.";
+    QTest::newRow("FIFO") << "FIFO"
+                          << "out.vcf was not written: it is a FIFO (named pipe), not a file.";
+    QTest::newRow("a link to a FIFO") << "link"
+                                      << "fifo was not written: it is a FIFO (named pipe), not a file.";
+    QTest::newRow("folder") << "folder"
+                            << "out.vcf was not written: it is a folder, not a file.";
+    QTest::newRow("socket") << "socket"
+                            << "out.vcf was not written: it is a socket, not a file.";
+    QTest::newRow("device") << "device"
+                            << "out.vcf was not written: it is a device, not a file.";
+    QTest::newRow("read-only file") << "read-only"
+                                    << "out.vcf was not written: the file is read-only.";
 }
 
 // Export writes only where a file belongs: what stands at the path is left as it was, kind,
@@ -1288,7 +1324,8 @@ void TestInterchange::exportWritesOnlyAFile()
     QCOMPARE(modeOf(path), mode);
     if (kind == QLatin1String("read-only"))
         QCOMPARE(readFile(path), contents);
-    QCOMPARE(QDir(t.appDir()).entryList(QDir::Hidden | QDir::System | QDir::Files).filter(QStringLiteral(".out")), QStringList());
+    QCOMPARE(QDir(t.appDir()).entryList(QDir::Hidden | QDir::System | QDir::Files).filter(QStringLiteral(".out")),
+             QStringList());
 }
 
 // A file the export replaces keeps its mode; one it makes gets the usual mode; a link keeps
@@ -1321,7 +1358,8 @@ void TestInterchange::exportKeepsModeAndLinks()
 
 namespace {
 // Runs the program without a display; the exit status, and what it printed.
-int runProgram(const QStringList &args, QString *out = nullptr, QString *err = nullptr, const QString &program = QString())
+int runProgram(const QStringList &args, QString *out = nullptr, QString *err = nullptr,
+               const QString &program = QString())
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1346,8 +1384,10 @@ void TestInterchange::commandLineSummary_data()
 
     QTest::newRow("taken whole") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL;TYPE=CELL:617-555-0101\n"
                                                "EMAIL:ray@example.com\nUID:1\nREV:2024\nEND:VCARD\n")
-                                 << 0 << QStringList{"Imported into Book: 1 entries, 1 phone numbers.",
-                                                     "Phone numbers not imported: 0. Fields shortened: 0. Cards skipped: 0."};
+                                 << 0
+                                 << QStringList{
+                                        "Imported into Book: 1 entries, 1 phone numbers.",
+                                        "Phone numbers not imported: 0. Fields shortened: 0. Cards skipped: 0."};
     QTest::newRow("a birthday is something left out")
         << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nBDAY:1980-01-01\nEND:VCARD\n") << 1
         << QStringList{"Cards skipped: 0.\n1 birthday not kept."};
@@ -1357,10 +1397,13 @@ void TestInterchange::commandLineSummary_data()
         << 1 << QStringList{"1 second e-mail address not kept."};
     QTest::newRow("a group") << QByteArray("BEGIN:VCARD\nVERSION:4.0\nKIND:group\nFN:Friends\nEND:VCARD\n"
                                            "BEGIN:VCARD\nVERSION:4.0\nFN:Ann Lee\nEND:VCARD\n")
-                             << 1 << QStringList{"Cards skipped: 1 (1 of them a group).",
-                                                 "the card on line 1: it is a group (Friends), which a phone book cannot hold"};
-    QTest::newRow("a number that is none") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:1-800-FLOWERS\nEND:VCARD\n")
-                                           << 1 << QStringList{"Ray Ng: 1-800-FLOWERS ("};
+                             << 1
+                             << QStringList{
+                                    "Cards skipped: 1 (1 of them a group).",
+                                    "the card on line 1: it is a group (Friends), which a phone book cannot hold"};
+    QTest::newRow("a number that is none")
+        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:1-800-FLOWERS\nEND:VCARD\n") << 1
+        << QStringList{"Ray Ng: 1-800-FLOWERS ("};
     // Ten thousand numbers that are none, and one of a million characters: counted whole, each
     // listed value cut with its full length said, the list cut after twenty.
     QByteArray hostile = "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nNOTE:" + QByteArray(1 << 20, 'x') + "\n";
@@ -1383,8 +1426,8 @@ void TestInterchange::commandLineSummary()
     const QString file = dir.appDir() + QStringLiteral("in.vcf");
     writeFile(file, content);
     QString out, err;
-    QCOMPARE(runProgram({QStringLiteral("--database"), dir.appDir() + QStringLiteral("cli.mdb"), QStringLiteral("--import"),
-                         file, QStringLiteral("--into"), QStringLiteral("Book")},
+    QCOMPARE(runProgram({QStringLiteral("--database"), dir.appDir() + QStringLiteral("cli.mdb"),
+                         QStringLiteral("--import"), file, QStringLiteral("--into"), QStringLiteral("Book")},
                         &out, &err),
              status);
     QVERIFY2(err.isEmpty(), qPrintable(err));
@@ -1415,8 +1458,8 @@ void TestInterchange::commandLineCauses()
     writeFile(file, "Last Name\nNew\n");
     const QByteArray before = fileHash(database);
     QString out, err;
-    QCOMPARE(runProgram({QStringLiteral("--database"), database, QStringLiteral("--import"), file, QStringLiteral("--into"),
-                         QStringLiteral("Full")},
+    QCOMPARE(runProgram({QStringLiteral("--database"), database, QStringLiteral("--import"), file,
+                         QStringLiteral("--into"), QStringLiteral("Full")},
                         &out, &err),
              1);
     QCOMPARE(err, QStringLiteral("The phone book is full (32,767 entries).\n"));
@@ -1426,17 +1469,21 @@ void TestInterchange::commandLineCauses()
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     const QString small = dir.appDir() + QStringLiteral("small");
     QVERIFY(QDir().mkdir(small));
-    const QString script = QStringLiteral("mount -t tmpfs -o size=64k tmpfs '%1' || exit 77; echo older > '%1/out.vcf'; "
-                                          "'%2' --database '%3' --export Large --to '%1/out.vcf'; status=$?; "
-                                          "cat '%1/out.vcf'; exit $status")
-                               .arg(small, QStringLiteral(ONDREVO_EXE), database);
-    const int status = unshare.isEmpty() ? 77
-                                         : runProgram({QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"), script},
-                                                      &out, &err, unshare);
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=64k tmpfs '%1' || exit 77; echo older > '%1/out.vcf'; "
+                       "'%2' --database '%3' --export Large --to '%1/out.vcf'; status=$?; "
+                       "cat '%1/out.vcf'; exit $status")
+            .arg(small, QStringLiteral(ONDREVO_EXE), database);
+    const int status = unshare.isEmpty()
+        ? 77
+        : runProgram({QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"), script}, &out, &err,
+                     unshare);
     if (status == 77 || (status != 1 && err.contains(QLatin1String("unshare"))))
         QSKIP("this machine lets no test mount a file system of its own");
     QCOMPARE(status, 1);
-    QCOMPARE(err, QStringLiteral("The disk is full: %1/out.vcf was not written (an older file there is as it was).\n").arg(small));
+    QCOMPARE(err,
+             QStringLiteral("The disk is full: %1/out.vcf was not written (an older file there is as it was).\n")
+                 .arg(small));
     QCOMPARE(out, QStringLiteral("older\n"));
 }
 
