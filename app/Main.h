@@ -162,6 +162,7 @@ private:
     ReportViewer showReport;
     ImportFileAsker askImportFile;
     ExportFileAsker askExportFile;
+    void useFileDialogsForInterchange(); // the askers' first form: the file dialogs
 
     void FormCreate();
     void buildToolbar();

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -87,6 +88,7 @@ private slots:
     void importExportMenuItems();
     void importSummaryAndDestination();
     void importCancelKeepsNothing();
+    void importProgressShowsTheNameAsText();
     void exportTaggedEntriesFromWindow();
     void dataIsNeverMarkup_data();
     void dataIsNeverMarkup();
@@ -1288,6 +1290,52 @@ void TestApp::importCancelKeepsNothing()
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("The import was cancelled: nothing of it was kept.")});
     QVERIFY(!f.t.db.hasTable(store::entryTable(QStringLiteral("many"))));
     QVERIFY(!m.catalogue().PhoneBookNames.contains(QStringLiteral("many")));
+}
+
+// The file's name is shown as it is written, never read as markup: a name that rich text would
+// take for an image to load from a FIFO (which waits for ever) goes through the progress and the
+// summary as plain text, and the import ends.
+void TestApp::importProgressShowsTheNameAsText()
+{
+    AppFixture f;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(f.t.appDir()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    QCOMPARE(::mkfifo("fifo", 0644), 0);
+    const QString name = QStringLiteral("<img src=fifo><font color=red>&#65;");
+    const QString path = f.t.appDir() + name + QStringLiteral(".csv");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Last Name,Mobile Phone\n");
+        for (int i = 0; i < 3000; ++i)
+            file.write("Person" + QByteArray::number(i) + ",61755" + QByteArray::number(10000 + i) + "\n");
+    }
+    TMain &m = f.start();
+    m.show();
+    // NOLINTNEXTLINE(performance-no-automatic-move): path is the test's, which no return in the lambda could move
+    m.setImportFileAsker([&] { return path; });
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *progress = m.findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
+        if (!progress || !progress->isVisible() || !shown.isEmpty())
+            return;
+        auto *label = progress->findChild<QLabel *>(QStringLiteral("lblImportProgress"));
+        QVERIFY(label);
+        shown = label->text();
+        format = label->textFormat();
+    });
+    poll.start(0);
+    ui<QAction>(&m, "Import1")->trigger();
+    poll.stop();
+    QCOMPARE(shown, QStringLiteral("Importing %1.csv...").arg(name));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(f.messages.said.size(), 1);
+    QVERIFY2(f.messages.last().startsWith(QStringLiteral("Imported into %1: 3000 entries").arg(name)),
+             qPrintable(f.messages.last()));
+    QVERIFY(m.catalogue().PhoneBookNames.contains(name));
 }
 
 void TestApp::exportTaggedEntriesFromWindow()
