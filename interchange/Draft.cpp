@@ -161,6 +161,8 @@ int ContactDraft::addNumber(const DraftNumber &draft)
     const NormalisedNumber n = normaliseNumber(text);
     if (!n.ok)
         return refuse(n.reason);
+    if (!n.dropped.isEmpty())
+        m_problems.notKept.add(Lost::NumberPart);
     // The phone book keeps a number and extension once per entry: the preferred one's type and note.
     const std::pair<QString, QString> key{n.number, n.extension};
     if (const auto seen = m_seen.constFind(key); seen != m_seen.constEnd()) {

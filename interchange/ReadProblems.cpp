@@ -45,6 +45,7 @@ const KindName kKindNames[] = {
     {"geographic position", "geographic positions"},
     {"key", "keys"},
     {"custom field", "custom fields"},
+    {"part of a phone number", "parts of phone numbers"},
     {"other value", "other values"},
 };
 static_assert(std::size(kKindNames) == size_t(Lost::Count));

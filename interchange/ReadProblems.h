@@ -59,6 +59,7 @@ enum class Lost {
     Position,
     Key,
     CustomField,
+    NumberPart, // what a number's text held beside the number and extension ("isub=7")
     Other, // a property or column of no kind above; its name is listed
     Count
 };

@@ -1377,6 +1377,9 @@ void TestInterchange::commandLineSummary_data()
                              << QStringList{
                                     "Cards skipped: 1 (1 of them a group).",
                                     "the card on line 1: it is a group (Friends), which a phone book cannot hold"};
+    QTest::newRow("a number imported without a part of its text")
+        << QByteArray("BEGIN:VCARD\nVERSION:4.0\nN:Ng;Ray;;;\nTEL:tel:+1-617-555-0101;isub=7\nEND:VCARD\n") << 1
+        << QStringList{"1 entries, 1 phone numbers.", "1 part of a phone number not kept."};
     QTest::newRow("a number that is none")
         << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:1-800-FLOWERS\nEND:VCARD\n") << 1
         << QStringList{"Ray Ng: 1-800-FLOWERS ("};
