@@ -88,25 +88,7 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
         preview.exec();
     };
 
-    askImportFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Import Contacts"), QString(),
-                                            QStringLiteral("vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)"));
-    };
-    askExportFile = [this](const QString &book, interchange::FileFormat &format) {
-        const QString v4 = QStringLiteral("vCard 4.0 (*.vcf)"), v3 = QStringLiteral("vCard 3.0 (*.vcf)"),
-                      csv = QStringLiteral("CSV (*.csv)");
-        QString filter = v4;
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Contacts"), book + QStringLiteral(".vcf"),
-                                                    QStringList{v4, v3, csv}.join(QStringLiteral(";;")), &filter);
-        if (path.isEmpty())
-            return path;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".vcf");
-        format = filter == csv || QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0
-            ? interchange::FileFormat::Csv
-            : filter == v3 ? interchange::FileFormat::VCard3 : interchange::FileFormat::VCard4;
-        return path;
-    };
+    useFileDialogsForInterchange();
 
     FormCreate();
     ShowInterchangeState();
@@ -114,6 +96,11 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
 
 TMain::~TMain()
 {
+    // A sync command still waiting ends there, while the windows and the file it uses are here.
+    m_syncCommand.reset();
+    // The MDI area outlives this part of the window (a window destroyed unclosed hides its
+    // children afterwards): it no longer calls in here.
+    disconnect(mdiArea, nullptr, this, nullptr);
     for (TPhoneBook *book : bookWindows())
         delete book;
     Db.close();
@@ -455,10 +442,13 @@ void TMain::mergeViewMenu(TPhoneBook *window)
 
 void TMain::closeEvent(QCloseEvent *event)
 {
-    // The sync's requests run inside this call's caller: the program cannot go before they end.
-    // Closing asks them to stop; the sync then says what was kept, and the program can be closed.
-    if (m_syncUnderWay) {
-        m_syncUnderWay->cancel();
+    // A sync goes on in the background: the program does not go before it ends. Closing asks
+    // it to stop (or closes its question); it then says what was kept, and the program can be closed.
+    if (syncRunning()) {
+        if (m_syncUnderWay)
+            m_syncUnderWay->cancel();
+        else if (m_syncDialog)
+            m_syncDialog->reject();
         event->ignore();
         return;
     }
@@ -501,94 +491,6 @@ void TMain::New1Click()
     NewPhoneBookDlg->exec();
     if (NewPhoneBookDlg->created())
         btnOpenBook->setEnabled(true);
-}
-
-void TMain::Import1Click()
-{
-    if (!Db.isOpen() || m_readOnly)
-        return;
-    const QString path = askImportFile();
-    if (path.isEmpty())
-        return;
-    TPhoneBook *active = ActivePhoneBook();
-    const QString fileBook = QFileInfo(path).completeBaseName();
-    QString book = fileBook;
-    bool create = true;
-    if (active
-        && m_messages->yesNo(QStringLiteral("Import the contacts of %1 into the %2 Phone Book?\n\n"
-                                            "No puts them into a new Phone Book named %3.")
-                                 .arg(QFileInfo(path).fileName(), active->bookName(), fileBook))) {
-        if (!reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
-            return;
-        book = active->bookName();
-        create = false;
-    }
-    if (create && book.trimmed().isEmpty()) {
-        m_messages->information(QStringLiteral("You did not enter a name for the Phone Book."));
-        return;
-    }
-    // Large files show their progress; Cancel ends the one transaction, so nothing is kept.
-    std::unique_ptr<QProgressDialog> progress;
-    auto step = [&](int done, int total) {
-        if (total <= 300)
-            return true;
-        if (!progress) {
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("Importing %1...").arg(QFileInfo(path).fileName()),
-                                                         QStringLiteral("Cancel"), 0, total, this);
-            progress->setObjectName(QStringLiteral("ImportProgress"));
-            progress->setWindowModality(Qt::WindowModal);
-            progress->setMinimumDuration(0);
-        }
-        progress->setValue(done);
-        QCoreApplication::processEvents();
-        return !progress->wasCanceled();
-    };
-    interchange::ImportSummary summary;
-    bool cancelled = false;
-    const bool ok = reportErrors(*m_messages, [&] {
-        BusyCursor busy;
-        try {
-            summary = interchange::importContacts(Db, path, book, create, step);
-        } catch (const interchange::Cancelled &) {
-            cancelled = true;
-        }
-    });
-    progress.reset();
-    if (cancelled) {
-        m_messages->information(QStringLiteral("The import was cancelled: nothing of it was kept."));
-        return;
-    }
-    if (!ok)
-        return;
-    if (create) {
-        Catalogue.created(book);
-        btnOpenBook->setEnabled(true);
-    }
-    m_messages->information(summary.text(book));
-}
-
-void TMain::Export1Click()
-{
-    TPhoneBook *active = ActivePhoneBook();
-    if (!active || !reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
-        return;
-    interchange::FileFormat format = interchange::FileFormat::VCard4;
-    const QString path = askExportFile(active->bookName(), format);
-    if (path.isEmpty())
-        return;
-    // Only the tagged entries when some are tagged.
-    std::optional<std::set<int>> only;
-    if (!active->tags().isEmpty()) {
-        only.emplace();
-        for (const QString &id : active->tags())
-            only->insert(id.toInt());
-    }
-    interchange::ExportSummary summary;
-    if (reportErrors(*m_messages, [&] {
-            BusyCursor busy;
-            summary = interchange::exportContacts(Db, active->bookName(), path, format, only);
-        }))
-        m_messages->information(summary.text(active->bookName(), path));
 }
 
 void TMain::DeletePBTableClick() { DeleteTable->exec(); }

@@ -6,6 +6,7 @@
 #include "app/BoxMessages.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
+#include "sync/Sync.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -19,6 +20,8 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +29,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -84,6 +88,7 @@ private slots:
     void importExportMenuItems();
     void importSummaryAndDestination();
     void importCancelKeepsNothing();
+    void importProgressShowsTheNameAsText();
     void exportTaggedEntriesFromWindow();
     void dataIsNeverMarkup_data();
     void dataIsNeverMarkup();
@@ -1287,6 +1292,52 @@ void TestApp::importCancelKeepsNothing()
     QVERIFY(!m.catalogue().PhoneBookNames.contains(QStringLiteral("many")));
 }
 
+// The file's name is shown as it is written, never read as markup: a name that rich text would
+// take for an image to load from a FIFO (which waits for ever) goes through the progress and the
+// summary as plain text, and the import ends.
+void TestApp::importProgressShowsTheNameAsText()
+{
+    AppFixture f;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(f.t.appDir()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    QCOMPARE(::mkfifo("fifo", 0644), 0);
+    const QString name = QStringLiteral("<img src=fifo><font color=red>&#65;");
+    const QString path = f.t.appDir() + name + QStringLiteral(".csv");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Last Name,Mobile Phone\n");
+        for (int i = 0; i < 3000; ++i)
+            file.write("Person" + QByteArray::number(i) + ",61755" + QByteArray::number(10000 + i) + "\n");
+    }
+    TMain &m = f.start();
+    m.show();
+    // NOLINTNEXTLINE(performance-no-automatic-move): path is the test's, which no return in the lambda could move
+    m.setImportFileAsker([&] { return path; });
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *progress = m.findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
+        if (!progress || !progress->isVisible() || !shown.isEmpty())
+            return;
+        auto *label = progress->findChild<QLabel *>(QStringLiteral("lblImportProgress"));
+        QVERIFY(label);
+        shown = label->text();
+        format = label->textFormat();
+    });
+    poll.start(0);
+    ui<QAction>(&m, "Import1")->trigger();
+    poll.stop();
+    QCOMPARE(shown, QStringLiteral("Importing %1.csv...").arg(name));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(f.messages.said.size(), 1);
+    QVERIFY2(f.messages.last().startsWith(QStringLiteral("Imported into %1: 3000 entries").arg(name)),
+             qPrintable(f.messages.last()));
+    QVERIFY(m.catalogue().PhoneBookNames.contains(name));
+}
+
 void TestApp::exportTaggedEntriesFromWindow()
 {
     AppFixture f;
@@ -1430,12 +1481,31 @@ void TestApp::dataIsNeverMarkup()
     const QString folderName = QString(data).replace(QLatin1Char('/'), QLatin1Char('|')); // a file name cannot hold '/'
     const QString folder = dir.appDir() + folderName + QLatin1Char('/');
     QVERIFY(QDir().mkpath(folder));
+    // A CardDAV server on this machine that wants a password for everything, and the book linked
+    // to it under a user name that is the data (it came with the file).
+    QStandardPaths::setTestModeEnabled(true); // the link's confirmation under ~/.qttest
+    QTcpServer unauthorised;
+    QVERIFY(unauthorised.listen(QHostAddress::LocalHost));
+    connect(&unauthorised, &QTcpServer::newConnection, &unauthorised, [&unauthorised] {
+        while (QTcpSocket *socket = unauthorised.nextPendingConnection())
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"book\"\r\n"
+                              "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+    });
+    const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(unauthorised.serverPort()));
+    const carddav::Link link{server, server.resolved(QUrl(QStringLiteral("book/"))), data, QString()};
     {
         Database db;
         QVERIFY(CreateDatabase(db, folder + kDatabaseFile));
         createPhoneBook(db, QStringLiteral("Home"));
         db.execute(QStringLiteral("INSERT INTO \"PhoneBook_Home\" (EntryID, LastName) VALUES (1, 'Adams')"));
+        carddav::saveLink(db, QStringLiteral("Home"), link);
     }
+    carddav::confirmLink(link);
     TMain m(folder); // real message boxes
     QVERIFY(m.started());
     m.show();
@@ -1497,6 +1567,33 @@ void TestApp::dataIsNeverMarkup()
     m.btnCopyClick();
     inspect(shown);
     m.Print1Click();
+
+    // The link's user name in the link settings, in the new password's question, and in a sync's
+    // when the server asks for one (not answered: the sync is cancelled and says so).
+    QVERIFY(person::activate(home));
+    QCOMPARE(m.ActivePhoneBook(), home);
+    const int beforeLink = shown.places;
+    whenModal([&](QWidget *w) {
+        look(w, data, shown);
+        auto *password = w->findChild<QPushButton *>(QStringLiteral("btnPassword"));
+        if (!password) {
+            w->close();
+            return;
+        }
+        inspect(shown);
+        password->click();
+    });
+    m.SyncLink1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.syncRunning(), 30000);
+    QCOMPARE(shown.places, beforeLink + 2);
+    whenModal([&](QWidget *w) {
+        look(w, data, shown);
+        inspect(shown); // what the cancelled sync says
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    m.Sync1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.syncRunning(), 30000);
+    QCOMPARE(shown.places, beforeLink + 3);
 
     // About names the database, in a folder named after the data.
     inspectPath();
