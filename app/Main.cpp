@@ -276,7 +276,7 @@ void TMain::buildMenus()
     Print1 = item(File2, "Print1", QStringLiteral("&Print"), &TMain::Print1Click, QKeySequence(QStringLiteral("Ctrl+P")));
     PrintSetup1 = item(File2, "PrintSetup1", QStringLiteral("Prin&t Setup"), &TMain::PrintSetup1Click);
     File2->addSeparator();
-    Exit1 = item(File2, "Exit1", QStringLiteral("E&xit"), &TMain::Exit1Click);
+    Exit1 = item(File2, "Exit1", QStringLiteral("E&xit"), &TMain::Exit1Click, QKeySequence(QStringLiteral("Ctrl+Q")));
 
     Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -335,8 +335,7 @@ void TMain::buildMenus()
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TMain::Contents1Click);
-    Contents1->setVisible(false);
+    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TMain::Contents1Click, QKeySequence(QStringLiteral("F1")));
     HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"), &TMain::HowtoUseHelp1Click);
     HowtoUseHelp1->setVisible(false);
     About1 = item(Help1, "About1", QStringLiteral("&About..."), &TMain::About1Click);
@@ -489,8 +488,11 @@ void TMain::Close1Click()
 void TMain::New1Click()
 {
     NewPhoneBookDlg->exec();
-    if (NewPhoneBookDlg->created())
-        btnOpenBook->setEnabled(true);
+    if (!NewPhoneBookDlg->created())
+        return;
+    btnOpenBook->setEnabled(true);
+    // A book is made to be filled: it opens at once.
+    reportErrors(*m_messages, [&] { TPhoneBook::Open(*this, NewPhoneBookDlg->createdName()); });
 }
 
 void TMain::DeletePBTableClick() { DeleteTable->exec(); }

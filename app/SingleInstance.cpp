@@ -1,4 +1,5 @@
 #include "SingleInstance.h"
+#include "Main.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -277,4 +278,18 @@ void bringToFront(QWidget *window)
         modal->raise();
         modal->activateWindow();
     }
+}
+
+void serveMainWindow(SingleInstance &instance, TMain &main)
+{
+    instance.serve({[&main] { bringToFront(&main); },
+                    [&main] {
+                        return QApplication::activeModalWidget() || QApplication::activePopupWidget()
+                            || main.syncRunning();
+                    },
+                    [&main](const QString &file) {
+                        main.importFile(file);
+                        // Its progress and questions have closed: the window with the book is in front.
+                        bringToFront(&main);
+                    }});
 }

@@ -15,6 +15,7 @@
 class QLocalServer;
 class QLocalSocket;
 class QWidget;
+class TMain;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -69,3 +70,7 @@ private:
 // Brings a window to the front: shown, not minimised, raised and active; under X11 through the
 // window manager too, which otherwise may only mark a window of a program in the background.
 void bringToFront(QWidget *window);
+
+// The main window as the receiver of the starts handed over: it comes to the front, and each file is
+// imported as File > Import does once no dialog, menu or sync is under way.
+void serveMainWindow(SingleInstance &instance, TMain &main);

@@ -1,6 +1,7 @@
 // Start-up, the main window, the toolbar rule, and the catalogue commands: new, delete,
 // rename, pack and repair.
 #include "AppFixture.h"
+#include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "phones/Pictures.h"
 #include "app/BoxMessages.h"
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLocalSocket>
+#include <QProcess>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QFile>
@@ -95,6 +98,12 @@ private slots:
     void longTextsFitTheScreen_data();
     void longTextsFitTheScreen();
     void messagesNameTheCauseInTheWindow();
+    void secondStartHandsOver_data();
+    void secondStartHandsOver();
+    void startOnAnotherDatabaseIsAProgramOfItsOwn();
+    void startRequestsAreCheckedBeforeUse_data();
+    void startRequestsAreCheckedBeforeUse();
+    void commandLineTakesFilesToImport();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -1698,6 +1707,203 @@ void TestApp::messagesNameTheCauseInTheWindow()
     QVERIFY2(f.messages.last().startsWith(
                  QLatin1String("The Phone Book database file was replaced or moved by another program")),
              qPrintable(f.messages.last()));
+}
+
+namespace {
+// A private runtime folder (where the programs of a database meet) and a home of their own for the
+// test and the programs it starts.
+struct Session {
+    TestDir home;
+    QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    Session()
+    {
+        QDir(home.dir.path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.appDir() + QStringLiteral("run")));
+    }
+    ~Session()
+    {
+        if (runtime.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+    // The program started as a file manager starts it, on the database.
+    void startProgram(QProcess &program, const QStringList &arguments) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.appDir() + QStringLiteral("config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.appDir() + QStringLiteral("data"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ONDREVO_PROGRAM), arguments);
+    }
+};
+
+QString writeCard(const QString &path, const QString &last)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + last.toUtf8() + ";Ann;;;\r\nFN:Ann " + last.toUtf8()
+                   + "\r\nTEL;TYPE=HOME:617-555-0101\r\nEND:VCARD\r\n");
+    return path;
+}
+
+bool endsWithin(QProcess &program, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (program.state() != QProcess::NotRunning && waited.elapsed() < ms)
+        QTest::qWait(20);
+    return program.state() == QProcess::NotRunning;
+}
+} // namespace
+
+void TestApp::secondStartHandsOver_data()
+{
+    QTest::addColumn<bool>("withFile"); // ondrevo FILE.vcf, as the file manager starts it
+    QTest::addColumn<bool>("busy");     // the running program shows a dialog
+    QTest::newRow("nothing") << false << false;
+    QTest::newRow("a vCard file") << true << false;
+    QTest::newRow("a vCard file while a dialog is open") << true << true;
+    QTest::newRow("nothing while a dialog is open") << false << true;
+}
+
+void TestApp::secondStartHandsOver()
+{
+    QFETCH(bool, withFile);
+    QFETCH(bool, busy);
+    Session session;
+    AppFixture f;
+    TMain &m = f.start();
+    m.show();
+    SingleInstance instance(f.t.database());
+    QCOMPARE(instance.start({}), SingleInstance::Start::First);
+    serveMainWindow(instance, m);
+    // Another window in front, as when the user works elsewhere.
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    QVERIFY(person::activate(&elsewhere));
+    QDialog dialog(&m);
+    if (busy) {
+        dialog.open();
+        QTRY_VERIFY(dialog.isVisible());
+    }
+    QStringList arguments{QStringLiteral("--database"), f.t.database()};
+    if (withFile)
+        arguments << writeCard(session.home.appDir() + QStringLiteral("Friends.vcf"), QStringLiteral("Miller"));
+    QProcess second;
+    session.startProgram(second, arguments);
+    QVERIFY2(endsWithin(second, 60000), "the second start never ended");
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+    // The running program comes to the front; a dialog open in it keeps the focus.
+    QTRY_VERIFY_WITH_TIMEOUT((busy ? static_cast<QWidget *>(&dialog) : &m)->isActiveWindow(), 20000);
+    if (busy) {
+        QTest::qWait(300); // a few of the waiting file's turns
+        QVERIFY(!m.catalogue().PhoneBookNames.contains(QStringLiteral("Friends")));
+        dialog.accept();
+    }
+    if (withFile) {
+        // Imported as File > Import does, into a new book named after the file, which opens.
+        QTRY_VERIFY_WITH_TIMEOUT(m.ActivePhoneBook() && m.ActivePhoneBook()->bookName() == QLatin1String("Friends"), 20000);
+        QVERIFY2(f.messages.last().startsWith(QStringLiteral("Imported into Friends: 1 entries, 1 phone numbers.")),
+                 qPrintable(f.messages.last()));
+        QCOMPARE(f.t.field(QStringLiteral("Friends"), 1, QStringLiteral("LastName")), QStringLiteral("Miller"));
+    } else {
+        QCOMPARE(m.catalogue().PhoneBookNames, QStringList());
+        QVERIFY(f.messages.said.isEmpty());
+    }
+}
+
+void TestApp::startOnAnotherDatabaseIsAProgramOfItsOwn()
+{
+    Session session;
+    AppFixture f;
+    TMain &m = f.start();
+    m.show();
+    SingleInstance instance(f.t.database());
+    QCOMPARE(instance.start({}), SingleInstance::Start::First);
+    serveMainWindow(instance, m);
+    TestDir other;
+    QProcess third;
+    session.startProgram(third, {QStringLiteral("--database"), other.database()});
+    auto stop = qScopeGuard([&] {
+        third.kill();
+        third.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.database()), 30000);
+    // A start on that database goes to that program, and this one takes nothing.
+    QProcess fourth;
+    session.startProgram(fourth, {QStringLiteral("--database"), other.database(),
+                                  writeCard(other.appDir() + QStringLiteral("Club.vcf"), QStringLiteral("Baker"))});
+    QVERIFY2(endsWithin(fourth, 60000), "the start on the other database never ended");
+    QVERIFY2(fourth.exitCode() == 0, fourth.readAllStandardError().constData());
+    QCOMPARE(third.state(), QProcess::Running);
+    store::Database otherDb;
+    otherDb.open(other.database());
+    QTRY_VERIFY_WITH_TIMEOUT(otherDb.tableNames().contains(store::entryTable(QStringLiteral("Club"))), 30000);
+    QCOMPARE(m.catalogue().PhoneBookNames, QStringList());
+    QVERIFY(f.messages.said.isEmpty());
+}
+
+void TestApp::startRequestsAreCheckedBeforeUse_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    const QByteArray greeting = "ONDREVO 1\n";
+    QTest::newRow("not a start of this program") << QByteArray("GET / HTTP/1.0\r\n\r\n");
+    QTest::newRow("a relative name") << greeting + "Friends.vcf\n\n";
+    QTest::newRow("an empty line among the names") << greeting + "%2Ftmp%2Fa.vcf\n\n%2Ftmp%2Fb.vcf\n\n";
+    QTest::newRow("a name with a NUL") << greeting + "%2Ftmp%2Fa%00.vcf\n\n";
+    QTest::newRow("longer than any start sends") << greeting + QByteArray(2 << 20, 'a');
+}
+
+void TestApp::startRequestsAreCheckedBeforeUse()
+{
+    QFETCH(QByteArray, request);
+    Session session;
+    TestDir t;
+    SingleInstance instance(t.database());
+    QCOMPARE(instance.start({}), SingleInstance::Start::First);
+    QStringList taken;
+    int fronts = 0;
+    instance.serve({[&] { ++fronts; }, [] { return false; }, [&](const QString &file) { taken << file; }});
+    QLocalSocket socket;
+    socket.connectToServer(SingleInstance::serverPath(t.database(), ::getuid()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(request);
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 20000);
+    QVERIFY(!socket.readAll().contains("TAKEN"));
+    QCOMPARE(fronts, 0);
+    QCOMPARE(taken, QStringList());
+    // The program goes on answering its own starts.
+    QLocalSocket good;
+    good.connectToServer(SingleInstance::serverPath(t.database(), ::getuid()));
+    QVERIFY(good.waitForConnected(5000));
+    good.write("ONDREVO 1\n%2Ftmp%2Fa%0Ab.vcf\n\n");
+    QTRY_COMPARE_WITH_TIMEOUT(good.state(), QLocalSocket::UnconnectedState, 20000);
+    QCOMPARE(good.readAll(), QByteArray("TAKEN\n"));
+    QCOMPARE(fronts, 1);
+    QTRY_COMPARE(taken, QStringList{QStringLiteral("/tmp/a\nb.vcf")});
+}
+
+void TestApp::commandLineTakesFilesToImport()
+{
+    TestDir t;
+    const QString card = t.appDir() + QStringLiteral("Friends.vcf");
+    const startup::Options o =
+        startup::parse({QStringLiteral("ondrevo"), QStringLiteral("--database"), t.database(), card}, t.appDir());
+    QVERIFY(!o.done);
+    QCOMPARE(o.files, QStringList{card});
+    // The commands without a window take no such file.
+    const startup::Options bad = startup::parse(
+        {QStringLiteral("ondrevo"), QStringLiteral("--export"), QStringLiteral("Home"), QStringLiteral("--to"),
+         t.appDir() + QStringLiteral("out.vcf"), card},
+        t.appDir());
+    QVERIFY(bad.done);
+    QCOMPARE(bad.exitCode, 2);
 }
 
 QTEST_MAIN(TestApp)
