@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QTextBrowser>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QListWidget>
@@ -104,6 +105,10 @@ private slots:
     void startRequestsAreCheckedBeforeUse_data();
     void startRequestsAreCheckedBeforeUse();
     void commandLineTakesFilesToImport();
+    void numberLineKeys();
+    void quitKeySavesTypedText();
+    void helpKeyShowsTheGuide();
+    void newAndImportOpenTheirBook();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -182,7 +187,9 @@ void TestApp::mainWindowAtStart()
     QCOMPARE(ui<QAction>(&m, "Open1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(ui<QAction>(&m, "Delete1")->shortcut(), QKeySequence(QStringLiteral("Shift+Del")));
     QVERIFY(!ui<QAction>(&m, "UntagAll1")->isEnabled());
-    QVERIFY(!ui<QAction>(&m, "Contents1")->isVisible() && !ui<QAction>(&m, "HowtoUseHelp1")->isVisible());
+    QVERIFY(!ui<QAction>(&m, "HowtoUseHelp1")->isVisible());
+    QCOMPARE(ui<QAction>(&m, "Contents1")->shortcut(), QKeySequence(QStringLiteral("F1")));
+    QCOMPARE(ui<QAction>(&m, "Exit1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     QVERIFY(ui<QMenu>(&m, "Utilities1")->isEnabled());
 }
 
@@ -245,7 +252,7 @@ void TestApp::commandsWithoutBookDoNothing()
           ui<QAction>(&m, "Delete1"), ui<QAction>(&m, "First1"), ui<QAction>(&m, "Next1"), ui<QAction>(&m, "Previous1"),
           ui<QAction>(&m, "Last1"), ui<QAction>(&m, "Tag1"), ui<QAction>(&m, "UntagAll1"), ui<QAction>(&m, "Copy2"),
           ui<QAction>(&m, "Move1"), ui<QAction>(&m, "Cut1"), ui<QAction>(&m, "Copy1"), ui<QAction>(&m, "Paste1"),
-          ui<QAction>(&m, "Contents1"), ui<QAction>(&m, "HowtoUseHelp1")})
+          ui<QAction>(&m, "HowtoUseHelp1")})
         a->trigger();
     m.btnSearchClick();
     QVERIFY(f.messages.said.isEmpty());
@@ -1904,6 +1911,109 @@ void TestApp::commandLineTakesFilesToImport()
         t.appDir());
     QVERIFY(bad.done);
     QCOMPARE(bad.exitCode, 2);
+}
+
+void TestApp::numberLineKeys()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175550101"), QString(), 1, QStringLiteral("one"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175550102"), QString(), 2, QStringLiteral("two"));
+    f.start().show();
+    QVERIFY(person::activate(f.main.get()));
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    auto *list = ui<QListWidget>(b, "lbPhoneNumbers");
+    QVERIFY(person::tabTo(list));
+    QVERIFY(person::press(Qt::Key_Down)); // a line, selected
+    QCOMPARE(list->selectedItems().size(), 1);
+    // Enter opens the line in the number dialog, as a double click does.
+    QString shown;
+    whenModal([&](QWidget *w) {
+        if (auto *dlg = qobject_cast<TAddPhoneDlg *>(w))
+            shown = ui<QLineEdit>(dlg, "edtNotes")->text();
+        w->close();
+    });
+    QVERIFY(person::press(Qt::Key_Return));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(shown == QLatin1String("one") || shown == QLatin1String("two"), qPrintable(shown));
+    QCOMPARE(list->count(), 2);
+    // Delete asks first; No keeps the number, Yes deletes it.
+    f.messages.answers = {false};
+    QVERIFY(person::activate(f.main.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), list); // back where it was
+    QVERIFY(person::press(Qt::Key_Delete));
+    QCOMPARE(f.messages.texts(), QStringList{"Are you sure you wish to delete this Phone Number?"});
+    QCOMPARE(f.t.count(store::numberTable(QStringLiteral("Home"))), 2);
+    f.messages.answers = {true};
+    QVERIFY(person::press(Qt::Key_Delete));
+    QCOMPARE(f.t.count(store::numberTable(QStringLiteral("Home"))), 1);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(f.t.db.scalar(QStringLiteral("SELECT Notes FROM %1").arg(store::quoteIdentifier(store::numberTable(QStringLiteral("Home"))))).toString(),
+             shown == QLatin1String("one") ? QStringLiteral("two") : QStringLiteral("one"));
+}
+
+void TestApp::quitKeySavesTypedText()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QString(), QString(), QStringLiteral("Boston"));
+    f.start().show();
+    QVERIFY(person::activate(f.main.get()));
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    person::click(ui<QLineEdit>(b, "edtCity"));
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Q, Qt::ControlModifier));
+    QTRY_VERIFY(!f.main->isVisible());
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
+}
+
+void TestApp::helpKeyShowsTheGuide()
+{
+    AppFixture f;
+    f.start().show();
+    QVERIFY(person::activate(f.main.get()));
+    QString title, text;
+    whenModal([&](QWidget *w) {
+        title = w->objectName();
+        if (auto *guide = w->findChild<QTextBrowser *>(QStringLiteral("txtGuide")))
+            text = guide->toPlainText();
+        if (!QTest::qWaitFor([w] { return w->isActiveWindow(); }, 20000))
+            return;
+        person::press(Qt::Key_Escape);
+    });
+    QVERIFY(person::press(Qt::Key_F1));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(title, QStringLiteral("UserGuide"));
+    QVERIFY2(text.contains(QStringLiteral("File > New Phone Book")) && text.contains(QStringLiteral("Ctrl+Q")),
+             qPrintable(text));
+}
+
+void TestApp::newAndImportOpenTheirBook()
+{
+    AppFixture f;
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(person::activate(&m));
+    whenModal([](QWidget *w) {
+        if (!QTest::qWaitFor([w] { return w->isActiveWindow(); }, 20000))
+            return;
+        person::type(QStringLiteral("Friends"));
+        person::press(Qt::Key_Return);
+    });
+    ui<QAction>(&m, "New1")->trigger();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(m.ActivePhoneBook());
+    QCOMPARE(m.ActivePhoneBook()->bookName(), QStringLiteral("Friends"));
+    // Import into a new book (No to the open one): that book opens.
+    f.messages.answers = {false};
+    const QString path = writeCard(f.t.appDir() + QStringLiteral("Club.vcf"), QStringLiteral("Baker"));
+    m.setImportFileAsker([path] { return path; });
+    ui<QAction>(&m, "Import1")->trigger();
+    QTRY_VERIFY(m.ActivePhoneBook() && m.ActivePhoneBook()->bookName() == QLatin1String("Club"));
+    QCOMPARE(ui<QLineEdit>(m.ActivePhoneBook(), "edtLastName")->text(), QStringLiteral("Baker"));
+    QCOMPARE(m.bookWindows().size(), 2);
 }
 
 QTEST_MAIN(TestApp)
