@@ -1849,9 +1849,17 @@ void TestApp::startOnAnotherDatabaseIsAProgramOfItsOwn()
     QVERIFY2(endsWithin(fourth, 60000), "the start on the other database never ended");
     QVERIFY2(fourth.exitCode() == 0, fourth.readAllStandardError().constData());
     QCOMPARE(third.state(), QProcess::Running);
-    store::Database otherDb;
-    otherDb.open(other.database());
-    QTRY_VERIFY_WITH_TIMEOUT(otherDb.tableNames().contains(store::entryTable(QStringLiteral("Club"))), 30000);
+    // Read beside the program that writes it: a read that meets its write is tried again.
+    const auto imported = [&] {
+        try {
+            store::Database otherDb;
+            otherDb.open(other.database());
+            return otherDb.tableNames().contains(store::entryTable(QStringLiteral("Club")));
+        } catch (const DbError &) {
+            return false;
+        }
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(imported(), 30000);
     QCOMPARE(m.catalogue().PhoneBookNames, QStringList());
     QVERIFY(f.messages.said.isEmpty());
 }
