@@ -109,6 +109,8 @@ private slots:
     void quitKeySavesTypedText();
     void helpKeyShowsTheGuide();
     void newAndImportOpenTheirBook();
+    void filesAreTheUsersAlone_data();
+    void filesAreTheUsersAlone();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -2022,6 +2024,82 @@ void TestApp::newAndImportOpenTheirBook()
     QTRY_VERIFY(m.ActivePhoneBook() && m.ActivePhoneBook()->bookName() == QLatin1String("Club"));
     QCOMPARE(ui<QLineEdit>(m.ActivePhoneBook(), "edtLastName")->text(), QStringLiteral("Baker"));
     QCOMPARE(m.bookWindows().size(), 2);
+}
+
+namespace {
+QFile::Permissions modeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QFile::Permissions(int(st.st_mode & 0777))
+                                                                 : QFile::Permissions();
+}
+} // namespace
+
+void TestApp::filesAreTheUsersAlone_data()
+{
+    QTest::addColumn<bool>("existing"); // the database and settings were there, readable by all
+    QTest::newRow("made by the program") << false;
+    QTest::newRow("there before, readable by all") << true;
+}
+
+void TestApp::filesAreTheUsersAlone()
+{
+    QFETCH(bool, existing);
+    const mode_t before = ::umask(022); // as a desktop session sets it
+    const bool testMode = QStandardPaths::isTestModeEnabled();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    auto restore = qScopeGuard([&] {
+        ::umask(before);
+        QStandardPaths::setTestModeEnabled(testMode);
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+    });
+    startup::keepFilesPrivate();
+    TestDir home;
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.appDir() + QStringLiteral("share")));
+    // An installed program's data folder, made at its first start.
+    const QString chosen = startup::defaultDatabase(QStringLiteral("/usr/bin/"));
+    QVERIFY2(chosen.startsWith(home.appDir() + QStringLiteral("share/")), qPrintable(chosen));
+    QCOMPARE(modeOf(QFileInfo(chosen).absolutePath()), QFile::Permissions(0700));
+
+    TestDir t;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.appDir() + QStringLiteral("config"));
+    const QString settingsFile = home.appDir() + QStringLiteral("config/Ondrevo/Ondrevo.ini");
+    const QFile::Permissions open = QFile::Permissions(0644);
+    if (existing) {
+        {
+            store::Database db;
+            store::CreateDatabase(db, t.database());
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
+        QFile settings(settingsFile);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[main]\n");
+        settings.close();
+        QVERIFY(::chmod(QFile::encodeName(t.database()).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(settingsFile).constData(), 0644) == 0);
+    }
+    const QFile::Permissions expected = existing ? open : QFile::Permissions(0600);
+    ScriptedMessages messages;
+    {
+        TMain m(t.appDir(), &messages);
+        QVERIFY(m.started());
+        m.restoreSettings();
+        m.show();
+        QCOMPARE(modeOf(t.database()), expected);
+        QCOMPARE(modeOf(t.database() + QStringLiteral(".lock")), QFile::Permissions(0600));
+        // The journal of a change under way.
+        m.PhoneDb().execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m.PhoneDb().execute(QStringLiteral("CREATE TABLE Scratch (a)"));
+        QCOMPARE(modeOf(t.database() + QStringLiteral("-journal")), expected);
+        m.PhoneDb().execute(QStringLiteral("ROLLBACK"));
+        m.close();
+    }
+    QCOMPARE(modeOf(settingsFile), expected);
+    QVERIFY(messages.said.isEmpty());
 }
 
 QTEST_MAIN(TestApp)
