@@ -2,6 +2,7 @@
 
 #include "BoxMessages.h"
 #include "Icons.h"
+#include "FirstRun.h"
 #include "phonebook/PhoneBook.h"
 #include "phones/BusyCursor.h"
 #include "phones/Log.h"
@@ -67,6 +68,7 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     layout->addWidget(mdiArea, 1);
+    m_emptyHint = addEmptyHint(mdiArea);
     setCentralWidget(central);
     buildMenus();
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &TMain::subWindowActivated);
@@ -346,6 +348,8 @@ void TMain::ShowBookButtons(bool show)
     if (show ? !btnPrint->isHidden() : (btnPrint->isHidden() || !Catalogue.OpenBookNames.isEmpty()))
         return;
     btnCloseBook->setEnabled(show);
+    if (m_emptyHint)
+        m_emptyHint->setVisible(!show);
     for (QToolButton *b : {btnPrint, btnCopy, btnMove, btnFirst, btnPrevious, btnNext, btnLast, btnSearch, btnChecked,
                            btnAdd, btnDelete})
         b->setVisible(show);
@@ -589,8 +593,10 @@ void TMain::restoreSettings()
     if (m_settings->status() != QSettings::NoError)
         return;
     const QByteArray geometry = m_settings->value(QStringLiteral("main/geometry")).toByteArray();
-    if (!geometry.isEmpty())
+    if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
+        fitIntoScreen(this);
+    }
     const QByteArray state = m_settings->value(QStringLiteral("main/state")).toByteArray();
     if (!state.isEmpty())
         restoreState(state);

@@ -140,6 +140,7 @@ private:
     QToolButton *btnOpenBook, *btnCloseBook, *btnPrint, *btnCopy, *btnMove, *btnAdd, *btnDelete, *btnSearch, *btnFirst,
         *btnPrevious, *btnNext, *btnLast, *btnChecked, *btnHelp;
     QMdiArea *mdiArea;
+    QLabel *m_emptyHint = nullptr; // what to do, while no book is open
 
     // Menus
     QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;

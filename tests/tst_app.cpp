@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
 #include <QTextBrowser>
 #include <QLocalSocket>
 #include <QProcess>
@@ -111,6 +112,8 @@ private slots:
     void newAndImportOpenTheirBook();
     void filesAreTheUsersAlone_data();
     void filesAreTheUsersAlone();
+    void emptyWindowSaysWhatToDo();
+    void restoredPlaceFitsTheScreen();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -785,7 +788,7 @@ void TestApp::settingsKeepPlacesOrderAndPaper()
         m.restoreSettings();
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
-        m.resize(900, 640);
+        m.resize(780, 600); // larger than at the start, and on the screen (offscreen is 800 wide)
         QCoreApplication::processEvents();
         geometry = m.geometry();
         TPhoneBook *b = f.open(QStringLiteral("Home"));
@@ -2100,6 +2103,52 @@ void TestApp::filesAreTheUsersAlone()
     }
     QCOMPARE(modeOf(settingsFile), expected);
     QVERIFY(messages.said.isEmpty());
+}
+
+void TestApp::emptyWindowSaysWhatToDo()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    auto *hint = ui<QLabel>(&m, "lblEmptyHint");
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->textFormat(), Qt::PlainText);
+    for (const char *way : {"File > New Phone Book", "File > Import", "File > Open Phone Book"})
+        QVERIFY2(hint->text().contains(QLatin1String(way)), way);
+    QVERIFY(ui<QMdiArea>(&m, "mdiArea")->rect().contains(hint->geometry()));
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(!hint->isVisible());
+    ui<QAction>(&m, "Close1")->trigger();
+    QTRY_VERIFY(!b || !b->isVisible());
+    QTRY_VERIFY(hint->isVisible());
+}
+
+void TestApp::restoredPlaceFitsTheScreen()
+{
+    TestDir settingsDir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.dir.path());
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        // A place kept on a larger screen: beyond this one's corner and larger than it.
+        QWidget elsewhere;
+        elsewhere.setGeometry(room.right() - 100, room.bottom() - 80, room.width() + 400, room.height() + 300);
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ondrevo"), QStringLiteral("Ondrevo"));
+        settings.setValue(QStringLiteral("main/geometry"), elsewhere.saveGeometry());
+    }
+    AppFixture f;
+    TMain &m = f.start();
+    m.restoreSettings();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QTRY_VERIFY2(room.contains(m.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                             .arg(m.x())
+                                                             .arg(m.y())
+                                                             .arg(m.width())
+                                                             .arg(m.height())
+                                                             .arg(room.width())
+                                                             .arg(room.height())));
 }
 
 QTEST_MAIN(TestApp)
