@@ -239,8 +239,7 @@ struct PasswordAsker {
             co_return kept.password;
         keyringProblem = kept.problem;
         if (!keyringProblem.isEmpty())
-            std::fprintf(stderr, "No keyring could be used (%s): the password is asked for each time.\n",
-                         qPrintable(keyringProblem));
+            std::fprintf(stderr, "%s.\n", qPrintable(carddav::passwordAskedText(keyringProblem)));
         typed = true;
         co_return promptPassword(QStringLiteral("Password for %1 on %2: ").arg(user, server.host()));
     }
