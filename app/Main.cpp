@@ -337,7 +337,8 @@ void TMain::buildMenus()
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TMain::Contents1Click, QKeySequence(QStringLiteral("F1")));
+    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TMain::Contents1Click,
+                     QKeySequence(QStringLiteral("F1")));
     HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"), &TMain::HowtoUseHelp1Click);
     HowtoUseHelp1->setVisible(false);
     About1 = item(Help1, "About1", QStringLiteral("&About..."), &TMain::About1Click);

@@ -130,7 +130,8 @@ QString SingleInstance::serverPath(const QString &database, unsigned uid)
     QString canonical = info.canonicalFilePath();
     if (canonical.isEmpty()) {
         const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        canonical = folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
+        canonical =
+            folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(QByteArray::number(uid));

@@ -126,8 +126,7 @@ Options parse(const QStringList &arguments, const QString &programDir)
         options.exitCode = 2;
         return options;
     }
-    const bool windowlessCommand =
-        parser.isSet(importOption) || parser.isSet(exportOption) || parser.isSet(syncOption);
+    const bool windowlessCommand = parser.isSet(importOption) || parser.isSet(exportOption) || parser.isSet(syncOption);
     if (!parser.positionalArguments().isEmpty() && windowlessCommand) {
         std::fprintf(stderr, "Unexpected argument: %s\n%s", qPrintable(parser.positionalArguments().first()),
                      qPrintable(parser.helpText()));

@@ -269,9 +269,8 @@ carddav::Task<QString> TMain::syncPassword(QUrl server, QString user, QString ty
     const carddav::KeyringAnswer kept = co_await carddav::readPassword(server, user);
     if (kept.found)
         co_return kept.password;
-    const QString why = kept.problem.isEmpty()
-        ? QStringLiteral("The keyring holds no password for %1.").arg(user)
-        : carddav::passwordAskedText(kept.problem) + QLatin1Char('.');
+    const QString why = kept.problem.isEmpty() ? QStringLiteral("The keyring holds no password for %1.").arg(user)
+                                               : carddav::passwordAskedText(kept.problem) + QLatin1Char('.');
     const std::optional<QString> answer =
         co_await askPassword(why + QStringLiteral("\nPassword for %1 on %2:").arg(user, server.host()));
     if (!answer)

@@ -1820,7 +1820,8 @@ void TestApp::secondStartHandsOver()
     }
     if (withFile) {
         // Imported as File > Import does, into a new book named after the file, which opens.
-        QTRY_VERIFY_WITH_TIMEOUT(m.ActivePhoneBook() && m.ActivePhoneBook()->bookName() == QLatin1String("Friends"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.ActivePhoneBook() && m.ActivePhoneBook()->bookName() == QLatin1String("Friends"),
+                                 20000);
         QVERIFY2(f.messages.last().startsWith(QStringLiteral("Imported into Friends: 1 entries, 1 phone numbers.")),
                  qPrintable(f.messages.last()));
         QCOMPARE(f.t.field(QStringLiteral("Friends"), 1, QStringLiteral("LastName")), QStringLiteral("Miller"));
@@ -1849,8 +1850,9 @@ void TestApp::startOnAnotherDatabaseIsAProgramOfItsOwn()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.database()), 30000);
     // A start on that database goes to that program, and this one takes nothing.
     QProcess fourth;
-    session.startProgram(fourth, {QStringLiteral("--database"), other.database(),
-                                  writeCard(other.appDir() + QStringLiteral("Club.vcf"), QStringLiteral("Baker"))});
+    session.startProgram(fourth,
+                         {QStringLiteral("--database"), other.database(),
+                          writeCard(other.appDir() + QStringLiteral("Club.vcf"), QStringLiteral("Baker"))});
     QVERIFY2(endsWithin(fourth, 60000), "the start on the other database never ended");
     QVERIFY2(fourth.exitCode() == 0, fourth.readAllStandardError().constData());
     QCOMPARE(third.state(), QProcess::Running);
@@ -1918,10 +1920,10 @@ void TestApp::commandLineTakesFilesToImport()
     QVERIFY(!o.done);
     QCOMPARE(o.files, QStringList{card});
     // The commands without a window take no such file.
-    const startup::Options bad = startup::parse(
-        {QStringLiteral("ondrevo"), QStringLiteral("--export"), QStringLiteral("Home"), QStringLiteral("--to"),
-         t.appDir() + QStringLiteral("out.vcf"), card},
-        t.appDir());
+    const startup::Options bad =
+        startup::parse({QStringLiteral("ondrevo"), QStringLiteral("--export"), QStringLiteral("Home"),
+                        QStringLiteral("--to"), t.appDir() + QStringLiteral("out.vcf"), card},
+                       t.appDir());
     QVERIFY(bad.done);
     QCOMPARE(bad.exitCode, 2);
 }
@@ -1962,7 +1964,10 @@ void TestApp::numberLineKeys()
     QVERIFY(person::press(Qt::Key_Delete));
     QCOMPARE(f.t.count(store::numberTable(QStringLiteral("Home"))), 1);
     QCOMPARE(list->count(), 1);
-    QCOMPARE(f.t.db.scalar(QStringLiteral("SELECT Notes FROM %1").arg(store::quoteIdentifier(store::numberTable(QStringLiteral("Home"))))).toString(),
+    QCOMPARE(f.t.db
+                 .scalar(QStringLiteral("SELECT Notes FROM %1")
+                             .arg(store::quoteIdentifier(store::numberTable(QStringLiteral("Home")))))
+                 .toString(),
              shown == QLatin1String("one") ? QStringLiteral("two") : QStringLiteral("one"));
 }
 
@@ -2032,7 +2037,7 @@ void TestApp::newAndImportOpenTheirBook()
 namespace {
 QFile::Permissions modeOf(const QString &path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QFile::Permissions(int(st.st_mode & 0777))
                                                                  : QFile::Permissions();
 }
@@ -2134,7 +2139,8 @@ void TestApp::restoredPlaceFitsTheScreen()
         // A place kept on a larger screen: beyond this one's corner and larger than it.
         QWidget elsewhere;
         elsewhere.setGeometry(room.right() - 100, room.bottom() - 80, room.width() + 400, room.height() + 300);
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ondrevo"), QStringLiteral("Ondrevo"));
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ondrevo"),
+                           QStringLiteral("Ondrevo"));
         settings.setValue(QStringLiteral("main/geometry"), elsewhere.saveGeometry());
     }
     AppFixture f;
@@ -2142,13 +2148,14 @@ void TestApp::restoredPlaceFitsTheScreen()
     m.restoreSettings();
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
-    QTRY_VERIFY2(room.contains(m.geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
-                                                             .arg(m.x())
-                                                             .arg(m.y())
-                                                             .arg(m.width())
-                                                             .arg(m.height())
-                                                             .arg(room.width())
-                                                             .arg(room.height())));
+    QTRY_VERIFY2(room.contains(m.geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(m.x())
+                                .arg(m.y())
+                                .arg(m.width())
+                                .arg(m.height())
+                                .arg(room.width())
+                                .arg(room.height())));
 }
 
 QTEST_MAIN(TestApp)
