@@ -298,7 +298,7 @@ QByteArray withNote(QByteArray card, int round)
 // An address book holding the cards, put there by the minimal client.
 QUrl filledWith(const Server &s, const std::vector<NamedCard> &cards, std::map<QString, QByteArray> *etags = nullptr)
 {
-    const QUrl collection = s.newCollection();
+    QUrl collection = s.newCollection();
     RawClient raw;
     for (const NamedCard &c : cards) {
         QByteArray etag;

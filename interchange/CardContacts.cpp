@@ -216,12 +216,16 @@ void CardBuilder::add(const VProperty &p)
     const QString &name = p.name;
     if (name == QLatin1String("FN")) {
         m_fullName = p.text().trimmed();
-    } else if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND")) {
+        return;
+    }
+    if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND")) {
         if (p.text().trimmed().compare(QLatin1String("group"), Qt::CaseInsensitive) == 0)
             m_group = true;
-    } else if (m_group) {
+        return;
+    }
+    if (m_group)
         return; // a group's members and the rest of it are no entry's
-    } else if (name == QLatin1String("N")) {
+    if (name == QLatin1String("N")) {
         if (m_haveName) {
             lost.addOther(name);
             return;

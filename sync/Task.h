@@ -97,9 +97,9 @@ public:
 
     // At the top (an event loop's handler): runs it up to its first wait; whenDone is called
     // once it has ended, whether by success or by an exception (result() gives either).
-    void start(std::function<void()> whenDone = {})
+    void start(const std::function<void()> &whenDone = {})
     {
-        m_handle.promise().whenDone = std::move(whenDone);
+        m_handle.promise().whenDone = whenDone;
         m_handle.resume();
     }
     // No work (default-constructed, moved from) counts as done.

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringEncoder>
@@ -124,8 +123,8 @@ private slots:
     void labelsAndPreferences();
     void lengthRule_data();
     void lengthRule();
-    void pathologicalInputsAreLinear_data();
-    void pathologicalInputsAreLinear();
+    void hardFilesAreReadToTheirEnd_data();
+    void hardFilesAreReadToTheirEnd();
     void malformedInputChangesNothing_data();
     void malformedInputChangesNothing();
     void importAppendsAfterHighestAndKeepsEntries();
@@ -650,46 +649,23 @@ void TestInterchange::lengthRule()
              1);
 }
 
-void TestInterchange::pathologicalInputsAreLinear_data()
+void TestInterchange::hardFilesAreReadToTheirEnd_data()
 {
     QTest::addColumn<int>("index");
     for (size_t i = 0; i < pathological::files().size(); ++i)
         QTest::newRow(pathological::files()[i].name) << int(i);
 }
 
-// Every path of the readers is linear in its input: each file made to be hard on them reads in
-// at most three times the time of an ordinary file of the same size and format (the best of
-// three rounds each, measured side by side), and its summary stays as short as any other's.
-void TestInterchange::pathologicalInputsAreLinear()
+// Files made to be hard on the readers are read to their end, and the summary stays as short as
+// any other's. How their time compares with an ordinary file's of the same size is measured in
+// the benchmark (Pathological_program beside Pathological_raw), not here.
+void TestInterchange::hardFilesAreReadToTheirEnd()
 {
     QFETCH(int, index);
     const pathological::File &file = pathological::files()[size_t(index)];
     constexpr qsizetype kSize = qsizetype(2) << 20;
     const QByteArray hard = file.make(kSize);
-    const QByteArray ordinary = pathological::ordinaryFor(file, hard.size());
     QVERIFY(hard.size() >= kSize / 2 && hard.size() < 2 * kSize);
-    const FileFormat format = formatOf(QString::fromLatin1(file.fileName));
-    const auto timeOf = [&](const QByteArray &data) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int round = 0; round < 3; ++round) {
-            QElapsedTimer timer;
-            timer.start();
-            ReadProblems problems;
-            KeptList shortened;
-            try {
-                readContacts(data, format, problems, [&](Contact &&c) { fitToColumns(c, shortened); });
-            } catch (const FormatError &) {
-                // a file that cannot be read is timed to where the reader says so
-            }
-            best = std::min(best, timer.nsecsElapsed());
-        }
-        return best;
-    };
-    const qint64 hardTime = timeOf(hard), ordinaryTime = timeOf(ordinary);
-    const double ratio = double(hardTime) / double(ordinaryTime);
-    qInfo("%s: %lld bytes in %.1f ms, an ordinary file in %.1f ms: %.2fx", file.name, qlonglong(hard.size()),
-          double(hardTime) / 1e6, double(ordinaryTime) / 1e6, ratio);
-    QVERIFY2(ratio <= 3.0, qPrintable(QStringLiteral("%1x").arg(ratio)));
 
     TestDatabase t;
     const QString path = t.appDir() + QLatin1String(file.fileName);

@@ -898,7 +898,9 @@ void TestReliability::commandLineImportBesidePack()
         import.start(QStringLiteral(ONDREVO_PROGRAM),
                      {QStringLiteral("--database"), dir + QLatin1Char('/') + kDatabaseFile, QStringLiteral("--import"),
                       contacts, QStringLiteral("--into"), QStringLiteral("Imported")});
-        QVERIFY(pack.waitForFinished(120000) && import.waitForFinished(120000));
+        // waitForFinished() is false for a process that already ended, as a quick Pack does during the wait.
+        const auto ended = [](QProcess &p) { return p.state() == QProcess::NotRunning || p.waitForFinished(120000); };
+        QVERIFY(ended(pack) && ended(import));
         const QString packSaid = QString::fromUtf8(pack.readAll()), importSaid = QString::fromUtf8(import.readAll());
         QVERIFY2(pack.exitCode() == 0 || pack.exitCode() == 3, qPrintable(packSaid));
         QVERIFY2(import.exitCode() == 0 || import.exitCode() == 1, qPrintable(importSaid));
