@@ -2027,6 +2027,7 @@ void TestApp::newAndImportOpenTheirBook()
     // Import into a new book (No to the open one): that book opens.
     f.messages.answers = {false};
     const QString path = writeCard(f.t.appDir() + QStringLiteral("Club.vcf"), QStringLiteral("Baker"));
+    // NOLINTNEXTLINE(performance-no-automatic-move): path is the test's, which no return in the lambda could move
     m.setImportFileAsker([path] { return path; });
     ui<QAction>(&m, "Import1")->trigger();
     QTRY_VERIFY(m.ActivePhoneBook() && m.ActivePhoneBook()->bookName() == QLatin1String("Club"));
