@@ -100,6 +100,7 @@ void TNewPhoneBookDlg::btnOKClick()
     if (ok) {
         m_host.catalogue().created(name);
         m_created = true;
+        m_createdName = name;
         m_host.messages().information(QStringLiteral("A new Phone Book (") + name + QStringLiteral(") has been added."));
         accept();
     } else {

@@ -14,6 +14,7 @@ public:
     void FormActivate();
     void btnOKClick();
     bool created() const { return m_created; } // the last OK created a phone book
+    QString createdName() const { return m_createdName; } // its name, as typed
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -24,6 +25,7 @@ private:
     QPushButton *btnOK, *btnCancel;
     BookHost &m_host;
     bool m_created = false;
+    QString m_createdName;
 };
 
 class TDeleteTable : public TOpenTable {

@@ -11,8 +11,12 @@ QIcon ToolIcon(const QString &name) { return VectorIcon(name); }
 
 QIcon ProgramIcon()
 {
-    // Drawn for 1x and 2x screens alike.
-    QIcon icon;
+    // The menu's own SVG, so that the window, the task bar and the menu show one icon. Without Qt's
+    // SVG plugin it draws nothing: a plain square in the program's colour then stands in.
+    QIcon icon(QStringLiteral(":/ondrevo/org.ondrevo.Ondrevo.svg"));
+    if (!icon.pixmap(32, 32).isNull())
+        return icon;
+    QIcon drawn;
     for (int size : {32, 64}) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
@@ -22,14 +26,8 @@ QIcon ProgramIcon()
         p.setBrush(QColor(0x20, 0x60, 0xa0));
         p.setPen(Qt::NoPen);
         p.drawRoundedRect(2, 2, 28, 28, 5, 5);
-        p.setPen(Qt::white);
-        QFont font(QStringLiteral("Arial"));
-        font.setBold(true);
-        font.setPixelSize(20);
-        p.setFont(font);
-        p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QStringLiteral("O"));
         p.end();
-        icon.addPixmap(pixmap);
+        drawn.addPixmap(pixmap);
     }
-    return icon;
+    return drawn;
 }

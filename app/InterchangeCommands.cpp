@@ -43,6 +43,13 @@ void TMain::Import1Click()
     const QString path = askImportFile();
     if (path.isEmpty())
         return;
+    importFile(path);
+}
+
+void TMain::importFile(const QString &path)
+{
+    if (!Db.isOpen() || m_readOnly)
+        return;
     TPhoneBook *active = ActivePhoneBook();
     const QString fileBook = QFileInfo(path).completeBaseName();
     QString book = fileBook;
@@ -105,6 +112,9 @@ void TMain::Import1Click()
         btnOpenBook->setEnabled(true);
     }
     m_messages->summary(summary.text(book));
+    // The book made for the file is what the user wants to see next.
+    if (create)
+        reportErrors(*m_messages, [&] { TPhoneBook::Open(*this, book); });
 }
 
 void TMain::Export1Click()

@@ -2,6 +2,7 @@
 
 #include "BoxMessages.h"
 #include "Icons.h"
+#include "FirstRun.h"
 #include "phonebook/PhoneBook.h"
 #include "phones/BusyCursor.h"
 #include "phones/Log.h"
@@ -67,6 +68,7 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     layout->addWidget(mdiArea, 1);
+    m_emptyHint = addEmptyHint(mdiArea);
     setCentralWidget(central);
     buildMenus();
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &TMain::subWindowActivated);
@@ -276,7 +278,7 @@ void TMain::buildMenus()
     Print1 = item(File2, "Print1", QStringLiteral("&Print"), &TMain::Print1Click, QKeySequence(QStringLiteral("Ctrl+P")));
     PrintSetup1 = item(File2, "PrintSetup1", QStringLiteral("Prin&t Setup"), &TMain::PrintSetup1Click);
     File2->addSeparator();
-    Exit1 = item(File2, "Exit1", QStringLiteral("E&xit"), &TMain::Exit1Click);
+    Exit1 = item(File2, "Exit1", QStringLiteral("E&xit"), &TMain::Exit1Click, QKeySequence(QStringLiteral("Ctrl+Q")));
 
     Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -335,8 +337,8 @@ void TMain::buildMenus()
 
     Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TMain::Contents1Click);
-    Contents1->setVisible(false);
+    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TMain::Contents1Click,
+                     QKeySequence(QStringLiteral("F1")));
     HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"), &TMain::HowtoUseHelp1Click);
     HowtoUseHelp1->setVisible(false);
     About1 = item(Help1, "About1", QStringLiteral("&About..."), &TMain::About1Click);
@@ -347,6 +349,8 @@ void TMain::ShowBookButtons(bool show)
     if (show ? !btnPrint->isHidden() : (btnPrint->isHidden() || !Catalogue.OpenBookNames.isEmpty()))
         return;
     btnCloseBook->setEnabled(show);
+    if (m_emptyHint)
+        m_emptyHint->setVisible(!show);
     for (QToolButton *b : {btnPrint, btnCopy, btnMove, btnFirst, btnPrevious, btnNext, btnLast, btnSearch, btnChecked,
                            btnAdd, btnDelete})
         b->setVisible(show);
@@ -489,8 +493,11 @@ void TMain::Close1Click()
 void TMain::New1Click()
 {
     NewPhoneBookDlg->exec();
-    if (NewPhoneBookDlg->created())
-        btnOpenBook->setEnabled(true);
+    if (!NewPhoneBookDlg->created())
+        return;
+    btnOpenBook->setEnabled(true);
+    // A book is made to be filled: it opens at once.
+    reportErrors(*m_messages, [&] { TPhoneBook::Open(*this, NewPhoneBookDlg->createdName()); });
 }
 
 void TMain::DeletePBTableClick() { DeleteTable->exec(); }
@@ -587,8 +594,10 @@ void TMain::restoreSettings()
     if (m_settings->status() != QSettings::NoError)
         return;
     const QByteArray geometry = m_settings->value(QStringLiteral("main/geometry")).toByteArray();
-    if (!geometry.isEmpty())
+    if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
+        fitIntoScreen(this);
+    }
     const QByteArray state = m_settings->value(QStringLiteral("main/state")).toByteArray();
     if (!state.isEmpty())
         restoreState(state);

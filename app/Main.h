@@ -82,6 +82,8 @@ public:
     void DeletePBTableClick();
     void Rename1Click();
     void Import1Click();
+    // Imports the file as Import does once its file is chosen (a file handed over at a start too).
+    void importFile(const QString &path);
     void Export1Click();
     void Sync1Click();
     void SyncLink1Click(); // the link settings: another address book, the password, unlink
@@ -109,7 +111,7 @@ public:
     void ArrangeIcons1Click();
     void CloseAll1Click();
     void About1Click();
-    void Contents1Click() {}
+    void Contents1Click(); // the short user guide shipped inside the program
     void HowtoUseHelp1Click() {}
 
     QList<TPhoneBook *> bookWindows() const;
@@ -138,6 +140,7 @@ private:
     QToolButton *btnOpenBook, *btnCloseBook, *btnPrint, *btnCopy, *btnMove, *btnAdd, *btnDelete, *btnSearch, *btnFirst,
         *btnPrevious, *btnNext, *btnLast, *btnChecked, *btnHelp;
     QMdiArea *mdiArea;
+    QLabel *m_emptyHint = nullptr; // what to do, while no book is open
 
     // Menus
     QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;

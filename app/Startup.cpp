@@ -14,11 +14,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -44,8 +46,17 @@ QString defaultDatabase(const QString &programDir)
         || (QFileInfo(programDir).isWritable() && !sharedProgramFolder(programDir)))
         return beside;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data); // a folder that cannot be made is reported when the database cannot be created
+    // A folder that cannot be made is reported when the database cannot be created. One made here
+    // is the user's alone; one that exists keeps its mode.
+    if (!QFileInfo::exists(data) && QDir().mkpath(data))
+        QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return QDir(data).filePath(store::kDatabaseFile);
+}
+
+void keepFilesPrivate()
+{
+    const mode_t previous = ::umask(077);
+    ::umask(previous | 077);
 }
 
 Options parse(const QStringList &arguments, const QString &programDir)
@@ -58,6 +69,11 @@ Options parse(const QStringList &arguments, const QString &programDir)
                                       QStringLiteral("Open or create the database FILE instead of the usual one."),
                                       QStringLiteral("FILE"));
     parser.addOption(database);
+    parser.addPositionalArgument(QStringLiteral("FILES"),
+                                 QStringLiteral("vCard or CSV files to import into the active phone book or a new "
+                                                "one, as File > Import does (into the program already running on "
+                                                "the database, when there is one)."),
+                                 QStringLiteral("[FILE...]"));
     const QCommandLineOption importOption(QStringLiteral("import"),
                                           QStringLiteral("Import the contacts of FILE (vCard or CSV) into the phone "
                                                          "book named by --into, without a window."),
@@ -110,7 +126,8 @@ Options parse(const QStringList &arguments, const QString &programDir)
         options.exitCode = 2;
         return options;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    const bool windowlessCommand = parser.isSet(importOption) || parser.isSet(exportOption) || parser.isSet(syncOption);
+    if (!parser.positionalArguments().isEmpty() && windowlessCommand) {
         std::fprintf(stderr, "Unexpected argument: %s\n%s", qPrintable(parser.positionalArguments().first()),
                      qPrintable(parser.helpText()));
         options.done = true;
@@ -165,6 +182,8 @@ Options parse(const QStringList &arguments, const QString &programDir)
     options.relink = parser.isSet(relink);
     options.unlink = parser.isSet(unlink);
     options.changePassword = parser.isSet(changePassword);
+    for (const QString &file : parser.positionalArguments())
+        options.files << QFileInfo(file).absoluteFilePath();
     options.database = parser.isSet(database) ? QFileInfo(parser.value(database)).absoluteFilePath()
                                               : defaultDatabase(programDir);
     return options;
@@ -219,8 +238,7 @@ struct PasswordAsker {
             co_return kept.password;
         keyringProblem = kept.problem;
         if (!keyringProblem.isEmpty())
-            std::fprintf(stderr, "No keyring could be used (%s): the password is asked for each time.\n",
-                         qPrintable(keyringProblem));
+            std::fprintf(stderr, "%s.\n", qPrintable(carddav::passwordAskedText(keyringProblem)));
         typed = true;
         co_return promptPassword(QStringLiteral("Password for %1 on %2: ").arg(user, server.host()));
     }

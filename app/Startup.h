@@ -21,10 +21,17 @@ struct Options {
     // --allow-mass-delete lets a sync delete more than a quarter of the book; --relink, --unlink
     // and --change-password change the link instead of syncing as it stands.
     bool allowMassDelete = false, relink = false, unlink = false, changePassword = false;
+    // Files named without an option (ondrevo FILE.vcf, as the desktop's file manager starts it):
+    // imported into the running window as File > Import does; absolute.
+    QStringList files;
     bool windowless() const { return !importFile.isEmpty() || !exportBook.isEmpty() || !syncBook.isEmpty(); }
     bool done = false;  // --help or --version answered, or the command line was refused
     int exitCode = 0;   // when done
 };
+
+// Files and folders the program makes are its user's alone (0600 and 0700): the database, its
+// journal and lock, the settings, and what is exported. Files that exist keep their mode.
+void keepFilesPrivate();
 
 // Reads the command line (arguments as the program got them, the program's name first).
 // Help, version and refusals are printed here; the caller then ends with exitCode.

@@ -197,9 +197,7 @@ carddav::Task<std::optional<QString>> TMain::linkSyncBook(QString book, QString 
     if (!reportFailure(*m_messages, failure))
         co_return std::nullopt;
     if (!keyringProblem.isEmpty())
-        m_messages->information(QStringLiteral("No keyring could keep the password (%1): it will be asked "
-                                               "for at each sync.")
-                                    .arg(keyringProblem));
+        m_messages->information(carddav::passwordAskedText(keyringProblem));
     co_return typedPassword;
 }
 
@@ -246,9 +244,7 @@ carddav::Task<void> TMain::syncSettings(QString book, QString problem)
             break;
         const QString why = co_await carddav::storePassword(link->server, link->user, *password);
         m_messages->information(why.isEmpty() ? QStringLiteral("The password is kept in the keyring.")
-                                              : QStringLiteral("No keyring could keep the password (%1): it will be "
-                                                               "asked for at each sync.")
-                                                    .arg(why));
+                                              : carddav::passwordAskedText(why));
         break;
     }
     case TSyncSettingsDlg::Unlink:
@@ -273,9 +269,8 @@ carddav::Task<QString> TMain::syncPassword(QUrl server, QString user, QString ty
     const carddav::KeyringAnswer kept = co_await carddav::readPassword(server, user);
     if (kept.found)
         co_return kept.password;
-    const QString why = kept.problem.isEmpty()
-        ? QStringLiteral("The keyring holds no password for %1.").arg(user)
-        : QStringLiteral("No keyring could be used (%1), so the password is asked for each time.").arg(kept.problem);
+    const QString why = kept.problem.isEmpty() ? QStringLiteral("The keyring holds no password for %1.").arg(user)
+                                               : carddav::passwordAskedText(kept.problem) + QLatin1Char('.');
     const std::optional<QString> answer =
         co_await askPassword(why + QStringLiteral("\nPassword for %1 on %2:").arg(user, server.host()));
     if (!answer)

@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "store/FieldValues.h"
 
@@ -19,6 +20,7 @@ void nameTheProgram()
 
 int main(int argc, char *argv[])
 {
+    startup::keepFilesPrivate();
     startup::Options options;
     {
         // The command line is read before any window system is needed: --help and --version
@@ -40,11 +42,27 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     nameTheProgram();
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ondrevo.Ondrevo"));
+    // A program already running on the database takes this start's files and comes to the front.
+    SingleInstance instance(options.database);
+    switch (instance.start(options.files)) {
+    case SingleInstance::Start::HandedOver:
+        return 0;
+    case SingleInstance::Start::NoAnswer:
+        std::fprintf(stderr, "Ondrevo is running on %s but did not take the files in time.\n",
+                     qPrintable(options.database));
+        return 1;
+    case SingleInstance::Start::First:
+    case SingleInstance::Start::Alone:
+        break;
+    }
     const QFileInfo database(options.database);
     TMain main(database.absolutePath() + QLatin1Char('/'), nullptr, nullptr, database.fileName());
     if (!main.started())
         return 1;
     main.restoreSettings();
     main.show();
+    instance.queue(options.files);
+    serveMainWindow(instance, main);
     return app.exec();
 }

@@ -366,6 +366,22 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && watched->isWidgetType())
         m_lastFocus = static_cast<QWidget *>(watched);
+    if (watched == lbPhoneNumbers && event->type() == QEvent::KeyPress) {
+        // On a number line Enter opens it, as a double click does, and Delete deletes (after asking),
+        // each when its button could.
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const bool plain = (keyEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)) {
+            if (btnEditNumber->isEnabled())
+                btnEditNumberClick();
+            return true;
+        }
+        if (plain && keyEvent->key() == Qt::Key_Delete) {
+            if (btnRemoveNumber->isEnabled())
+                btnRemoveNumberClick();
+            return true;
+        }
+    }
     const int f = int(std::find(m_boxes.begin(), m_boxes.end(), watched) - m_boxes.begin());
     if (f < FieldCount) {
         if (event->type() == QEvent::ShortcutOverride) {

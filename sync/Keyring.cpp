@@ -1,5 +1,7 @@
 #include "Keyring.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <qt6keychain/keychain.h>
 
 #include <memory>
@@ -15,6 +17,27 @@ QString keyOf(const QUrl &server, const QString &user)
     return user + QLatin1Char('@') + server.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery);
 }
 
+// Whether a Secret Service can answer: one runs, or the session bus starts one when asked.
+bool secretServiceAvailable()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnectionInterface *names = bus.isConnected() ? bus.interface() : nullptr;
+    if (!names)
+        return false;
+    const QString service = QStringLiteral("org.freedesktop.secrets");
+    if (names->isServiceRegistered(service).value())
+        return true;
+    const QDBusReply<QStringList> startable = names->activatableServiceNames();
+    return startable.isValid() && startable.value().contains(service);
+}
+
+// Why a job failed, in words that name what is missing: QtKeychain says only "Unknown error" when
+// no Secret Service runs.
+QString problemOf(const QKeychain::Job &job)
+{
+    return secretServiceAvailable() ? job.errorString() : noSecretService();
+}
+
 // The job is started once its finished signal is connected: without a keyring it may answer at once.
 template <class Job> Task<void> finish(Job &job)
 {
@@ -24,6 +47,15 @@ template <class Job> Task<void> finish(Job &job)
 }
 
 } // namespace
+
+QString noSecretService() { return QStringLiteral("No Secret Service is running"); }
+
+QString passwordAskedText(const QString &problem)
+{
+    return problem == noSecretService()
+        ? problem + QStringLiteral(": the password will be asked at each sync")
+        : QStringLiteral("No keyring could be used (%1): the password will be asked at each sync").arg(problem);
+}
 
 Task<KeyringAnswer> readPassword(QUrl server, QString user)
 {
@@ -35,7 +67,7 @@ Task<KeyringAnswer> readPassword(QUrl server, QString user)
         answer.found = true;
         answer.password = job->textData();
     } else if (job->error() != QKeychain::EntryNotFound) {
-        answer.problem = job->errorString();
+        answer.problem = problemOf(*job);
     }
     co_return answer;
 }
@@ -46,7 +78,7 @@ Task<QString> storePassword(QUrl server, QString user, QString password)
     job->setKey(keyOf(server, user));
     job->setTextData(password);
     co_await finish(*job);
-    co_return job->error() == QKeychain::NoError ? QString() : job->errorString();
+    co_return job->error() == QKeychain::NoError ? QString() : problemOf(*job);
 }
 
 Task<void> forgetPassword(QUrl server, QString user)

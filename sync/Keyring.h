@@ -16,6 +16,11 @@ struct KeyringAnswer {
     QString problem; // why the keyring could not be used; "" when it could
 };
 
+// The problem of a keyring job when no Secret Service (the desktop's keyring) answers on the session bus.
+QString noSecretService();
+// What the user is told when the keyring could not give or keep the password: it is then asked at each sync.
+QString passwordAskedText(const QString &problem);
+
 Task<KeyringAnswer> readPassword(QUrl server, QString user);
 // "" when stored, else why not.
 Task<QString> storePassword(QUrl server, QString user, QString password);

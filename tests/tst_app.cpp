@@ -1,6 +1,7 @@
 // Start-up, the main window, the toolbar rule, and the catalogue commands: new, delete,
 // rename, pack and repair.
 #include "AppFixture.h"
+#include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "phones/Pictures.h"
 #include "app/BoxMessages.h"
@@ -13,6 +14,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QTextBrowser>
+#include <QLocalSocket>
+#include <QProcess>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QFile>
@@ -95,6 +100,20 @@ private slots:
     void longTextsFitTheScreen_data();
     void longTextsFitTheScreen();
     void messagesNameTheCauseInTheWindow();
+    void secondStartHandsOver_data();
+    void secondStartHandsOver();
+    void startOnAnotherDatabaseIsAProgramOfItsOwn();
+    void startRequestsAreCheckedBeforeUse_data();
+    void startRequestsAreCheckedBeforeUse();
+    void commandLineTakesFilesToImport();
+    void numberLineKeys();
+    void quitKeySavesTypedText();
+    void helpKeyShowsTheGuide();
+    void newAndImportOpenTheirBook();
+    void filesAreTheUsersAlone_data();
+    void filesAreTheUsersAlone();
+    void emptyWindowSaysWhatToDo();
+    void restoredPlaceFitsTheScreen();
 };
 
 void TestApp::firstStartCreatesDatabase()
@@ -173,7 +192,9 @@ void TestApp::mainWindowAtStart()
     QCOMPARE(ui<QAction>(&m, "Open1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(ui<QAction>(&m, "Delete1")->shortcut(), QKeySequence(QStringLiteral("Shift+Del")));
     QVERIFY(!ui<QAction>(&m, "UntagAll1")->isEnabled());
-    QVERIFY(!ui<QAction>(&m, "Contents1")->isVisible() && !ui<QAction>(&m, "HowtoUseHelp1")->isVisible());
+    QVERIFY(!ui<QAction>(&m, "HowtoUseHelp1")->isVisible());
+    QCOMPARE(ui<QAction>(&m, "Contents1")->shortcut(), QKeySequence(QStringLiteral("F1")));
+    QCOMPARE(ui<QAction>(&m, "Exit1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     QVERIFY(ui<QMenu>(&m, "Utilities1")->isEnabled());
 }
 
@@ -236,7 +257,7 @@ void TestApp::commandsWithoutBookDoNothing()
           ui<QAction>(&m, "Delete1"), ui<QAction>(&m, "First1"), ui<QAction>(&m, "Next1"), ui<QAction>(&m, "Previous1"),
           ui<QAction>(&m, "Last1"), ui<QAction>(&m, "Tag1"), ui<QAction>(&m, "UntagAll1"), ui<QAction>(&m, "Copy2"),
           ui<QAction>(&m, "Move1"), ui<QAction>(&m, "Cut1"), ui<QAction>(&m, "Copy1"), ui<QAction>(&m, "Paste1"),
-          ui<QAction>(&m, "Contents1"), ui<QAction>(&m, "HowtoUseHelp1")})
+          ui<QAction>(&m, "HowtoUseHelp1")})
         a->trigger();
     m.btnSearchClick();
     QVERIFY(f.messages.said.isEmpty());
@@ -767,7 +788,7 @@ void TestApp::settingsKeepPlacesOrderAndPaper()
         m.restoreSettings();
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
-        m.resize(900, 640);
+        m.resize(780, 600); // larger than at the start, and on the screen (offscreen is 800 wide)
         QCoreApplication::processEvents();
         geometry = m.geometry();
         TPhoneBook *b = f.open(QStringLiteral("Home"));
@@ -1698,6 +1719,444 @@ void TestApp::messagesNameTheCauseInTheWindow()
     QVERIFY2(f.messages.last().startsWith(
                  QLatin1String("The Phone Book database file was replaced or moved by another program")),
              qPrintable(f.messages.last()));
+}
+
+namespace {
+// A private runtime folder (where the programs of a database meet) and a home of their own for the
+// test and the programs it starts.
+struct Session {
+    TestDir home;
+    QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    Session()
+    {
+        QDir(home.dir.path()).mkdir(QStringLiteral("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.appDir() + QStringLiteral("run")));
+    }
+    ~Session()
+    {
+        if (runtime.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+    // The program started as a file manager starts it, on the database.
+    void startProgram(QProcess &program, const QStringList &arguments) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.appDir() + QStringLiteral("config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.appDir() + QStringLiteral("data"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ONDREVO_PROGRAM), arguments);
+    }
+};
+
+QString writeCard(const QString &path, const QString &last)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + last.toUtf8() + ";Ann;;;\r\nFN:Ann " + last.toUtf8()
+                   + "\r\nTEL;TYPE=HOME:617-555-0101\r\nEND:VCARD\r\n");
+    return path;
+}
+
+bool endsWithin(QProcess &program, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (program.state() != QProcess::NotRunning && waited.elapsed() < ms)
+        QTest::qWait(20);
+    return program.state() == QProcess::NotRunning;
+}
+} // namespace
+
+void TestApp::secondStartHandsOver_data()
+{
+    QTest::addColumn<bool>("withFile"); // ondrevo FILE.vcf, as the file manager starts it
+    QTest::addColumn<bool>("busy");     // the running program shows a dialog
+    QTest::newRow("nothing") << false << false;
+    QTest::newRow("a vCard file") << true << false;
+    QTest::newRow("a vCard file while a dialog is open") << true << true;
+    QTest::newRow("nothing while a dialog is open") << false << true;
+}
+
+void TestApp::secondStartHandsOver()
+{
+    QFETCH(bool, withFile);
+    QFETCH(bool, busy);
+    Session session;
+    AppFixture f;
+    TMain &m = f.start();
+    m.show();
+    SingleInstance instance(f.t.database());
+    QCOMPARE(instance.start({}), SingleInstance::Start::First);
+    serveMainWindow(instance, m);
+    // Another window in front, as when the user works elsewhere.
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    QVERIFY(person::activate(&elsewhere));
+    QDialog dialog(&m);
+    if (busy) {
+        dialog.open();
+        QTRY_VERIFY(dialog.isVisible());
+    }
+    QStringList arguments{QStringLiteral("--database"), f.t.database()};
+    if (withFile)
+        arguments << writeCard(session.home.appDir() + QStringLiteral("Friends.vcf"), QStringLiteral("Miller"));
+    QProcess second;
+    session.startProgram(second, arguments);
+    QVERIFY2(endsWithin(second, 60000), "the second start never ended");
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(second.exitCode() == 0, second.readAllStandardError().constData());
+    // The running program comes to the front; a dialog open in it keeps the focus.
+    QTRY_VERIFY_WITH_TIMEOUT((busy ? static_cast<QWidget *>(&dialog) : &m)->isActiveWindow(), 20000);
+    if (busy) {
+        QTest::qWait(300); // a few of the waiting file's turns
+        QVERIFY(!m.catalogue().PhoneBookNames.contains(QStringLiteral("Friends")));
+        dialog.accept();
+    }
+    if (withFile) {
+        // Imported as File > Import does, into a new book named after the file, which opens.
+        QTRY_VERIFY_WITH_TIMEOUT(m.ActivePhoneBook() && m.ActivePhoneBook()->bookName() == QLatin1String("Friends"),
+                                 20000);
+        QVERIFY2(f.messages.last().startsWith(QStringLiteral("Imported into Friends: 1 entries, 1 phone numbers.")),
+                 qPrintable(f.messages.last()));
+        QCOMPARE(f.t.field(QStringLiteral("Friends"), 1, QStringLiteral("LastName")), QStringLiteral("Miller"));
+    } else {
+        QCOMPARE(m.catalogue().PhoneBookNames, QStringList());
+        QVERIFY(f.messages.said.isEmpty());
+    }
+}
+
+void TestApp::startOnAnotherDatabaseIsAProgramOfItsOwn()
+{
+    Session session;
+    AppFixture f;
+    TMain &m = f.start();
+    m.show();
+    SingleInstance instance(f.t.database());
+    QCOMPARE(instance.start({}), SingleInstance::Start::First);
+    serveMainWindow(instance, m);
+    TestDir other;
+    QProcess third;
+    session.startProgram(third, {QStringLiteral("--database"), other.database()});
+    auto stop = qScopeGuard([&] {
+        third.kill();
+        third.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.database()), 30000);
+    // A start on that database goes to that program, and this one takes nothing.
+    QProcess fourth;
+    session.startProgram(fourth,
+                         {QStringLiteral("--database"), other.database(),
+                          writeCard(other.appDir() + QStringLiteral("Club.vcf"), QStringLiteral("Baker"))});
+    QVERIFY2(endsWithin(fourth, 60000), "the start on the other database never ended");
+    QVERIFY2(fourth.exitCode() == 0, fourth.readAllStandardError().constData());
+    QCOMPARE(third.state(), QProcess::Running);
+    // Read beside the program that writes it: a read that meets its write is tried again.
+    const auto imported = [&] {
+        try {
+            store::Database otherDb;
+            otherDb.open(other.database());
+            return otherDb.tableNames().contains(store::entryTable(QStringLiteral("Club")));
+        } catch (const DbError &) {
+            return false;
+        }
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(imported(), 30000);
+    QCOMPARE(m.catalogue().PhoneBookNames, QStringList());
+    QVERIFY(f.messages.said.isEmpty());
+}
+
+void TestApp::startRequestsAreCheckedBeforeUse_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    const QByteArray greeting = "ONDREVO 1\n";
+    QTest::newRow("not a start of this program") << QByteArray("GET / HTTP/1.0\r\n\r\n");
+    QTest::newRow("a relative name") << greeting + "Friends.vcf\n\n";
+    QTest::newRow("an empty line among the names") << greeting + "%2Ftmp%2Fa.vcf\n\n%2Ftmp%2Fb.vcf\n\n";
+    QTest::newRow("a name with a NUL") << greeting + "%2Ftmp%2Fa%00.vcf\n\n";
+    QTest::newRow("longer than any start sends") << greeting + QByteArray(2 << 20, 'a');
+}
+
+void TestApp::startRequestsAreCheckedBeforeUse()
+{
+    QFETCH(QByteArray, request);
+    Session session;
+    TestDir t;
+    SingleInstance instance(t.database());
+    QCOMPARE(instance.start({}), SingleInstance::Start::First);
+    QStringList taken;
+    int fronts = 0;
+    instance.serve({[&] { ++fronts; }, [] { return false; }, [&](const QString &file) { taken << file; }});
+    QLocalSocket socket;
+    socket.connectToServer(SingleInstance::serverPath(t.database(), ::getuid()));
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write(request);
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 20000);
+    QVERIFY(!socket.readAll().contains("TAKEN"));
+    QCOMPARE(fronts, 0);
+    QCOMPARE(taken, QStringList());
+    // The program goes on answering its own starts.
+    QLocalSocket good;
+    good.connectToServer(SingleInstance::serverPath(t.database(), ::getuid()));
+    QVERIFY(good.waitForConnected(5000));
+    good.write("ONDREVO 1\n%2Ftmp%2Fa%0Ab.vcf\n\n");
+    QTRY_COMPARE_WITH_TIMEOUT(good.state(), QLocalSocket::UnconnectedState, 20000);
+    QCOMPARE(good.readAll(), QByteArray("TAKEN\n"));
+    QCOMPARE(fronts, 1);
+    QTRY_COMPARE(taken, QStringList{QStringLiteral("/tmp/a\nb.vcf")});
+}
+
+void TestApp::commandLineTakesFilesToImport()
+{
+    TestDir t;
+    const QString card = t.appDir() + QStringLiteral("Friends.vcf");
+    const startup::Options o =
+        startup::parse({QStringLiteral("ondrevo"), QStringLiteral("--database"), t.database(), card}, t.appDir());
+    QVERIFY(!o.done);
+    QCOMPARE(o.files, QStringList{card});
+    // The commands without a window take no such file.
+    const startup::Options bad =
+        startup::parse({QStringLiteral("ondrevo"), QStringLiteral("--export"), QStringLiteral("Home"),
+                        QStringLiteral("--to"), t.appDir() + QStringLiteral("out.vcf"), card},
+                       t.appDir());
+    QVERIFY(bad.done);
+    QCOMPARE(bad.exitCode, 2);
+}
+
+void TestApp::numberLineKeys()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175550101"), QString(), 1, QStringLiteral("one"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175550102"), QString(), 2, QStringLiteral("two"));
+    f.start().show();
+    QVERIFY(person::activate(f.main.get()));
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    auto *list = ui<QListWidget>(b, "lbPhoneNumbers");
+    QVERIFY(person::tabTo(list));
+    QVERIFY(person::press(Qt::Key_Down)); // a line, selected
+    QCOMPARE(list->selectedItems().size(), 1);
+    // Enter opens the line in the number dialog, as a double click does.
+    QString shown;
+    whenModal([&](QWidget *w) {
+        if (auto *dlg = qobject_cast<TAddPhoneDlg *>(w))
+            shown = ui<QLineEdit>(dlg, "edtNotes")->text();
+        w->close();
+    });
+    QVERIFY(person::press(Qt::Key_Return));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(shown == QLatin1String("one") || shown == QLatin1String("two"), qPrintable(shown));
+    QCOMPARE(list->count(), 2);
+    // Delete asks first; No keeps the number, Yes deletes it.
+    f.messages.answers = {false};
+    QVERIFY(person::activate(f.main.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), list); // back where it was
+    QVERIFY(person::press(Qt::Key_Delete));
+    QCOMPARE(f.messages.texts(), QStringList{"Are you sure you wish to delete this Phone Number?"});
+    QCOMPARE(f.t.count(store::numberTable(QStringLiteral("Home"))), 2);
+    f.messages.answers = {true};
+    QVERIFY(person::press(Qt::Key_Delete));
+    QCOMPARE(f.t.count(store::numberTable(QStringLiteral("Home"))), 1);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(f.t.db
+                 .scalar(QStringLiteral("SELECT Notes FROM %1")
+                             .arg(store::quoteIdentifier(store::numberTable(QStringLiteral("Home")))))
+                 .toString(),
+             shown == QLatin1String("one") ? QStringLiteral("two") : QStringLiteral("one"));
+}
+
+void TestApp::quitKeySavesTypedText()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QString(), QString(), QStringLiteral("Boston"));
+    f.start().show();
+    QVERIFY(person::activate(f.main.get()));
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    person::click(ui<QLineEdit>(b, "edtCity"));
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Q, Qt::ControlModifier));
+    QTRY_VERIFY(!f.main->isVisible());
+    QCOMPARE(f.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
+}
+
+void TestApp::helpKeyShowsTheGuide()
+{
+    AppFixture f;
+    f.start().show();
+    QVERIFY(person::activate(f.main.get()));
+    QString title, text;
+    whenModal([&](QWidget *w) {
+        title = w->objectName();
+        if (auto *guide = w->findChild<QTextBrowser *>(QStringLiteral("txtGuide")))
+            text = guide->toPlainText();
+        if (!QTest::qWaitFor([w] { return w->isActiveWindow(); }, 20000))
+            return;
+        person::press(Qt::Key_Escape);
+    });
+    QVERIFY(person::press(Qt::Key_F1));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(title, QStringLiteral("UserGuide"));
+    QVERIFY2(text.contains(QStringLiteral("File > New Phone Book")) && text.contains(QStringLiteral("Ctrl+Q")),
+             qPrintable(text));
+}
+
+void TestApp::newAndImportOpenTheirBook()
+{
+    AppFixture f;
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(person::activate(&m));
+    whenModal([](QWidget *w) {
+        if (!QTest::qWaitFor([w] { return w->isActiveWindow(); }, 20000))
+            return;
+        person::type(QStringLiteral("Friends"));
+        person::press(Qt::Key_Return);
+    });
+    ui<QAction>(&m, "New1")->trigger();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(m.ActivePhoneBook());
+    QCOMPARE(m.ActivePhoneBook()->bookName(), QStringLiteral("Friends"));
+    // Import into a new book (No to the open one): that book opens.
+    f.messages.answers = {false};
+    const QString path = writeCard(f.t.appDir() + QStringLiteral("Club.vcf"), QStringLiteral("Baker"));
+    // NOLINTNEXTLINE(performance-no-automatic-move): path is the test's, which no return in the lambda could move
+    m.setImportFileAsker([path] { return path; });
+    ui<QAction>(&m, "Import1")->trigger();
+    QTRY_VERIFY(m.ActivePhoneBook() && m.ActivePhoneBook()->bookName() == QLatin1String("Club"));
+    QCOMPARE(ui<QLineEdit>(m.ActivePhoneBook(), "edtLastName")->text(), QStringLiteral("Baker"));
+    QCOMPARE(m.bookWindows().size(), 2);
+}
+
+namespace {
+QFile::Permissions modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QFile::Permissions(int(st.st_mode & 0777))
+                                                                 : QFile::Permissions();
+}
+} // namespace
+
+void TestApp::filesAreTheUsersAlone_data()
+{
+    QTest::addColumn<bool>("existing"); // the database and settings were there, readable by all
+    QTest::newRow("made by the program") << false;
+    QTest::newRow("there before, readable by all") << true;
+}
+
+void TestApp::filesAreTheUsersAlone()
+{
+    QFETCH(bool, existing);
+    const mode_t before = ::umask(022); // as a desktop session sets it
+    const bool testMode = QStandardPaths::isTestModeEnabled();
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    auto restore = qScopeGuard([&] {
+        ::umask(before);
+        QStandardPaths::setTestModeEnabled(testMode);
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+    });
+    startup::keepFilesPrivate();
+    TestDir home;
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.appDir() + QStringLiteral("share")));
+    // An installed program's data folder, made at its first start.
+    const QString chosen = startup::defaultDatabase(QStringLiteral("/usr/bin/"));
+    QVERIFY2(chosen.startsWith(home.appDir() + QStringLiteral("share/")), qPrintable(chosen));
+    QCOMPARE(modeOf(QFileInfo(chosen).absolutePath()), QFile::Permissions(0700));
+
+    TestDir t;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.appDir() + QStringLiteral("config"));
+    const QString settingsFile = home.appDir() + QStringLiteral("config/Ondrevo/Ondrevo.ini");
+    const QFile::Permissions open = QFile::Permissions(0644);
+    if (existing) {
+        {
+            store::Database db;
+            store::CreateDatabase(db, t.database());
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
+        QFile settings(settingsFile);
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[main]\n");
+        settings.close();
+        QVERIFY(::chmod(QFile::encodeName(t.database()).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(settingsFile).constData(), 0644) == 0);
+    }
+    const QFile::Permissions expected = existing ? open : QFile::Permissions(0600);
+    ScriptedMessages messages;
+    {
+        TMain m(t.appDir(), &messages);
+        QVERIFY(m.started());
+        m.restoreSettings();
+        m.show();
+        QCOMPARE(modeOf(t.database()), expected);
+        QCOMPARE(modeOf(t.database() + QStringLiteral(".lock")), QFile::Permissions(0600));
+        // The journal of a change under way.
+        m.PhoneDb().execute(QStringLiteral("BEGIN IMMEDIATE"));
+        m.PhoneDb().execute(QStringLiteral("CREATE TABLE Scratch (a)"));
+        QCOMPARE(modeOf(t.database() + QStringLiteral("-journal")), expected);
+        m.PhoneDb().execute(QStringLiteral("ROLLBACK"));
+        m.close();
+    }
+    QCOMPARE(modeOf(settingsFile), expected);
+    QVERIFY(messages.said.isEmpty());
+}
+
+void TestApp::emptyWindowSaysWhatToDo()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    auto *hint = ui<QLabel>(&m, "lblEmptyHint");
+    QVERIFY(hint->isVisible());
+    QCOMPARE(hint->textFormat(), Qt::PlainText);
+    for (const char *way : {"File > New Phone Book", "File > Import", "File > Open Phone Book"})
+        QVERIFY2(hint->text().contains(QLatin1String(way)), way);
+    QVERIFY(ui<QMdiArea>(&m, "mdiArea")->rect().contains(hint->geometry()));
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(!hint->isVisible());
+    ui<QAction>(&m, "Close1")->trigger();
+    QTRY_VERIFY(!b || !b->isVisible());
+    QTRY_VERIFY(hint->isVisible());
+}
+
+void TestApp::restoredPlaceFitsTheScreen()
+{
+    TestDir settingsDir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.dir.path());
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        // A place kept on a larger screen: beyond this one's corner and larger than it.
+        QWidget elsewhere;
+        elsewhere.setGeometry(room.right() - 100, room.bottom() - 80, room.width() + 400, room.height() + 300);
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ondrevo"),
+                           QStringLiteral("Ondrevo"));
+        settings.setValue(QStringLiteral("main/geometry"), elsewhere.saveGeometry());
+    }
+    AppFixture f;
+    TMain &m = f.start();
+    m.restoreSettings();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    QTRY_VERIFY2(room.contains(m.geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(m.x())
+                                .arg(m.y())
+                                .arg(m.width())
+                                .arg(m.height())
+                                .arg(room.width())
+                                .arg(room.height())));
 }
 
 QTEST_MAIN(TestApp)

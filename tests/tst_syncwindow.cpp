@@ -32,7 +32,12 @@ class TestSyncWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); } // links confirmed under ~/.qttest only
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true); // links confirmed under ~/.qttest only
+        // No session bus, so no keyring: the user's own is never touched, and the program says so.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ondrevo-test-bus");
+    }
     // Each test starts on a machine where no link was confirmed yet.
     void init()
     {
@@ -88,6 +93,10 @@ private slots:
         QVERIFY(ended(main));
         QVERIFY(linked);
         QVERIFY2(app.messages.texts().join('\n').contains(QStringLiteral("Friends synced: 1 new, 0 changed and 0 deleted entries sent")),
+                 qPrintable(app.messages.texts().join('\n')));
+        // The keyring's failure names what is missing.
+        QVERIFY2(app.messages.texts().contains(
+                     QStringLiteral("No Secret Service is running: the password will be asked at each sync")),
                  qPrintable(app.messages.texts().join('\n')));
         // The password is nowhere in the file.
         QFile file(app.t.database());
