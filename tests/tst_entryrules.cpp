@@ -103,9 +103,11 @@ void TestEntryRules::typedTextWrittenBeforeEveryCommand_data()
     QTest::addColumn<Command>("command");
     for (int f = 0; f < EntryRules::FieldCount; ++f) {
         // A text each box takes whole: State holds two characters, ZIP digits.
-        const QString text = f == EntryRules::State ? QStringLiteral("NH")
-                             : f == EntryRules::Zip ? QStringLiteral("03101")
-                                                    : QStringLiteral("typed");
+        QString text = QStringLiteral("typed");
+        if (f == EntryRules::State)
+            text = QStringLiteral("NH");
+        else if (f == EntryRules::Zip)
+            text = QStringLiteral("03101");
         for (const auto &[name, command] : commands)
             QTest::addRow("%s, %s", EntryRules::kFieldNames[size_t(f)], name) << f << text << command;
     }
