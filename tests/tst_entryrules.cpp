@@ -69,6 +69,7 @@ private slots:
     void undoPutsTheEntryBackAsShown();
     void addTakesTheNextEntryId();
     void deletedEntryTakesItsTag();
+    void copyOfAnEntryGoneFails();
 };
 
 void TestEntryRules::boxWrittenWhenLeftOnlyWhenItDiffers()
@@ -191,6 +192,17 @@ void TestEntryRules::deletedEntryTakesItsTag()
     b.rules.add();
     QCOMPARE(b.rules.currentEntryId(), 3);
     QCOMPARE(b.rules.tags(), QStringList{QStringLiteral("1")});
+}
+
+// An entry deleted under the window (by a sync) is not copied, and the copy says it failed.
+void TestEntryRules::copyOfAnEntryGoneFails()
+{
+    Book b;
+    b.t.addBook(QStringLiteral("Work"));
+    QCOMPARE(b.rules.copyTo(QStringLiteral("Work"), 2), 0);
+    store::deleteEntry(b.t.db, QStringLiteral("Home"), 3);
+    QCOMPARE(b.rules.copyTo(QStringLiteral("Work"), 3), -1);
+    QCOMPARE(b.t.count(QStringLiteral("PhoneBook_Work")), 1);
 }
 
 QTEST_MAIN(TestEntryRules)
