@@ -351,7 +351,7 @@ private:
 
         const auto localEntry = row && row->entryId ? local.find(*row->entryId) : local.end();
         int id = 0;
-        if (localEntry != local.end()) {
+        if (row && localEntry != local.end()) {
             id = localEntry->first;
             const QString &now = m_prints.at(id);
             const bool changed = row->status == store::kSyncSending ? now != mapped : changedHere.contains(id);
