@@ -587,7 +587,7 @@ void TMain::PrintSetup1Click()
 
 void TMain::restoreSettings()
 {
-    // The platform's place for a user's settings (~/.config/Ondrevo/Ondrevo.conf); a file that
+    // The platform's place for a user's settings (~/.config/Ondrevo/Ondrevo.ini); a file that
     // cannot be read is as good as none, and nothing in it is trusted beyond its type.
     m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ondrevo"),
                                              QStringLiteral("Ondrevo"));

@@ -98,7 +98,8 @@ QString FullBook::templateDir(int entries)
     auto dir = std::make_unique<QTemporaryDir>();
     QString path = dir->path() + QLatin1Char('/');
     Database db;
-    CreateDatabase(db, path + kDatabaseFile);
+    if (!CreateDatabase(db, path + kDatabaseFile))
+        qFatal("the benchmark's database could not be made");
     fill(db, QString::fromLatin1(kBig), entries, 3);
     fill(db, QString::fromLatin1(kSecond), 100, 2);
     for (int i = 1; i <= 50; ++i)

@@ -317,7 +317,8 @@ struct Book {
     const QString name = QStringLiteral("Friends");
     explicit Book(int entries)
     {
-        store::CreateDatabase(db, dir.filePath(store::kDatabaseFile));
+        if (!store::CreateDatabase(db, dir.filePath(store::kDatabaseFile)))
+            qFatal("the benchmark's database could not be made");
         store::createPhoneBook(db, name);
         store::Transaction t(db);
         for (int i = 1; i <= entries; ++i) {

@@ -31,6 +31,10 @@ struct Contact {
     QString label; // how messages name it
 };
 
+// How messages name a contact: by its name, else its company, else its e-mail address, as a
+// summary shows a value; "" when it has none of them (each caller says where it stands instead).
+QString labelOf(const Contact &c);
+
 struct NormalisedNumber {
     bool ok = false;
     QString number, extension;

@@ -18,20 +18,6 @@ constexpr size_t kMostEmails = 13;
 
 bool isBlank(const QString &text) { return QStringView(text).trimmed().isEmpty(); }
 
-QString labelOf(const Contact &c, const Place &fallback)
-{
-    const QString &first = c.fields[FirstName], &last = c.fields[LastName];
-    if (!isBlank(first) || !isBlank(last))
-        return shown(isBlank(first)      ? last.trimmed()
-                         : isBlank(last) ? first.trimmed()
-                                         : (first + QLatin1Char(' ') + last).trimmed());
-    if (!c.fields[Company].isEmpty())
-        return shown(c.fields[Company]);
-    if (!c.fields[EMailAddress].isEmpty())
-        return shown(c.fields[EMailAddress]);
-    return fallback.text();
-}
-
 bool holdsNothing(const Contact &c)
 {
     for (const QString &f : c.fields)
@@ -102,6 +88,20 @@ QString shown(const QString &value)
         && !value.contains(QLatin1Char('\t')))
         return value;
     return store::shownValue(value, kShort);
+}
+
+QString labelOf(const Contact &c)
+{
+    const QString &first = c.fields[FirstName], &last = c.fields[LastName];
+    if (!isBlank(first) || !isBlank(last))
+        return shown(isBlank(first)      ? last.trimmed()
+                         : isBlank(last) ? first.trimmed()
+                                         : (first + QLatin1Char(' ') + last).trimmed());
+    if (!c.fields[Company].isEmpty())
+        return shown(c.fields[Company]);
+    if (!c.fields[EMailAddress].isEmpty())
+        return shown(c.fields[EMailAddress]);
+    return QString();
 }
 
 QString Place::text() const { return QStringLiteral("the %1 on line %2").arg(QLatin1String(what)).arg(line); }
@@ -210,7 +210,9 @@ std::optional<Contact> ContactDraft::finish(const Place &where)
             m_problems.notKept.add(Lost::SecondAddress, m_otherAddresses);
     }
 
-    c.label = labelOf(c, where);
+    c.label = labelOf(c);
+    if (c.label.isEmpty())
+        c.label = where.text();
     for (const auto &[text, why] : m_refused)
         m_problems.numbersNotImported << QStringLiteral("%1: %2 (%3)").arg(c.label, shown(text), why);
     m_problems.numbersNotImported.countMore(m_refusedCount - qsizetype(m_refused.size()));

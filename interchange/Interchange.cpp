@@ -113,8 +113,6 @@ QString fitted(Contact &c)
     return fields.isEmpty() ? QString() : c.label + QStringLiteral(": ") + fields.join(QStringLiteral(", "));
 }
 
-QVariant text(const QString &s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
-
 QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // What a file that is not a regular one is, in the user's words.
@@ -200,13 +198,8 @@ QByteArray readImportFile(const QString &path, const std::function<void(qint64 d
 class EntryWriter {
 public:
     EntryWriter(store::Database &db, const QString &book)
-        : m_entry(db.query(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, Address2, "
-                                          "City, State, Zip, EMailAddress, Comment) "
-                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
-                               .arg(store::quoteIdentifier(store::entryTable(book))))),
-          m_number(db.query(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
-                                           "VALUES (?1, ?2, ?3, ?4, ?5)")
-                                .arg(store::quoteIdentifier(store::numberTable(book)))))
+        : m_entry(db.query(store::insertStatement(store::entryTable(book), store::entryColumns()))),
+          m_number(db.query(store::insertStatement(store::numberTable(book), store::numberColumns())))
     {
         m_types.load(db);
         m_next = db.scalar(QStringLiteral("SELECT ifnull(max(EntryID), 0) FROM %1")
@@ -226,12 +219,12 @@ public:
         m_entry.reset();
         m_entry.bind(1, m_next);
         for (int f = 0; f < FieldCount; ++f)
-            m_entry.bind(f + 2, text(c.fields[size_t(f)]));
+            m_entry.bind(f + 2, store::TextToField(c.fields[size_t(f)]));
         m_entry.run();
         for (const ContactNumber &n : c.numbers) {
             m_number.reset();
-            m_number.bind(1, m_next).bind(2, n.number).bind(3, text(n.extension)).bind(4, typeCode(n.type));
-            m_number.bind(5, text(n.notes));
+            m_number.bind(1, m_next).bind(2, n.number).bind(3, store::TextToField(n.extension));
+            m_number.bind(4, typeCode(n.type)).bind(5, store::TextToField(n.notes));
             m_number.run();
             ++summary.numbers;
         }
@@ -246,11 +239,7 @@ private:
         const auto known = m_codes.constFind(description);
         if (known != m_codes.constEnd())
             return known.value();
-        int code = 7;
-        if (const int i = m_types.indexOfDescription(description); i >= 0)
-            code = int(m_types.types().at(size_t(i)).Code);
-        else if (const int other = m_types.indexOfDescription(QStringLiteral("Other")); other >= 0)
-            code = int(m_types.types().at(size_t(other)).Code);
+        const int code = m_types.codeForDescription(description);
         m_codes.insert(description, code);
         return code;
     }

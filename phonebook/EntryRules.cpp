@@ -131,6 +131,9 @@ void EntryRules::flush(bool refuseIncompleteZip)
     for (int f = 0; f < FieldCount; ++f)
         if (m_changed[size_t(f)] && !(f == Zip && keepZip))
             write(f);
+    // Nothing typed is left unwritten but a ZIP kept back.
+    for (int f = 0; f < FieldCount; ++f)
+        Q_ASSERT(!m_entries || !m_changed[size_t(f)] || (f == Zip && keepZip));
 }
 
 // ---- Adding, deleting, undo ------------------------------------------------------------
@@ -205,19 +208,21 @@ void EntryRules::undo()
             m_entries->setField(fieldName(f), m_shownFromRow[size_t(f)]);
         m_entries->update();
         for (auto change = m_phoneChanges.rbegin(); change != m_phoneChanges.rend(); ++change) {
+            bool reverted = false;
             switch (change->Kind) {
             case pcAdded:
-                deleteNumber(change->Phone);
+                reverted = deleteNumber(change->Phone);
                 break;
             case pcModified:
-                modifyNumber(*change->OldPhone, change->Phone);
+                reverted = modifyNumber(*change->OldPhone, change->Phone);
                 break;
             case pcDeleted:
-                addNumber(change->Phone);
+                reverted = addNumber(change->Phone);
                 break;
             }
-            // A failed write may have ended the transaction: then nothing more may be written.
-            if (!m_db.inTransaction())
+            // A number not reverted was already as the undo leaves it, or its failed write has been
+            // said; that write may have ended the transaction: then nothing more may be written.
+            if (!reverted && !m_db.inTransaction())
                 throw DbError(QStringLiteral("The changes could not be undone; nothing was changed."));
         }
         transaction.commit();
@@ -237,8 +242,11 @@ void EntryRules::undo()
 int EntryRules::copyTo(const QString &destination, int entryId)
 {
     try {
-        store::copyEntry(m_db, m_book, destination, entryId);
-        return 0;
+        if (store::copyEntry(m_db, m_book, destination, entryId))
+            return 0;
+        // Gone from the file under the window (a sync deleted it): nothing was copied.
+        qCWarning(lcUi(), "Entry %d of phone book %s is gone and was not copied", entryId, qPrintable(m_book));
+        return -1;
     } catch (const DbError &e) {
         logCause(
             lcUi(),

@@ -98,7 +98,7 @@ public:
     void discardPending() { m_changed.fill(false); }
 
     void add();
-    int remove(int entryId); // 0, or -1 when the delete failed (logged)
+    [[nodiscard]] int remove(int entryId); // 0, or -1 when the delete failed (logged)
     void undo();
     int copyTo(const QString &destination, int entryId);
 
@@ -111,9 +111,9 @@ public:
     void showMark(const QVariant &mark);
     bool showFirstFrom(const QString &text);
 
-    bool addNumber(const TPhoneInfo &phone);
-    bool modifyNumber(const TPhoneInfo &newValues, const TPhoneInfo &oldValues);
-    bool deleteNumber(const TPhoneInfo &phone);
+    [[nodiscard]] bool addNumber(const TPhoneInfo &phone);
+    [[nodiscard]] bool modifyNumber(const TPhoneInfo &newValues, const TPhoneInfo &oldValues);
+    [[nodiscard]] bool deleteNumber(const TPhoneInfo &phone);
 
 private:
     void toEnd(bool last);

@@ -532,7 +532,9 @@ void TPhoneBook::btnRemoveNumberClick()
         TPhoneChange change;
         change.Kind = pcDeleted;
         change.Phone = line->info;
-        DeletePhoneRecord(change.Phone);
+        // A number the file still holds keeps its line; the failure has been said.
+        if (!DeletePhoneRecord(change.Phone))
+            continue;
         delete lbPhoneNumbers->takeItem(row);
         m_rules.logPhoneChange(change);
     }

@@ -61,9 +61,9 @@ public:
     void ReloadShownEntry();
     void LoadPhoneList();
     void ClearPhoneList();
-    bool AddPhoneRecord(const TPhoneInfo &phone);
-    bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues);
-    bool DeletePhoneRecord(const TPhoneInfo &phone);
+    [[nodiscard]] bool AddPhoneRecord(const TPhoneInfo &phone);
+    [[nodiscard]] bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues);
+    [[nodiscard]] bool DeletePhoneRecord(const TPhoneInfo &phone);
     void UndoEntryChanges();
     void AddEntry();
     int DeleteEntry(int entryId);

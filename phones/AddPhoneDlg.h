@@ -20,7 +20,7 @@ public:
     virtual std::optional<TPhoneInfo> selectedPhone() const = 0;
     // Writes values (EntryID left 0: the entry shown) as a new number, or in place of
     // oldValues; false when no row could be written, and the dialog then stays open.
-    virtual bool writePhone(const TPhoneInfo &values, const std::optional<TPhoneInfo> &oldValues) = 0;
+    [[nodiscard]] virtual bool writePhone(const TPhoneInfo &values, const std::optional<TPhoneInfo> &oldValues) = 0;
 };
 
 class TAddPhoneDlg : public QDialog {

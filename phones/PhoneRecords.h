@@ -6,9 +6,9 @@
 #include "store/Messages.h"
 #include "store/RecordSet.h"
 
-bool AddPhoneRecord(store::RecordSet &phoneRecords, int currentEntryId, const TPhoneInfo &phone,
-                    store::Messages &messages);
-bool ModifyPhoneRecord(store::RecordSet &phoneRecords, int currentEntryId, const TPhoneInfo &newValues,
-                       const TPhoneInfo &oldValues, store::Messages &messages);
-bool DeletePhoneRecord(store::RecordSet &phoneRecords, int currentEntryId, const TPhoneInfo &phone,
-                       store::Messages &messages);
+[[nodiscard]] bool AddPhoneRecord(store::RecordSet &phoneRecords, int currentEntryId, const TPhoneInfo &phone,
+                                  store::Messages &messages);
+[[nodiscard]] bool ModifyPhoneRecord(store::RecordSet &phoneRecords, int currentEntryId, const TPhoneInfo &newValues,
+                                     const TPhoneInfo &oldValues, store::Messages &messages);
+[[nodiscard]] bool DeletePhoneRecord(store::RecordSet &phoneRecords, int currentEntryId, const TPhoneInfo &phone,
+                                     store::Messages &messages);

@@ -7,6 +7,11 @@ namespace store {
 
 QVariant ChooseValue(bool condition, const QVariant &whenTrue, const QVariant &whenFalse);
 QString FieldToText(const QVariant &value);         // "" for null
+// A text as written to a field: a null text is the empty text, never NULL.
+inline QVariant TextToField(const QString &text)
+{
+    return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
+}
 int FieldToInt(const QVariant &value);              // 0 for null; DbError when not a number
 QString ExtractPathPart(const QString &path, bool wantDirectory); // directory keeps its trailing separator
 

@@ -28,9 +28,9 @@ public:
     // Takes the database at path for this program; false when another running program holds it
     // (refusal() then says so). Where no lock file can be made (a read-only folder) and where the
     // file cannot be written, that lock is not taken: no program can change the file there either.
-    bool take(const QString &path);
+    [[nodiscard]] bool take(const QString &path);
     // Locks the database file once take() found none and the program has made it.
-    bool holdFile();
+    [[nodiscard]] bool holdFile();
     // The message for a program that found the file taken: which program has it, when known.
     QString refusal() const;
     void release();
@@ -51,7 +51,7 @@ public:
     };
 
 private:
-    bool lockFile(); // the lock on the database file itself
+    [[nodiscard]] bool lockFile(); // the lock on the database file itself
     void forgetFile();
 
     QString m_path;

@@ -38,6 +38,6 @@ void renamePhoneBook(Database &db, const QString &oldName, const QString &newNam
 void deleteEntry(Database &db, const QString &book, int entryId);
 // Appends a copy of the entry, with a new EntryID one above the destination's highest
 // (1 when it has none), and its phone numbers. Returns false when the source has no such entry.
-bool copyEntry(Database &db, const QString &sourceBook, const QString &destinationBook, int entryId);
+[[nodiscard]] bool copyEntry(Database &db, const QString &sourceBook, const QString &destinationBook, int entryId);
 
 } // namespace store

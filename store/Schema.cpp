@@ -103,6 +103,15 @@ QString columnList(const std::vector<ColumnDef> &columns, const QString &except)
     return names.join(QStringLiteral(", "));
 }
 
+QString insertStatement(const QString &table, const std::vector<ColumnDef> &columns)
+{
+    QStringList values;
+    for (size_t i = 1; i <= columns.size(); ++i)
+        values << QStringLiteral("?%1").arg(i);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quoteIdentifier(table), columnList(columns), values.join(QStringLiteral(", ")));
+}
+
 int columnSize(const std::vector<ColumnDef> &columns, const QString &name)
 {
     for (const ColumnDef &c : columns)
@@ -339,6 +348,14 @@ int PhoneTypeList::indexOfDescription(const QString &description) const
         if (m_types[i].Description.compare(description, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
+}
+
+int PhoneTypeList::codeForDescription(const QString &description) const
+{
+    int i = indexOfDescription(description);
+    if (i < 0)
+        i = indexOfDescription(QStringLiteral("Other"));
+    return i >= 0 ? int(m_types[size_t(i)].Code) : 7;
 }
 
 QString PhoneTypeList::descriptionOfCode(int code) const

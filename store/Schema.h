@@ -42,6 +42,8 @@ const std::vector<IndexDef> &syncCardIndexes();
 
 // The columns' names, quoted and in their order, as a statement lists them; except: one left out.
 QString columnList(const std::vector<ColumnDef> &columns, const QString &except = QString());
+// "INSERT INTO table (every column) VALUES (?1, ...)", the values bound in the columns' order.
+QString insertStatement(const QString &table, const std::vector<ColumnDef> &columns);
 // The most characters the named text column takes (0 for a column that is not there).
 int columnSize(const std::vector<ColumnDef> &columns, const QString &name);
 
@@ -70,7 +72,7 @@ void createTemporaryReportTables(Database &db);
 
 // Creates the file with its fixed tables and the seven phone types, all or nothing:
 // a failure leaves no file behind. Returns false on any failure.
-bool CreateDatabase(Database &db, const QString &path);
+[[nodiscard]] bool CreateDatabase(Database &db, const QString &path);
 // Something in the file that the program did not make (a trigger, a view, another table or index).
 struct ForeignObject {
     QString type; // as the file lists it: "table", "index", "view", "trigger"
@@ -97,6 +99,9 @@ public:
     int indexOfDescription(const QString &description) const;
     QString descriptionOf(const QString &codeText) const; // "" when unknown
     QString descriptionOfCode(int code) const;            // "" when unknown
+    // The code a type named by its description is written with: a type the book does not have
+    // is Other (7 when even that is gone), as import and sync both take it.
+    int codeForDescription(const QString &description) const;
 
 private:
     std::vector<TPhoneTypeInfo> m_types;

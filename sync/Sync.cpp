@@ -191,18 +191,12 @@ private:
         }
         m_prints.clear();
         for (auto &[id, c] : all) {
-            c.label = labelOf(c, id);
+            c.label = labelOf(c);
+            if (c.label.isEmpty())
+                c.label = QStringLiteral("entry %1").arg(id);
             m_prints.emplace(id, fingerprint(c));
         }
         return all;
-    }
-
-    static QString labelOf(const Contact &c, int id)
-    {
-        const QString name = (c.fields[FirstName] + QLatin1Char(' ') + c.fields[LastName]).trimmed();
-        return !name.isEmpty() ? name
-            : !c.fields[Company].isEmpty() ? c.fields[Company]
-                                           : QStringLiteral("entry %1").arg(id);
     }
 
     std::map<QString, Row> readRows()
@@ -236,38 +230,26 @@ private:
         return m_db.scalar(QStringLiteral("SELECT Card FROM %1 WHERE Href = ?1").arg(m_cards), {href}).toString().toUtf8();
     }
 
-    // A type the phone book does not have becomes Other, as it would on the way in.
-    int typeCode(const QString &description) const
-    {
-        int i = m_types.indexOfDescription(description);
-        if (i < 0)
-            i = m_types.indexOfDescription(QStringLiteral("Other"));
-        return i >= 0 ? int(m_types.types().at(size_t(i)).Code) : 7;
-    }
-
     void normaliseTypes(Contact &c) const
     {
         for (ContactNumber &n : c.numbers)
-            n.type = m_types.descriptionOfCode(typeCode(n.type));
+            n.type = m_types.descriptionOfCode(m_types.codeForDescription(n.type));
     }
-
-    static QVariant text(const QString &s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
 
     void writeNumbers(int id, const Contact &c)
     {
         m_db.execute(QStringLiteral("DELETE FROM %1 WHERE EntryID = ?1").arg(m_numbers), {id});
         for (const ContactNumber &n : c.numbers)
-            m_db.execute(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
-                                        "VALUES (?1, ?2, ?3, ?4, ?5)")
-                             .arg(m_numbers),
-                         {id, n.number, text(n.extension), typeCode(n.type), text(n.notes)});
+            m_db.execute(store::insertStatement(store::numberTable(m_book), store::numberColumns()),
+                         {id, n.number, store::TextToField(n.extension), m_types.codeForDescription(n.type),
+                          store::TextToField(n.notes)});
     }
 
     void updateEntry(int id, const Contact &c)
     {
         std::vector<QVariant> values;
         for (const QString &f : c.fields)
-            values.push_back(text(f));
+            values.push_back(store::TextToField(f));
         values.push_back(id);
         m_db.execute(QStringLiteral("UPDATE %1 SET LastName = ?1, FirstName = ?2, Company = ?3, Address1 = ?4, "
                                     "Address2 = ?5, City = ?6, State = ?7, Zip = ?8, EMailAddress = ?9, "
@@ -283,12 +265,8 @@ private:
         const int id = m_db.scalar(QStringLiteral("SELECT ifnull(max(EntryID), 0) + 1 FROM %1").arg(m_entries)).toInt();
         std::vector<QVariant> values{id};
         for (const QString &f : c.fields)
-            values.push_back(text(f));
-        m_db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, Address2, City, "
-                                    "State, Zip, EMailAddress, Comment) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
-                                    "?10, ?11)")
-                         .arg(m_entries),
-                     values);
+            values.push_back(store::TextToField(f));
+        m_db.execute(store::insertStatement(store::entryTable(m_book), store::entryColumns()), values);
         writeNumbers(id, c);
         return id;
     }

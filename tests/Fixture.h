@@ -112,7 +112,11 @@ struct TestDir {
 // A phone book database with the fixed tables, made in a temporary directory.
 struct TestDatabase : TestDir {
     store::Database db;
-    TestDatabase() { store::CreateDatabase(db, database()); }
+    TestDatabase()
+    {
+        if (!store::CreateDatabase(db, database()))
+            qFatal("the test database could not be made");
+    }
 
     void addBook(const QString &name) { store::createPhoneBook(db, name); }
     void addEntry(const QString &book, int id, const QString &last, const QString &first = QString(),

@@ -4,6 +4,7 @@
 #include "phones/PhoneFormat.h"
 #include "phones/PhoneList.h"
 #include "phones/PhoneNumberEdit.h"
+#include "reliability/FaultVfs.h"
 
 #include <QClipboard>
 #include <QtTest>
@@ -37,6 +38,7 @@ private slots:
     void dialogAddCases();
     void dialogModifyCases();
     void deleteSelectedNumbers();
+    void failedDeleteKeepsTheLine();
     void incompleteNumberKeepsFocus();
     void numberBoxTyping_data();
     void numberBoxTyping();
@@ -182,6 +184,29 @@ void TestBookNumbers::deleteSelectedNumbers()
     // The bottom line is logged first.
     QCOMPARE(w->book->phoneChanges().size(), size_t(2));
     QCOMPARE(w->book->phoneChanges()[0].Phone.PhoneNumber, QStringLiteral("6175550000"));
+}
+
+// A number the file refuses to delete stays in the list and is not logged for Undo; the others
+// selected with it go.
+void TestBookNumbers::failedDeleteKeepsTheLine()
+{
+    faultvfs::install(); // the files opened from here on; it passes everything through until armed
+    auto w = openHome();
+    QListWidget *list = ui<QListWidget>(w->book, "lbPhoneNumbers");
+    list->item(0)->setSelected(true);
+    list->item(1)->setSelected(true);
+    // The bottom line goes first, and the file's first write fails.
+    faultvfs::arm(faultvfs::Mode::FailOnce, 1);
+    w->book->btnRemoveNumberClick();
+    faultvfs::disarm();
+    QCOMPARE(faultvfs::failures(), 1);
+    QCOMPARE(w->messages.last(), QStringLiteral("Error while trying to Delete Phone Number (617) 555-0000 ."));
+    QCOMPARE(list->count(), 1);
+    QVERIFY2(list->item(0)->text().contains(QLatin1String("555-0000")), qPrintable(list->item(0)->text()));
+    QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID = 1")), 1);
+    QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("PhoneNumber = '6175550000'")), 1);
+    QCOMPARE(w->book->phoneChanges().size(), size_t(1));
+    QCOMPARE(w->book->phoneChanges()[0].Phone.Extension, QStringLiteral("12"));
 }
 
 void TestBookNumbers::incompleteNumberKeepsFocus()

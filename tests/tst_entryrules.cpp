@@ -69,6 +69,7 @@ private slots:
     void undoPutsTheEntryBackAsShown();
     void addTakesTheNextEntryId();
     void deletedEntryTakesItsTag();
+    void copyOfAnEntryGoneFails();
 };
 
 void TestEntryRules::boxWrittenWhenLeftOnlyWhenItDiffers()
@@ -92,24 +93,39 @@ void TestEntryRules::boxWrittenWhenLeftOnlyWhenItDiffers()
 
 void TestEntryRules::typedTextWrittenBeforeEveryCommand_data()
 {
-    QTest::addColumn<std::function<void(EntryRules &)>>("command");
-    QTest::newRow("Next") << std::function<void(EntryRules &)>([](EntryRules &r) { r.step(true); });
-    QTest::newRow("Prior") << std::function<void(EntryRules &)>([](EntryRules &r) { r.step(false); });
-    QTest::newRow("First") << std::function<void(EntryRules &)>([](EntryRules &r) { r.first(); });
-    QTest::newRow("Last") << std::function<void(EntryRules &)>([](EntryRules &r) { r.last(); });
-    QTest::newRow("Add") << std::function<void(EntryRules &)>([](EntryRules &r) { r.add(); });
-    QTest::newRow("flush") << std::function<void(EntryRules &)>([](EntryRules &r) { r.flush(); });
+    using Command = std::function<void(EntryRules &)>;
+    const std::pair<const char *, Command> commands[] = {
+        {"Next", [](EntryRules &r) { r.step(true); }}, {"Prior", [](EntryRules &r) { r.step(false); }},
+        {"First", [](EntryRules &r) { r.first(); }},   {"Last", [](EntryRules &r) { r.last(); }},
+        {"Add", [](EntryRules &r) { r.add(); }},       {"flush", [](EntryRules &r) { r.flush(); }},
+    };
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Command>("command");
+    for (int f = 0; f < EntryRules::FieldCount; ++f) {
+        // A text each box takes whole: State holds two characters, ZIP digits.
+        QString text = QStringLiteral("typed");
+        if (f == EntryRules::State)
+            text = QStringLiteral("NH");
+        else if (f == EntryRules::Zip)
+            text = QStringLiteral("03101");
+        for (const auto &[name, command] : commands)
+            QTest::addRow("%s, %s", EntryRules::kFieldNames[size_t(f)], name) << f << text << command;
+    }
 }
 
-// What is typed into a box and not yet left reaches the row before the command moves on.
+// What is typed into a box and not yet left reaches the row before the command moves on, whichever
+// box it is.
 void TestEntryRules::typedTextWrittenBeforeEveryCommand()
 {
+    QFETCH(int, field);
+    QFETCH(QString, text);
     QFETCH(std::function<void(EntryRules &)>, command);
     Book b;
-    b.type(EntryRules::Comment, QStringLiteral("typed"));
+    b.type(EntryRules::Field(field), text);
     command(b.rules);
-    QCOMPARE(b.stored(1, "Comment"), QStringLiteral("typed"));
-    QVERIFY(!b.rules.pending(EntryRules::Comment));
+    QCOMPARE(b.stored(1, EntryRules::kFieldNames[size_t(field)]), text);
+    QVERIFY(!b.rules.pending(field));
 }
 
 void TestEntryRules::halfTypedZipStopsTheCommand()
@@ -176,6 +192,17 @@ void TestEntryRules::deletedEntryTakesItsTag()
     b.rules.add();
     QCOMPARE(b.rules.currentEntryId(), 3);
     QCOMPARE(b.rules.tags(), QStringList{QStringLiteral("1")});
+}
+
+// An entry deleted under the window (by a sync) is not copied, and the copy says it failed.
+void TestEntryRules::copyOfAnEntryGoneFails()
+{
+    Book b;
+    b.t.addBook(QStringLiteral("Work"));
+    QCOMPARE(b.rules.copyTo(QStringLiteral("Work"), 2), 0);
+    store::deleteEntry(b.t.db, QStringLiteral("Home"), 3);
+    QCOMPARE(b.rules.copyTo(QStringLiteral("Work"), 3), -1);
+    QCOMPARE(b.t.count(QStringLiteral("PhoneBook_Work")), 1);
 }
 
 QTEST_MAIN(TestEntryRules)

@@ -1423,7 +1423,7 @@ void TestInterchange::commandLineCauses()
     const QString database = dir.appDir() + QStringLiteral("cli.mdb");
     {
         store::Database db;
-        store::CreateDatabase(db, database);
+        QVERIFY(store::CreateDatabase(db, database));
         store::createPhoneBook(db, QStringLiteral("Full"));
         db.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName) VALUES (32767, 'Last')")
                        .arg(store::quoteIdentifier(store::entryTable(QStringLiteral("Full")))));

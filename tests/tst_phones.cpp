@@ -530,7 +530,7 @@ void TestPhones::recordOperationFailuresShowTheirMessage()
     const TPhoneInfo bare = TPhoneInfo::make(1, 1, QStringLiteral("6175551234"), QString(), QString());
     t.db.execute(QStringLiteral("PRAGMA query_only = ON"));
     messages.clear();
-    AddPhoneRecord(rs, 1, bare, messages);
+    QVERIFY(!AddPhoneRecord(rs, 1, bare, messages));
     QCOMPARE(messages.last(), QStringLiteral("Error while trying to Add Phone Number (617) 555-1234 ."));
 }
 

@@ -662,7 +662,7 @@ void TestStore::copyIntoFullBookChangesNothing()
     t.addEntry(QStringLiteral("A"), 1, QStringLiteral("Adams"));
     t.addNumber(QStringLiteral("A"), 1, QStringLiteral("6175551234"));
     t.addEntry(QStringLiteral("B"), 32767, QStringLiteral("Last"));
-    QVERIFY_THROWS_EXCEPTION(DbError, copyEntry(t.db, QStringLiteral("A"), QStringLiteral("B"), 1));
+    QVERIFY_THROWS_EXCEPTION(DbError, static_cast<void>(copyEntry(t.db, QStringLiteral("A"), QStringLiteral("B"), 1)));
     QCOMPARE(t.count(QStringLiteral("PhoneBook_B")), 1);
     QCOMPARE(t.count(QStringLiteral("PhoneNumbers_B")), 0);
 }
@@ -1138,7 +1138,7 @@ void TestStore::enginesCausesAreNamed()
     t.addEntry(QStringLiteral("Full"), 32767, QStringLiteral("Last"));
     std::function<void()> write;
     if (failure == QLatin1String("full book")) {
-        write = [&] { copyEntry(t.db, QStringLiteral("Home"), QStringLiteral("Full"), 1); };
+        write = [&] { static_cast<void>(copyEntry(t.db, QStringLiteral("Home"), QStringLiteral("Full"), 1)); };
     } else if (failure == QLatin1String("replaced")) {
         replaceUnderneath(t, QStringLiteral("Elsewhere"));
         write = [&] { t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Baker")); };
@@ -1303,7 +1303,8 @@ const DamageBook &damageBook()
     static const std::unique_ptr<DamageBook> book = [] {
         auto b = std::make_unique<DamageBook>();
         Database db;
-        CreateDatabase(db, b->dir.database());
+        if (!CreateDatabase(db, b->dir.database()))
+            qFatal("the damage book could not be made");
         fillDamageBook(db);
         b->pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
         b->pageCount = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();

@@ -251,20 +251,62 @@ private slots:
         checkInStep();
     }
 
+    // Every count of a summary in one line, so that a case states all of them at once.
+    static QString counts(const SyncSummary &s)
+    {
+        return QStringLiteral("sent %1/%2/%3, received %4/%5/%6, conflicts %7, not imported %8, shortened %9, "
+                              "skipped %10, groups %11, kept %12, outside %13, unasked %14")
+            .arg(s.sentNew)
+            .arg(s.sentChanged)
+            .arg(s.sentDeleted)
+            .arg(s.receivedNew)
+            .arg(s.receivedChanged)
+            .arg(s.receivedDeleted)
+            .arg(s.conflicts.size())
+            .arg(s.numbersNotImported.size())
+            .arg(s.shortened.size())
+            .arg(s.skipped.size())
+            .arg(s.groups.size())
+            .arg(s.keptDeleted.size())
+            .arg(s.outside.size())
+            .arg(s.notAsked.size());
+    }
+
     void cases_data()
     {
+        // The counts of the case's sync: sent and received new/changed/deleted, then the lists.
         QTest::addColumn<QString>("change");
-        for (const char *c : {"first sync", "edit here", "edit there", "delete here", "delete there", "both edit",
-                              "second client meanwhile", "412 on put", "server killed", "unreadable card",
-                              "deleted here, changed there"})
-            QTest::newRow(c) << QString::fromLatin1(c);
+        QTest::addColumn<QString>("expected");
+        // The rich card's number in letters is reported each time the card comes down.
+        const auto row = [](const char *change, const char *sent, const char *received, int conflicts = 0,
+                            int notImported = 0, int skipped = 0) {
+            QTest::newRow(change) << QString::fromLatin1(change)
+                                  << QStringLiteral("sent %1, received %2, conflicts %3, not imported %4, shortened 0, "
+                                                    "skipped %5, groups 0, kept 0, outside 0, unasked 0")
+                                         .arg(QLatin1String(sent), QLatin1String(received))
+                                         .arg(conflicts)
+                                         .arg(notImported)
+                                         .arg(skipped);
+        };
+        row("first sync", "0/0/0", "0/0/0");
+        row("edit here", "0/1/0", "0/0/0");
+        row("edit there", "0/0/0", "0/1/0", 0, 1);
+        row("delete here", "1/0/1", "0/0/0");
+        row("delete there", "0/0/0", "0/0/1");
+        row("both edit", "1/0/0", "0/1/0", 1, 1);
+        row("second client meanwhile", "1/0/0", "1/0/0");
+        row("412 on put", "1/0/0", "0/1/0", 1, 1);
+        row("server killed", "%SENT%/1/0", "0/0/0");
+        row("unreadable card", "0/1/0", "0/0/0", 0, 0, 1);
+        row("deleted here, changed there", "0/0/0", "1/0/0", 0, 1);
     }
 
     // Each case starts from a book and an address book in step, changes one or both sides, syncs,
-    // and ends with both sides holding the same entries, field by field.
+    // and ends with both sides holding the same entries, field by field, and nothing left to do.
     void cases()
     {
         QFETCH(QString, change);
+        QFETCH(QString, expected);
         addEntry(1, QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("met at work"), QStringLiteral("6175550101"));
         addEntry(2, QStringLiteral("Roe"), QStringLiteral("Bob"));
         // A card with more than an entry holds: a photo, a birthday, a second address, a number in
@@ -278,9 +320,10 @@ private slots:
                        m_server->url(m_collection.path() + QStringLiteral("rich-1.vcf")).toString()},
                       nullptr, rich),
                  201);
-        SyncSummary first = runSync();
-        QCOMPARE(first.sentNew, 2);
-        QCOMPARE(first.receivedNew, 1);
+        const SyncSummary first = runSync();
+        QCOMPARE(counts(first),
+                 QStringLiteral("sent 2/0/0, received 1/0/0, conflicts 0, not imported 1, shortened 0, "
+                                "skipped 0, groups 0, kept 0, outside 0, unasked 0"));
         QVERIFY2(first.numbersNotImported.join(' ').contains(QStringLiteral("1-800-FLOWERS")),
                  qPrintable(first.text(m_book)));
         QCOMPARE(m_db->count(store::numberTable(m_book),
@@ -302,19 +345,17 @@ private slots:
         };
         const QByteArray richChanged = QByteArray(rich).replace("NOTE:first note", "NOTE:changed there");
 
+        SyncSummary s;
+        int unreadableOnServer = 0;
         if (change == QLatin1String("first sync")) {
-            // A second sync with nothing changed sends and receives nothing.
-            const SyncSummary again = runSync();
-            QCOMPARE(again.sentNew + again.sentChanged + again.sentDeleted + again.receivedNew + again.receivedChanged
-                         + again.receivedDeleted,
-                     0);
+            s = runSync(); // with nothing changed
         } else if (change == QLatin1String("edit here")) {
             setComment(QStringLiteral("Ng"), QStringLiteral("changed here"));
             m_db->db.execute(QStringLiteral("UPDATE %1 SET PhoneNumber = '6175550111' WHERE EntryID = ?1 AND "
                                             "PhoneNumber = '6175550199'")
                                  .arg(store::quoteIdentifier(store::numberTable(m_book))),
                              {entryIdOf(QStringLiteral("Ng"))});
-            const SyncSummary s = runSync();
+            s = runSync();
             QCOMPARE(s.sentChanged, 1);
             const QByteArray text = serverCards()[richHref];
             // Only what the entry maps was rewritten: the rest of the card is as it was.
@@ -326,26 +367,26 @@ private slots:
             QVERIFY(!text.contains("0199"));
         } else if (change == QLatin1String("edit there")) {
             QVERIFY(put(richHref, richChanged) / 100 == 2);
-            const SyncSummary s = runSync();
+            s = runSync();
             QCOMPARE(s.receivedChanged, 1);
             QCOMPARE(field(QStringLiteral("Ng"), QStringLiteral("Comment")), QStringLiteral("changed there"));
         } else if (change == QLatin1String("delete here")) {
             store::deleteEntry(m_db->db, m_book, entryIdOf(QStringLiteral("Roe")));
             // A new entry that takes the deleted one's EntryID is a new card, not an edit of that one.
             addEntry(0, QStringLiteral("Poe"), QStringLiteral("Ed"));
-            const SyncSummary s = runSync();
+            s = runSync();
             QCOMPARE(s.sentDeleted, 1);
             QCOMPARE(s.sentNew, 1);
             QVERIFY(hrefOf(QStringLiteral("Roe")).isEmpty());
         } else if (change == QLatin1String("delete there")) {
             QCOMPARE(curl({QStringLiteral("-X"), QStringLiteral("DELETE"), m_server->url(richHref).toString()}), 200);
-            const SyncSummary s = runSync();
+            s = runSync();
             QCOMPARE(s.receivedDeleted, 1);
             QCOMPARE(entryIdOf(QStringLiteral("Ng")), 0);
         } else if (change == QLatin1String("both edit")) {
             QVERIFY(put(richHref, richChanged) / 100 == 2);
             setComment(QStringLiteral("Ng"), QStringLiteral("changed here"));
-            const SyncSummary s = runSync();
+            s = runSync();
             QCOMPARE(s.conflicts.size(), 1);
             QVERIFY(s.text(m_book).contains(QStringLiteral("Changed on both sides")));
             // The server's version in the entry, the local one kept beside it, and sent up as a new card.
@@ -358,23 +399,23 @@ private slots:
             QCOMPARE(comments, (QStringList{QStringLiteral("changed here (conflict copy)"), QStringLiteral("changed there")}));
             QCOMPARE(s.sentNew, 1);
         } else if (change == QLatin1String("second client meanwhile")) {
-            // While this sync asks for changes, another client adds a card: it comes at the next sync.
+            // As this sync starts, another client adds a card: it comes down with this sync's listing,
+            // beside the entry sent up.
             addEntry(0, QStringLiteral("Poe"), QStringLiteral("Ed"));
             bool written = false;
-            runSync([&](SyncJob &, const QString &, int, int) {
+            s = runSync([&](SyncJob &, const QString &, int, int) {
                 if (!written)
                     written = put(m_collection.path() + QStringLiteral("other-1.vcf"),
                                   card(QStringLiteral("other-1"), QStringLiteral("Kim"), QStringLiteral("Jo")))
                         == 201;
             });
             QVERIFY(written);
-            runSync();
             QVERIFY(entryIdOf(QStringLiteral("Kim")) > 0);
         } else if (change == QLatin1String("412 on put")) {
             // The other client changes the card between this sync's look and its PUT.
             setComment(QStringLiteral("Ng"), QStringLiteral("changed here"));
             bool written = false;
-            const SyncSummary s = runSync([&](SyncJob &, const QString &step, int, int) {
+            s = runSync([&](SyncJob &, const QString &step, int, int) {
                 if (step == QLatin1String("Sending changes") && !written)
                     written = put(richHref, richChanged) / 100 == 2;
             });
@@ -398,16 +439,17 @@ private slots:
             QVERIFY(failed);
             QCOMPARE(m_db->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
             QVERIFY(m_server->start());
-            const SyncSummary s = runSync();
+            s = runSync();
+            // Nothing sent twice, nothing taken for new.
             QVERIFY2(s.sentNew > 0 && s.sentNew < 37, qPrintable(s.text(m_book)));
-            QCOMPARE(s.receivedNew, 0); // nothing sent twice, nothing taken for new
+            expected.replace(QLatin1String("%SENT%"), QString::number(s.sentNew));
         } else if (change == QLatin1String("unreadable card")) {
             // The server takes a card with a NUL byte, which no vCard reader should.
             QByteArray bad("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:bad\r\nFN:Nul\r\nN:Nul;;;;\r\nNOTE:a#b\r\nEND:VCARD\r\n");
             bad.replace('#', '\0');
             QCOMPARE(put(m_collection.path() + QStringLiteral("bad.vcf"), bad), 201);
             setComment(QStringLiteral("Lee"), QStringLiteral("changed here"));
-            const SyncSummary s = runSync();
+            s = runSync();
             QCOMPARE(s.skipped.size(), 1);
             QVERIFY(s.text(m_book).contains(QStringLiteral("bad.vcf")));
             QCOMPARE(s.sentChanged, 1);
@@ -419,18 +461,22 @@ private slots:
             const SyncSummary full = runSync();
             QCOMPARE(full.skipped.size(), 0);
             QCOMPARE(full.receivedNew + full.receivedChanged + full.receivedDeleted + full.sentNew, 0);
-            checkInStep(1);
-            return;
+            unreadableOnServer = 1;
         } else if (change == QLatin1String("deleted here, changed there")) {
             const int id = entryIdOf(QStringLiteral("Ng"));
             store::deleteEntry(m_db->db, m_book, id);
             QVERIFY(put(richHref, richChanged) / 100 == 2);
-            runSync();
+            s = runSync();
             // Nothing is lost: the changed card comes back as an entry.
             QCOMPARE(field(QStringLiteral("Ng"), QStringLiteral("Comment")), QStringLiteral("changed there"));
             QVERIFY(!hrefOf(QStringLiteral("Ng")).isEmpty());
         }
-        checkInStep();
+        QCOMPARE(counts(s), expected);
+        checkInStep(unreadableOnServer);
+        // What the sync wrote down is what both sides hold: the next one has nothing to do.
+        QCOMPARE(counts(runSync()),
+                 QStringLiteral("sent 0/0/0, received 0/0/0, conflicts 0, not imported 0, "
+                                "shortened 0, skipped 0, groups 0, kept 0, outside 0, unasked 0"));
     }
 
     // The card keeps what the entry does not map when the entry changes here.

@@ -19,9 +19,9 @@ void TransferEntries(EntryRules &entry, store::Messages &messages, const store::
                      TTaggedRecChanges &scope, TransferKind kind);
 // The loop over all tagged entries of copy or move, without dialogs or messages: 0 when every
 // entry was done, -1 when one failed (the ones before it stay done).
-int TransferTagged(EntryRules &entry, const QString &destination, TransferKind kind);
+[[nodiscard]] int TransferTagged(EntryRules &entry, const QString &destination, TransferKind kind);
 // Copy or move of the entry shown, without dialogs or messages: 0 when done, -1 when it failed
 // (a move then leaves the entry where it was, never in both books). A move shows the next entry.
-int TransferShown(EntryRules &entry, const QString &destination, TransferKind kind);
+[[nodiscard]] int TransferShown(EntryRules &entry, const QString &destination, TransferKind kind);
 // The Delete command: the entry shown (after a question) or, with tags, as the scope dialog says.
 void DeleteEntries(EntryRules &entry, store::Messages &messages, TTaggedRecChanges &scope);

@@ -88,7 +88,8 @@ int main(int argc, char **argv)
     if (op == QLatin1String("undo")) {
         ui<QLineEdit>(book, "edtCity")->setText(QStringLiteral("Changed"));
         book->FieldExit(TPhoneBook::City);
-        book->writePhone(number("9999999999"), std::nullopt); // as the number dialog's OK does
+        if (!book->writePhone(number("9999999999"), std::nullopt)) // as the number dialog's OK does
+            return 5;
     } else if (op == QLatin1String("copy3") || op == QLatin1String("move3")) {
         book->tags() = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     }
@@ -130,11 +131,13 @@ int main(int argc, char **argv)
     } else if (op == QLatin1String("delete")) {
         main.btnDeleteClick();
     } else if (op == QLatin1String("phoneAdd")) {
-        book->AddPhoneRecord(number("6175550100", "new"));
+        std::printf("NUMBER %s\n", book->AddPhoneRecord(number("6175550100", "new")) ? "written" : "refused");
     } else if (op == QLatin1String("phoneModify")) {
-        book->ModifyPhoneRecord(number("6175550199", "changed"), number("6175550001"));
+        std::printf("NUMBER %s\n",
+                    book->ModifyPhoneRecord(number("6175550199", "changed"), number("6175550001")) ? "written"
+                                                                                                   : "refused");
     } else if (op == QLatin1String("phoneDelete")) {
-        book->DeletePhoneRecord(number("6175550001"));
+        std::printf("NUMBER %s\n", book->DeletePhoneRecord(number("6175550001")) ? "written" : "refused");
     } else if (op == QLatin1String("undo")) {
         main.Undo1Click();
     } else if (op == QLatin1String("copy3") || op == QLatin1String("move3")) {
