@@ -2081,7 +2081,7 @@ void TestApp::filesAreTheUsersAlone()
     if (existing) {
         {
             store::Database db;
-            store::CreateDatabase(db, t.database());
+            QVERIFY(store::CreateDatabase(db, t.database()));
         }
         QVERIFY(QDir().mkpath(QFileInfo(settingsFile).absolutePath()));
         QFile settings(settingsFile);
