@@ -419,6 +419,8 @@ bool TMain::isCommandKey(const QKeySequence &key) const
     return false;
 }
 
+void TMain::showStatus(const QString &text) { statusBar()->showMessage(text, 10000); }
+
 QList<TPhoneBook *> TMain::bookWindows() const
 {
     QList<TPhoneBook *> books;

@@ -70,6 +70,7 @@ public:
     void setActivePhoneBook(TPhoneBook *window) override;
     void addBookWindow(TPhoneBook *window) override;
     bool isCommandKey(const QKeySequence &key) const override;
+    void showStatus(const QString &text) override;
 
     // Command handlers
     void btnOpenBookClick();

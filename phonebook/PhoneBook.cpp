@@ -399,18 +399,19 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (f != Zip && keyEvent->matches(QKeySequence::Paste)) {
-                // A paste longer than the room left is cut there, between characters; one with a
-                // control character in it is left to the box, which refuses it.
+                // Pasted as people paste: a copied line's break at its end is left out, inner
+                // breaks and tabs become blanks, and a text longer than the room left is cut
+                // there, between characters; what was left out is said.
                 auto *box = static_cast<QLineEdit *>(m_boxes[f]);
-                const QString pasted = QApplication::clipboard()->text();
-                const bool control = std::any_of(pasted.begin(), pasted.end(),
-                                                 [](QChar c) { return c.category() == QChar::Other_Control; });
-                if (!control && !box->isReadOnly()) {
-                    const int kept =
-                        int(store::characterCount(box->text()) - store::characterCount(box->selectedText()));
-                    box->insert(store::firstCharacters(pasted, std::max(0, EntryRules::capacity(f) - kept)));
+                if (box->isReadOnly())
                     return true;
-                }
+                const int kept = int(store::characterCount(box->text()) - store::characterCount(box->selectedText()));
+                const PastedText fitted =
+                    FitPastedText(QApplication::clipboard()->text(), std::max(0, EntryRules::capacity(f) - kept));
+                box->insert(fitted.text);
+                if (!fitted.said.isEmpty())
+                    m_host.showStatus(fitted.said);
+                return true;
             }
         }
     }
