@@ -88,25 +88,7 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
         preview.exec();
     };
 
-    askImportFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Import Contacts"), QString(),
-                                            QStringLiteral("vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)"));
-    };
-    askExportFile = [this](const QString &book, interchange::FileFormat &format) {
-        const QString v4 = QStringLiteral("vCard 4.0 (*.vcf)"), v3 = QStringLiteral("vCard 3.0 (*.vcf)"),
-                      csv = QStringLiteral("CSV (*.csv)");
-        QString filter = v4;
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Contacts"), book + QStringLiteral(".vcf"),
-                                                    QStringList{v4, v3, csv}.join(QStringLiteral(";;")), &filter);
-        if (path.isEmpty())
-            return path;
-        if (QFileInfo(path).suffix().isEmpty())
-            path += filter == csv ? QStringLiteral(".csv") : QStringLiteral(".vcf");
-        format = filter == csv || QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0
-            ? interchange::FileFormat::Csv
-            : filter == v3 ? interchange::FileFormat::VCard3 : interchange::FileFormat::VCard4;
-        return path;
-    };
+    useFileDialogsForInterchange();
 
     FormCreate();
     ShowInterchangeState();
@@ -114,6 +96,11 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
 
 TMain::~TMain()
 {
+    // A sync command still waiting ends there, while the windows and the file it uses are here.
+    m_syncCommand.reset();
+    // The MDI area outlives this part of the window (a window destroyed unclosed hides its
+    // children afterwards): it no longer calls in here.
+    disconnect(mdiArea, nullptr, this, nullptr);
     for (TPhoneBook *book : bookWindows())
         delete book;
     Db.close();
@@ -457,10 +444,13 @@ void TMain::mergeViewMenu(TPhoneBook *window)
 
 void TMain::closeEvent(QCloseEvent *event)
 {
-    // The sync's requests run inside this call's caller: the program cannot go before they end.
-    // Closing asks them to stop; the sync then says what was kept, and the program can be closed.
-    if (m_syncUnderWay) {
-        m_syncUnderWay->cancel();
+    // A sync goes on in the background: the program does not go before it ends. Closing asks
+    // it to stop (or closes its question); it then says what was kept, and the program can be closed.
+    if (syncRunning()) {
+        if (m_syncUnderWay)
+            m_syncUnderWay->cancel();
+        else if (m_syncDialog)
+            m_syncDialog->reject();
         event->ignore();
         return;
     }
@@ -505,94 +495,6 @@ void TMain::New1Click()
         btnOpenBook->setEnabled(true);
 }
 
-void TMain::Import1Click()
-{
-    if (!Db.isOpen() || m_readOnly)
-        return;
-    const QString path = askImportFile();
-    if (path.isEmpty())
-        return;
-    TPhoneBook *active = ActivePhoneBook();
-    const QString fileBook = QFileInfo(path).completeBaseName();
-    QString book = fileBook;
-    bool create = true;
-    if (active
-        && m_messages->yesNo(QStringLiteral("Import the contacts of %1 into the %2 Phone Book?\n\n"
-                                            "No puts them into a new Phone Book named %3.")
-                                 .arg(QFileInfo(path).fileName(), active->bookName(), fileBook))) {
-        if (!reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
-            return;
-        book = active->bookName();
-        create = false;
-    }
-    if (create && book.trimmed().isEmpty()) {
-        m_messages->information(QStringLiteral("You did not enter a name for the Phone Book."));
-        return;
-    }
-    // Large files show their progress; Cancel ends the one transaction, so nothing is kept.
-    std::unique_ptr<QProgressDialog> progress;
-    auto step = [&](int done, int total) {
-        if (total <= 300)
-            return true;
-        if (!progress) {
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("Importing %1...").arg(QFileInfo(path).fileName()),
-                                                         QStringLiteral("Cancel"), 0, total, this);
-            progress->setObjectName(QStringLiteral("ImportProgress"));
-            progress->setWindowModality(Qt::WindowModal);
-            progress->setMinimumDuration(0);
-        }
-        progress->setValue(done);
-        QCoreApplication::processEvents();
-        return !progress->wasCanceled();
-    };
-    interchange::ImportSummary summary;
-    bool cancelled = false;
-    const bool ok = reportErrors(*m_messages, [&] {
-        BusyCursor busy;
-        try {
-            summary = interchange::importContacts(Db, path, book, create, step);
-        } catch (const interchange::Cancelled &) {
-            cancelled = true;
-        }
-    });
-    progress.reset();
-    if (cancelled) {
-        m_messages->information(QStringLiteral("The import was cancelled: nothing of it was kept."));
-        return;
-    }
-    if (!ok)
-        return;
-    if (create) {
-        Catalogue.created(book);
-        btnOpenBook->setEnabled(true);
-    }
-    m_messages->information(summary.text(book));
-}
-
-void TMain::Export1Click()
-{
-    TPhoneBook *active = ActivePhoneBook();
-    if (!active || !reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
-        return;
-    interchange::FileFormat format = interchange::FileFormat::VCard4;
-    const QString path = askExportFile(active->bookName(), format);
-    if (path.isEmpty())
-        return;
-    // Only the tagged entries when some are tagged.
-    std::optional<std::set<int>> only;
-    if (!active->tags().isEmpty()) {
-        only.emplace();
-        for (const QString &id : active->tags())
-            only->insert(id.toInt());
-    }
-    interchange::ExportSummary summary;
-    if (reportErrors(*m_messages, [&] {
-            BusyCursor busy;
-            summary = interchange::exportContacts(Db, active->bookName(), path, format, only);
-        }))
-        m_messages->information(summary.text(active->bookName(), path));
-}
-
 void TMain::DeletePBTableClick() { DeleteTable->exec(); }
 void TMain::Rename1Click() { RenameTableChoices->exec(); }
 
@@ -607,6 +509,15 @@ void TMain::maintain(bool repair)
         m_messages->information(QStringLiteral("ERROR - Phone Book database cannot be found."));
         return;
     }
+    // What Repair could not recover may still be read from the damaged file it kept.
+    if (store::keptFileIsDamaged(AppDir)
+        && !m_messages->yesNo(QStringLiteral("%1 holds a damaged database file, as it was before a repair: rows that "
+                                             "the repair could not recover may still be read from it. If you %2 the "
+                                             "database now, %1 is replaced and those rows are gone for good. To keep "
+                                             "it, answer No and copy %1 to another folder first.\n\nDo you want to %2 "
+                                             "the database anyway?")
+                                  .arg(store::kOldFile, word)))
+        return;
     QString cause;
     store::RepairReport report;
     {
@@ -635,53 +546,11 @@ void TMain::maintain(bool repair)
         m_messages->information(QStringLiteral("The Phone Book database has been PACKED."));
         return;
     }
-    QString text = QStringLiteral("The Phone Book database has been REPAIRED.");
+    const QString text = QStringLiteral("The Phone Book database has been REPAIRED.");
     if (report.wasDamaged)
-        text += RepairDetails(report);
-    m_messages->summary(text);
-}
-
-// What a repair of a damaged file recovered and lost, phone book by phone book.
-QString TMain::RepairDetails(const store::RepairReport &report)
-{
-    struct Counts {
-        qint64 entriesSaved = -1, entriesLost = 0, numbersSaved = -1, numbersLost = 0;
-    };
-    QStringList order;
-    QHash<QString, Counts> books;
-    qint64 typesLost = 0;
-    for (const store::TableRepair &t : report.tables) {
-        const bool entries = t.table.startsWith(store::kBookPrefix);
-        const bool numbers = t.table.startsWith(store::kNumbersPrefix);
-        if (t.table == QLatin1String("PhoneTypes"))
-            typesLost += t.rowsLost;
-        if (!entries && !numbers)
-            continue;
-        const QString book = t.table.mid(entries ? store::kBookPrefix.size() : store::kNumbersPrefix.size());
-        if (!books.contains(book))
-            order << book;
-        Counts &c = books[book];
-        (entries ? c.entriesSaved : c.numbersSaved) = t.rowsSaved;
-        (entries ? c.entriesLost : c.numbersLost) = t.rowsLost;
-    }
-    QString text = QStringLiteral("\nThe file was damaged; every row that could still be read was copied.");
-    for (const QString &book : std::as_const(order)) {
-        const Counts &c = books[book];
-        text += QStringLiteral("\n\"%1\": ").arg(book);
-        text += c.entriesSaved < 0 ? QStringLiteral("no entries table")
-                                   : QStringLiteral("%1 entries recovered, %2 lost").arg(c.entriesSaved).arg(c.entriesLost);
-        text += QStringLiteral("; ");
-        text += c.numbersSaved < 0
-            ? QStringLiteral("no phone numbers table.")
-            : QStringLiteral("%1 phone numbers recovered, %2 lost.").arg(c.numbersSaved).arg(c.numbersLost);
-    }
-    if (typesLost > 0)
-        text += QStringLiteral("\nPhone types lost: %1.").arg(typesLost);
-    if (!report.leftOut.isEmpty())
-        text += QStringLiteral("\nLeft out, as this program did not make them: %1.")
-                    .arg(report.leftOut.join(QStringLiteral(", ")));
-    text += QStringLiteral("\nThe file as it was is kept as %1.").arg(store::kOldFile);
-    return text;
+        m_messages->summary(text + store::repairSummary(report));
+    else
+        m_messages->information(text);
 }
 
 void TMain::PackDatabase1Click() { maintain(false); }

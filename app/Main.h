@@ -16,6 +16,7 @@
 #include "transfer/DestTable.h"
 #include "transfer/TaggedRecChanges.h"
 #include "interchange/Interchange.h"
+#include "sync/Task.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -29,6 +30,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TMain final : public QMainWindow, public BookHost {
     Q_OBJECT
@@ -42,6 +44,8 @@ public:
 
     // False when start-up could not open or create the database; the program then ends.
     bool started() const { return m_started; }
+    // A sync command (linking, the link settings, a sync) has not ended yet.
+    bool syncRunning() const { return !m_syncCommand.done(); }
 
     QString databasePath() const { return AppDir + DatabaseName; }
     const QString &appDir() const { return AppDir; }
@@ -159,6 +163,7 @@ private:
     ReportViewer showReport;
     ImportFileAsker askImportFile;
     ExportFileAsker askExportFile;
+    void useFileDialogsForInterchange(); // the askers' first form: the file dialogs
 
     void FormCreate();
     void buildToolbar();
@@ -168,7 +173,6 @@ private:
     // Runs a command on the active phone book through the default error handler.
     void onActive(const std::function<void(TPhoneBook &)> &command);
     void maintain(bool repair);
-    static QString RepairDetails(const store::RepairReport &report);
 
     void saveSettings();
 
@@ -195,11 +199,19 @@ private:
         bool m_cancelled = false;
     };
     SyncUnderWay *m_syncUnderWay = nullptr;
-    // The sync command's steps (SyncCommand.cpp): linking a book through the link form (anew or
-    // to another address book), and the link settings, offered too when a sync finds the
-    // address book gone or the password refused.
-    bool linkSyncBook(const QString &book, const QString &server, const QString &user, QString &typedPassword);
-    void syncSettings(const QString &book, const QString &problem);
+    // The sync command (SyncCommand.cpp), one at a time: its steps await a dialog, the keyring or
+    // the server while the event loop runs. Linking a book through the link form (anew or to
+    // another address book), the link settings (offered too when a sync finds the address book
+    // gone or the password refused), and the sync with the password asked for when needed.
+    carddav::Task<void> m_syncCommand;
+    QPointer<QDialog> m_syncDialog; // the command's own question while it is open
+    void runSyncCommand(carddav::Task<void> command);
+    carddav::Task<void> syncBook(QString book);
+    // The password typed (maybe ""), or nothing when the book was not linked.
+    carddav::Task<std::optional<QString>> linkSyncBook(QString book, QString server, QString user);
+    carddav::Task<void> syncSettings(QString book, QString problem);
+    carddav::Task<QString> syncPassword(QUrl server, QString user, QString typed);
+    carddav::Task<std::optional<QString>> askPassword(QString text);
     bool plainHttpAllowed(const QUrl &server);
 
     std::unique_ptr<QSettings> m_settings;

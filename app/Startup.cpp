@@ -13,6 +13,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <functional>
@@ -205,23 +206,23 @@ struct PasswordAsker {
     QString user, written;
     bool typed = false;
     QString keyringProblem;
-    QString operator()()
+    carddav::Task<QString> ask()
     {
         if (const char *env = std::getenv("ONDREVO_PASSWORD"))
-            return QString::fromLocal8Bit(env);
+            co_return QString::fromLocal8Bit(env);
         if (!written.isEmpty()) {
             typed = true;
-            return written;
+            co_return written;
         }
-        const carddav::KeyringAnswer kept = carddav::readPassword(server, user);
+        const carddav::KeyringAnswer kept = co_await carddav::readPassword(server, user);
         if (kept.found)
-            return kept.password;
+            co_return kept.password;
         keyringProblem = kept.problem;
         if (!keyringProblem.isEmpty())
             std::fprintf(stderr, "No keyring could be used (%s): the password is asked for each time.\n",
                          qPrintable(keyringProblem));
         typed = true;
-        return promptPassword(QStringLiteral("Password for %1 on %2: ").arg(user, server.host()));
+        co_return promptPassword(QStringLiteral("Password for %1 on %2: ").arg(user, server.host()));
     }
 };
 
@@ -238,7 +239,9 @@ bool passwordShared(store::Database &db, const QString &book, const carddav::Lin
     return false;
 }
 
-int runSync(const Options &options, store::Database &db, const QString &book)
+// The sync's whole conversation with the server and the keyring, awaited request by request;
+// runWindowless runs it in the command's one event loop.
+carddav::Task<int> runSync(Options options, store::Database &db, QString book)
 {
     const std::optional<carddav::Link> link = carddav::readLink(db, book);
     if (!link && options.server.isEmpty())
@@ -252,10 +255,10 @@ int runSync(const Options &options, store::Database &db, const QString &book)
                                      QStringLiteral("The %1 Phone Book is not linked to an address book.").arg(book));
         carddav::removeLink(db, book);
         if (!passwordShared(db, book, *link))
-            carddav::forgetPassword(link->server, link->user);
+            co_await carddav::forgetPassword(link->server, link->user);
         std::fprintf(stdout, "%s is no longer linked to %s.\n", qPrintable(book),
                      qPrintable(carddav::describeLink(*link)));
-        return 0;
+        co_return 0;
     }
     // A password written in the address is used, kept in the keyring, and never stored or printed.
     const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(options.server);
@@ -270,17 +273,19 @@ int runSync(const Options &options, store::Database &db, const QString &book)
                                  QStringLiteral("%1 is not encrypted (plain HTTP); give --allow-http to use it anyway.")
                                      .arg(server.toString(QUrl::RemoveUserInfo)));
     if (options.changePassword) {
-        const QString password = PasswordAsker{server, user, written.password, true, QString()}();
-        const QString why = carddav::storePassword(server, user, password);
+        PasswordAsker asker{server, user, written.password, true, QString()};
+        const QString password = co_await asker.ask();
+        const QString why = co_await carddav::storePassword(server, user, password);
         if (!why.isEmpty())
             throw carddav::SyncError(carddav::SyncError::Refused,
                                      QStringLiteral("No keyring could keep the password (%1).").arg(why));
         std::fprintf(stdout, "The password for %s on %s is kept in the keyring.\n", qPrintable(user),
                      qPrintable(server.host()));
-        return 0;
+        co_return 0;
     }
     PasswordAsker asker{server, user, written.password, false, QString()};
-    carddav::CardDavClient client(server, user, std::ref(asker), true);
+    auto client = std::make_unique<carddav::CardDavClient>(
+        server, user, [&asker] { return asker.ask(); }, true);
     const bool fresh = !link || options.relink
         || (!options.server.isEmpty()
             && (carddav::originOf(link->server) != carddav::originOf(server) || link->server.path() != server.path()
@@ -289,12 +294,12 @@ int runSync(const Options &options, store::Database &db, const QString &book)
         // The server's address may be the address book itself; else the user's book of this
         // name, made when there is none.
         carddav::AddressBookInfo chosen;
-        const std::vector<carddav::AddressBookInfo> books = client.discover();
+        const std::vector<carddav::AddressBookInfo> books = co_await client->discover();
         for (const carddav::AddressBookInfo &b : books)
             if (b.url == server || (chosen.url.isEmpty() && b.name.compare(book, Qt::CaseInsensitive) == 0))
                 chosen = b;
         if (chosen.url.isEmpty())
-            chosen = client.createAddressBook(book);
+            chosen = co_await client->createAddressBook(book);
         const carddav::Link linked{server, chosen.url, user, QString()};
         carddav::saveLink(db, book, linked);
         carddav::confirmLink(linked);
@@ -311,9 +316,11 @@ int runSync(const Options &options, store::Database &db, const QString &book)
     }
     carddav::SyncOptions syncOptions;
     syncOptions.allowMassDelete = options.allowMassDelete;
+    carddav::SyncJob job(db, book, std::move(client), syncOptions);
+    co_await carddav::signalled(&job, &carddav::SyncJob::finished, [&job] { job.start(); });
     carddav::SyncSummary summary;
     try {
-        summary = carddav::synchronise(db, book, client, {}, syncOptions);
+        summary = job.result();
     } catch (const carddav::SyncError &e) {
         if (e.kind() == carddav::SyncError::MassDelete)
             throw carddav::SyncError(e.kind(),
@@ -328,11 +335,21 @@ int runSync(const Options &options, store::Database &db, const QString &book)
     }
     std::fprintf(stdout, "%s\n", qPrintable(summary.text(book)));
     if (asker.typed && asker.keyringProblem.isEmpty()) {
-        const QString why = carddav::storePassword(server, user, client.password());
+        const QString why = co_await carddav::storePassword(server, user, job.client().password());
         if (!why.isEmpty())
             std::fprintf(stderr, "The password was not kept in the keyring (%s).\n", qPrintable(why));
     }
-    return summary.complete() ? 0 : 1;
+    co_return summary.complete() ? 0 : 1;
+}
+
+// A command's asynchronous work, run to its end in the command's one event loop.
+template <class T> T runToEnd(carddav::Task<T> task)
+{
+    QEventLoop loop;
+    task.start([&loop] { loop.quit(); });
+    if (!task.done())
+        loop.exec();
+    return task.result();
 }
 
 } // namespace
@@ -376,7 +393,7 @@ int runWindowless(const Options &options)
                     throw store::DbError(QStringLiteral("There is no phone book %1.").arg(wanted));
                 if (db.isReadOnly())
                     throw store::DbError(QStringLiteral("The database %1 cannot be written.").arg(options.database));
-                status = runSync(options, db, book);
+                status = runToEnd(runSync(options, db, book));
             } else if (!options.importFile.isEmpty()) {
                 if (wanted.trimmed().isEmpty())
                     throw store::DbError(QStringLiteral("You did not enter a name for the Phone Book."));

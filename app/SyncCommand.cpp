@@ -3,7 +3,6 @@
 #include "Main.h"
 
 #include "SyncDialog.h"
-#include "phones/BusyCursor.h"
 #include "sync/Keyring.h"
 #include "sync/Sync.h"
 
@@ -97,100 +96,155 @@ bool TMain::plainHttpAllowed(const QUrl &server)
                                  .arg(server.toString(QUrl::RemoveUserInfo)));
 }
 
+namespace {
+
+// The address books for what the link form holds, with a client of their own.
+carddav::Task<std::vector<carddav::AddressBookInfo>> findAddressBooks(QUrl url, QString user, QString password)
+{
+    carddav::CardDavClient finder(url, user, carddav::knownPassword(password), true);
+    co_return co_await finder.discover();
+}
+
+// The failure of a step (kept while the step's progress went away) said as every command says it.
+bool reportFailure(store::Messages &messages, const std::exception_ptr &failure)
+{
+    return reportErrors(messages, [&] {
+        if (failure)
+            std::rethrow_exception(failure);
+    });
+}
+
+} // namespace
+
+void TMain::runSyncCommand(carddav::Task<void> command)
+{
+    if (syncRunning())
+        return;
+    m_syncCommand = std::move(command);
+    m_syncCommand.start();
+}
+
+// The command's password question: a dialog of its own, awaited, its label plain text (the
+// user's name and the server's come from the file). Nothing when it was cancelled.
+carddav::Task<std::optional<QString>> TMain::askPassword(QString text)
+{
+    const auto dialog = std::make_unique<QInputDialog>(this);
+    dialog->setObjectName(QStringLiteral("SyncPasswordDlg"));
+    dialog->setWindowTitle(QStringLiteral("Password"));
+    dialog->setLabelText(text);
+    dialog->setTextEchoMode(QLineEdit::Password);
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    m_syncDialog = dialog.get();
+    co_await carddav::signalled(dialog.get(), &QDialog::finished, [&dialog] { dialog->open(); });
+    if (dialog->result() != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return dialog->textValue();
+}
+
 // The link form, then the link saved (confirmed on this machine) and the password kept in the
 // keyring. A password written in the server's address is taken as typed and left out of the
 // address.
-bool TMain::linkSyncBook(const QString &book, const QString &server, const QString &user, QString &typedPassword)
+carddav::Task<std::optional<QString>> TMain::linkSyncBook(QString book, QString server, QString user)
 {
-    TSyncLinkDlg dialog(this, book, [this](const QString &text, const QString &name, const QString &password) {
-        const QUrl url = carddav::CardDavClient::serverUrl(text);
-        if (!plainHttpAllowed(url))
-            throw carddav::SyncError(carddav::SyncError::Insecure, QStringLiteral("Not used: not encrypted."));
-        const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(text);
-        const QString pw = password.isEmpty() ? written.password : password;
-        BusyCursor busy;
-        carddav::CardDavClient finder(
-            url, name.isEmpty() ? written.user : name, [pw] { return QString(pw); }, true);
-        return finder.discover();
-    });
+    const auto dialog = std::make_unique<TSyncLinkDlg>(
+        this, book, [this](const QString &text, const QString &name, const QString &password) {
+            const QUrl url = carddav::CardDavClient::serverUrl(text);
+            if (!plainHttpAllowed(url))
+                throw carddav::SyncError(carddav::SyncError::Insecure, QStringLiteral("Not used: not encrypted."));
+            const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(text);
+            return findAddressBooks(url, name.isEmpty() ? written.user : name,
+                                    password.isEmpty() ? written.password : password);
+        });
     if (!server.isEmpty())
-        dialog.prefill(server, user);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QUrl url = carddav::CardDavClient::serverUrl(dialog.server());
+        dialog->prefill(server, user);
+    m_syncDialog = dialog.get();
+    co_await carddav::signalled(dialog.get(), &QDialog::finished, [&dialog] { dialog->open(); });
+    if (dialog->result() != QDialog::Accepted)
+        co_return std::nullopt;
+    const QUrl url = carddav::CardDavClient::serverUrl(dialog->server());
     if (!plainHttpAllowed(url))
-        return false;
-    const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(dialog.server());
-    const QString name = dialog.user().isEmpty() ? written.user : dialog.user();
-    typedPassword = dialog.password().isEmpty() ? written.password : dialog.password();
-    const QString pw = typedPassword;
-    std::optional<SyncUnderWay> underWay;
+        co_return std::nullopt;
+    const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(dialog->server());
+    const QString name = dialog->user().isEmpty() ? written.user : dialog->user();
+    const QString typedPassword = dialog->password().isEmpty() ? written.password : dialog->password();
+    const QUrl chosen = dialog->chosen();
     std::unique_ptr<carddav::CardDavClient> client;
+    std::optional<SyncUnderWay> underWay;
     underWay.emplace(*this, QStringLiteral("Linking %1...").arg(book), [&client] {
         if (client)
             client->cancel();
     });
-    const bool ok = reportErrors(*m_messages, [&] {
-        client = std::make_unique<carddav::CardDavClient>(
-            url, name, [pw] { return QString(pw); }, true);
-        QUrl collection = dialog.chosen();
+    std::exception_ptr failure;
+    QString keyringProblem;
+    try {
+        client = std::make_unique<carddav::CardDavClient>(url, name, carddav::knownPassword(typedPassword), true);
+        QUrl collection = chosen;
         if (collection.isEmpty()) {
-            client->discover();
-            collection = client->createAddressBook(book).url;
+            co_await client->discover();
+            const carddav::AddressBookInfo made = co_await client->createAddressBook(book);
+            collection = made.url;
         }
         const carddav::Link link{url, collection, name, QString()};
         carddav::saveLink(Db, book, link);
         carddav::confirmLink(link);
-    });
-    underWay.reset();
-    if (ok && !typedPassword.isEmpty()) {
-        const QString why = carddav::storePassword(url, name, typedPassword);
-        if (!why.isEmpty())
-            m_messages->information(QStringLiteral("No keyring could keep the password (%1): it will be asked "
-                                                   "for at each sync.")
-                                        .arg(why));
+        if (!typedPassword.isEmpty())
+            keyringProblem = co_await carddav::storePassword(url, name, typedPassword);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    return ok;
+    underWay.reset();
+    if (!reportFailure(*m_messages, failure))
+        co_return std::nullopt;
+    if (!keyringProblem.isEmpty())
+        m_messages->information(QStringLiteral("No keyring could keep the password (%1): it will be asked "
+                                               "for at each sync.")
+                                    .arg(keyringProblem));
+    co_return typedPassword;
 }
 
 void TMain::SyncLink1Click()
 {
     TPhoneBook *active = ActivePhoneBook();
-    if (!active || m_readOnly)
+    if (!active || m_readOnly || syncRunning())
         return;
-    syncSettings(active->bookName(), QString());
+    runSyncCommand(syncSettings(active->bookName(), QString()));
 }
 
-void TMain::syncSettings(const QString &book, const QString &problem)
+carddav::Task<void> TMain::syncSettings(QString book, QString problem)
 {
     std::optional<carddav::Link> link;
     if (!reportErrors(*m_messages, [&] { link = carddav::readLink(Db, book); }))
-        return;
+        co_return;
     if (!link) {
         m_messages->information(QStringLiteral("The %1 Phone Book is not linked to an address book: File > Sync with "
                                                "CardDAV links it.")
                                     .arg(book));
-        return;
+        co_return;
     }
-    TSyncSettingsDlg dialog(this, book, carddav::describeLink(*link), problem);
-    switch (dialog.exec()) {
+    int choice = QDialog::Rejected;
+    {
+        const auto dialog = std::make_unique<TSyncSettingsDlg>(this, book, carddav::describeLink(*link), problem);
+        m_syncDialog = dialog.get();
+        co_await carddav::signalled(dialog.get(), &QDialog::finished, [&dialog] { dialog->open(); });
+        choice = dialog->result();
+    }
+    switch (choice) {
     case TSyncSettingsDlg::Relink: {
-        QString typed;
-        if (linkSyncBook(book, link->server.toString(QUrl::RemoveUserInfo), link->user, typed))
+        const std::optional<QString> typed =
+            co_await linkSyncBook(book, link->server.toString(QUrl::RemoveUserInfo), link->user);
+        if (typed)
             m_messages->information(QStringLiteral("The %1 Phone Book is now linked to %2; the next sync sends its "
                                                    "entries there.")
                                         .arg(book, carddav::describeLink(*carddav::readLink(Db, book))));
         break;
     }
     case TSyncSettingsDlg::ChangePassword: {
-        bool ok = false;
-        const QString password =
-            QInputDialog::getText(this, QStringLiteral("Password"),
-                                  QStringLiteral("New password for %1 on %2:").arg(link->user, link->server.host()),
-                                  QLineEdit::Password, QString(), &ok);
-        if (!ok)
+        const std::optional<QString> password =
+            co_await askPassword(QStringLiteral("New password for %1 on %2:").arg(link->user, link->server.host()));
+        if (!password)
             break;
-        const QString why = carddav::storePassword(link->server, link->user, password);
+        const QString why = co_await carddav::storePassword(link->server, link->user, *password);
         m_messages->information(why.isEmpty() ? QStringLiteral("The password is kept in the keyring.")
                                               : QStringLiteral("No keyring could keep the password (%1): it will be "
                                                                "asked for at each sync.")
@@ -203,81 +257,106 @@ void TMain::syncSettings(const QString &book, const QString &problem)
                                    .arg(book, carddav::describeLink(*link))))
             break;
         if (reportErrors(*m_messages, [&] { carddav::removeLink(Db, book); }))
-            carddav::forgetPassword(link->server, link->user);
+            co_await carddav::forgetPassword(link->server, link->user);
         break;
     default:
         break;
     }
 }
 
+// The password of a sync, asked for only when the server wants one: the one just typed in the
+// link form, the keyring's, or the user's answer (no answer cancels the sync).
+carddav::Task<QString> TMain::syncPassword(QUrl server, QString user, QString typed)
+{
+    if (!typed.isEmpty())
+        co_return typed;
+    const carddav::KeyringAnswer kept = co_await carddav::readPassword(server, user);
+    if (kept.found)
+        co_return kept.password;
+    const QString why = kept.problem.isEmpty()
+        ? QStringLiteral("The keyring holds no password for %1.").arg(user)
+        : QStringLiteral("No keyring could be used (%1), so the password is asked for each time.").arg(kept.problem);
+    const std::optional<QString> answer =
+        co_await askPassword(why + QStringLiteral("\nPassword for %1 on %2:").arg(user, server.host()));
+    if (!answer)
+        throw carddav::SyncError(carddav::SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+    co_return *answer;
+}
+
 void TMain::Sync1Click()
 {
     TPhoneBook *active = ActivePhoneBook();
-    if (!active || m_readOnly || !reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
+    if (!active || m_readOnly || syncRunning() || !reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
         return;
-    const QString book = active->bookName();
+    runSyncCommand(syncBook(active->bookName()));
+}
+
+carddav::Task<void> TMain::syncBook(QString book)
+{
     std::optional<carddav::Link> link;
     if (!reportErrors(*m_messages, [&] { link = carddav::readLink(Db, book); }))
-        return;
+        co_return;
     QString typedPassword;
     if (!link) {
-        if (!linkSyncBook(book, QString(), QString(), typedPassword))
-            return;
+        const std::optional<QString> typed = co_await linkSyncBook(book, QString(), QString());
+        if (!typed)
+            co_return;
+        typedPassword = *typed;
         if (!reportErrors(*m_messages, [&] { link = carddav::readLink(Db, book); }) || !link)
-            return;
+            co_return;
     } else if (!carddav::linkConfirmed(*link)) {
         // A link that came inside the file: its author's server would get the entries and the password.
         if (!m_messages->yesNo(QStringLiteral("The %1 Phone Book is linked to %2. This link came with the database "
                                               "file and was not made on this machine: syncing sends your entries "
                                               "and password there. Use this link?")
                                    .arg(book, carddav::describeLink(*link))))
-            return;
+            co_return;
         carddav::confirmLink(*link);
     }
     if (!plainHttpAllowed(link->server))
-        return;
+        co_return;
     const QUrl server = link->server;
     const QString user = link->user;
-    const QString typed = typedPassword;
-    auto password = [this, server, user, typed] {
-        if (!typed.isEmpty())
-            return QString(typed);
-        const carddav::KeyringAnswer kept = carddav::readPassword(server, user);
-        if (kept.found)
-            return kept.password;
-        const QString why = kept.problem.isEmpty()
-            ? QStringLiteral("The keyring holds no password for %1.").arg(user)
-            : QStringLiteral("No keyring could be used (%1), so the password is asked for each time.")
-                  .arg(kept.problem);
-        return QInputDialog::getText(this, QStringLiteral("Password"),
-                                     why + QStringLiteral("\nPassword for %1 on %2:").arg(user, server.host()),
-                                     QLineEdit::Password);
-    };
 
     carddav::SyncOptions options;
     for (;;) {
-        std::unique_ptr<carddav::CardDavClient> client;
         // From the first request on, the progress and its Cancel sit in the status area and
         // everything else is disabled, so that nothing changes the book (or links it twice)
         // under the sync.
         std::optional<SyncUnderWay> underWay;
-        underWay.emplace(*this, QStringLiteral("Syncing %1...").arg(book), [&client] {
-            if (client)
-                client->cancel();
-        });
+        std::unique_ptr<carddav::SyncJob> job;
+        std::exception_ptr failure;
+        try {
+            job = std::make_unique<carddav::SyncJob>(
+                Db, book,
+                std::make_unique<carddav::CardDavClient>(
+                    server, user, [this, server, user, typedPassword] { return syncPassword(server, user, typedPassword); },
+                    true),
+                options);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (job) {
+            underWay.emplace(*this, QStringLiteral("Syncing %1...").arg(book), [this, &job] {
+                job->cancel();
+                if (m_syncDialog)
+                    m_syncDialog->reject(); // the password question
+            });
+            connect(job.get(), &carddav::SyncJob::progress, job.get(),
+                    [&underWay, book](const QString &step, int done, int total) {
+                        underWay->show(QStringLiteral("Syncing %1: %2...").arg(book, step), done, total);
+                    });
+            co_await carddav::signalled(job.get(), &carddav::SyncJob::finished, [&job] { job->start(); });
+        }
+        underWay.reset(); // everything takes input again before the windows show the result
         carddav::SyncSummary summary;
         bool cancelled = false;
         std::optional<carddav::SyncError> stopped;
         const bool ok = reportErrors(*m_messages, [&] {
+            if (failure)
+                std::rethrow_exception(failure);
             try {
-                client = std::make_unique<carddav::CardDavClient>(server, user, password, true);
-                summary = carddav::synchronise(
-                    Db, book, *client,
-                    [&](const QString &step, int done, int total) {
-                        underWay->show(QStringLiteral("Syncing %1: %2...").arg(book, step), done, total);
-                        return !underWay->cancelled();
-                    },
-                    options);
+                summary = job->result();
             } catch (const carddav::SyncError &e) {
                 if (e.kind() == carddav::SyncError::Cancelled)
                     cancelled = true;
@@ -288,26 +367,25 @@ void TMain::Sync1Click()
                     throw;
             }
         });
-        underWay.reset(); // everything takes input again before the windows show the result
         for (TPhoneBook *window : bookWindows())
             if (store::Catalogue::sameName(window->bookName(), book))
                 reportErrors(*m_messages, [&] { window->ReloadShownEntry(); });
         if (stopped && stopped->kind() == carddav::SyncError::MassDelete && !options.allowMassDelete) {
             if (!m_messages->yesNo(stopped->message() + QStringLiteral("\n\nDelete these entries here too?")))
-                return;
+                co_return;
             options.allowMassDelete = true;
             continue;
         }
         if (stopped) {
             // The address book gone or the password refused: the link settings mend it.
-            syncSettings(book, stopped->message());
-            return;
+            co_await syncSettings(book, stopped->message());
+            co_return;
         }
         if (cancelled)
             m_messages->information(QStringLiteral("The sync was cancelled; what was synced so far is kept, and the "
                                                    "next sync goes on from there."));
         else if (ok)
             m_messages->summary(summary.text(book));
-        return;
+        co_return;
     }
 }

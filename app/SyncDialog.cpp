@@ -52,8 +52,11 @@ TSyncLinkDlg::TSyncLinkDlg(QWidget *parent, const QString &book, Finder finder)
     connect(btnFind, &QPushButton::clicked, this, &TSyncLinkDlg::find);
     connect(lstAddressBooks, &QListWidget::currentRowChanged, this, [this](int row) { btnOK->setEnabled(row >= 0); });
     // What the list shows belongs to the server typed when it was filled.
-    for (QLineEdit *e : {edtServer, edtUser})
-        connect(e, &QLineEdit::textEdited, this, [this] {
+    for (QLineEdit *e : {edtServer, edtUser, edtPassword})
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            stopFinding();
+            if (e == edtPassword)
+                return;
             lstAddressBooks->clear();
             m_found.clear();
         });
@@ -66,8 +69,14 @@ void TSyncLinkDlg::find()
     m_found.clear();
     lblStatus->setText(QStringLiteral("Looking for address books..."));
     btnFind->setEnabled(false);
+    m_finding = findBooks();
+    m_finding.start();
+}
+
+carddav::Task<void> TSyncLinkDlg::findBooks()
+{
     try {
-        m_found = m_finder(server(), user(), password());
+        m_found = co_await m_finder(server(), user(), password());
         lblStatus->setText(m_found.empty() ? QStringLiteral("The server has no address book for this user yet.")
                                            : QString());
     } catch (const carddav::SyncError &e) {
@@ -79,6 +88,16 @@ void TSyncLinkDlg::find()
     lstAddressBooks->addItem(QStringLiteral("A new address book named %1").arg(m_newName));
     lstAddressBooks->setCurrentRow(0);
     lstAddressBooks->setFocus();
+}
+
+// A search under way belongs to the values it started from: edited, they end it.
+void TSyncLinkDlg::stopFinding()
+{
+    if (m_finding.done())
+        return;
+    m_finding.reset();
+    lblStatus->clear();
+    btnFind->setEnabled(true);
 }
 
 void TSyncLinkDlg::prefill(const QString &server, const QString &user)

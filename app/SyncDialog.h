@@ -1,7 +1,7 @@
 #pragma once
 // The form that links a phone book to a CardDAV address book: the server, the user name and
 // password, and a list of the user's address books to pick one from (or a new one). The form only
-// asks; the main window reads it after exec() and links.
+// asks; the main window reads it once it is finished and links.
 #include "sync/CardDav.h"
 
 #include <QDialog>
@@ -16,9 +16,10 @@ class QPushButton;
 class TSyncLinkDlg : public QDialog {
     Q_OBJECT
 public:
-    // finder lists the address books for the values typed; it throws SyncError.
-    using Finder = std::function<std::vector<carddav::AddressBookInfo>(const QString &server, const QString &user,
-                                                                       const QString &password)>;
+    // finder lists the address books for the values typed, while the form stays usable; it
+    // throws SyncError.
+    using Finder = std::function<carddav::Task<std::vector<carddav::AddressBookInfo>>(
+        const QString &server, const QString &user, const QString &password)>;
     TSyncLinkDlg(QWidget *parent, const QString &book, Finder finder);
 
     // Re-linking starts from the server and user of the old link.
@@ -36,9 +37,12 @@ private:
     QLabel *lblStatus;
 
     void find();
+    carddav::Task<void> findBooks();
+    void stopFinding();
     Finder m_finder;
     std::vector<carddav::AddressBookInfo> m_found;
     QString m_newName;
+    carddav::Task<void> m_finding; // after the finder it uses
 };
 
 // The link settings of a linked phone book: link it to another address book, change the

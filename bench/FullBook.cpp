@@ -68,8 +68,12 @@ void fill(Database &db, const QString &book, int entries, int numbersEach)
             // "%1555%2" pattern: arg() reads "%15" there, which made nine-digit numbers.)
             const unsigned area = 200 + next() % 700;
             const unsigned line = next() % 10000;
-            const QString number =
+            QString number =
                 QString::number(area) + QStringLiteral("555") + QStringLiteral("%1").arg(line, 4, 10, QLatin1Char('0'));
+            // Every fifth entry's home number is abroad, kept in E.164 form: "+", country, number.
+            if (n == 2 && id % 5 == 0)
+                number =
+                    QStringLiteral("+4420") + QStringLiteral("%1").arg(area * 10000 + line, 8, 10, QLatin1Char('0'));
             db.execute(numberSql,
                        {id, number, n == 0 ? QStringLiteral("%1").arg(next() % 100) : QString(QLatin1String("")), n + 1,
                         n == 1 ? QStringLiteral("evenings") : QString(QLatin1String(""))});

@@ -1,6 +1,7 @@
 #pragma once
 // The benchmark's database: a phone book of N entries (32,767 at full size) with three numbers
-// each and realistic names, many sharing a last name; a second phone book; 50 small ones.
+// each (every fifth entry's third one international, in E.164 form) and realistic names, many
+// sharing a last name; a second phone book; 50 small ones.
 #include <QString>
 
 struct FullBook {

@@ -2,6 +2,7 @@
 // hand-written prepared statements, in the same run. Pairs are named <Figure>/program and
 // <Figure>/raw; bench/table.py turns a JSON run into the README's table.
 #include "FullBook.h"
+#include "tests/Pathological.h"
 #include "phones/PhoneFormat.h"
 #include "phones/PhoneList.h"
 #include "app/Main.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QImage>
 #include <QLabel>
@@ -843,6 +845,94 @@ void Pack_raw(benchmark::State &state)
     }
 }
 
+// A copy of the full book with one interior page of the big book's entries and one of its
+// numbers overwritten, as a failing disk leaves them; returns its directory.
+QString damagedCopy()
+{
+    QString dir = FullBook::freshCopy(FullBook::entries());
+    std::vector<qint64> pages;
+    int pageSize = 0;
+    {
+        store::Database db;
+        store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        for (const QString &table : {QStringLiteral("PhoneBook_Contacts"), QStringLiteral("PhoneNumbers_Contacts")})
+            pages.push_back(db.scalar(QStringLiteral("SELECT coalesce((SELECT pageno FROM dbstat WHERE name = ?1 AND "
+                                                     "pagetype = 'internal' AND path <> '/' LIMIT 1), (SELECT pageno "
+                                                     "FROM dbstat WHERE name = ?1 AND path = '/'))"),
+                                      {table})
+                                .toLongLong());
+    }
+    QFile file(dir + store::kDatabaseFile);
+    if (!file.open(QIODevice::ReadWrite))
+        qFatal("cannot damage the copy");
+    QByteArray junk(pageSize, '\0');
+    for (int i = 0; i < pageSize; ++i)
+        junk[i] = char((i * 37 + 11) % 256);
+    for (qint64 page : pages) {
+        file.seek((page - 1) * pageSize);
+        file.write(junk);
+    }
+    return dir;
+}
+
+void Repair_program(benchmark::State &state)
+{
+    qint64 saved = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString dir = damagedCopy();
+        store::Database db;
+        db.open(dir + store::kDatabaseFile);
+        state.ResumeTiming();
+        const store::RepairReport report = store::RepairDatabase(db, dir);
+        saved = 0;
+        for (const store::TableRepair &t : report.tables)
+            if (t.table.endsWith(QLatin1String("_Contacts")))
+                saved += t.rowsSaved;
+    }
+    state.counters["rows"] = double(saved); // the big book's entries and numbers
+}
+
+// SQLite's own page-level recovery, piped into a second shell that loads it into a new file.
+// It needs a sqlite3 shell built with SQLITE_ENABLE_DBPAGE_VTAB (Debian's is not), named by
+// ONDREVO_RECOVER_SHELL.
+void Repair_raw(benchmark::State &state)
+{
+    const QString shell = qEnvironmentVariable("ONDREVO_RECOVER_SHELL");
+    if (shell.isEmpty() || !QFile::exists(shell)) {
+        state.SkipWithError("ONDREVO_RECOVER_SHELL names no sqlite3 shell with .recover");
+        for (auto _ : state) {}
+        return;
+    }
+    qint64 loaded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString dir = damagedCopy();
+        state.ResumeTiming();
+        QProcess recover, load;
+        recover.setStandardOutputProcess(&load);
+        load.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        recover.start(shell, {dir + store::kDatabaseFile, QStringLiteral(".recover")});
+        load.start(shell, {dir + store::kNewFile});
+        if (!recover.waitForFinished(-1) || !load.waitForFinished(-1) || load.exitCode() != 0)
+            state.SkipWithError("the recovery or the load failed");
+        state.PauseTiming();
+        store::Database result;
+        result.open(dir + store::kNewFile);
+        // Rows of cut-off leaves go to a table of their own.
+        const bool lostAndFound = result.hasTable(QStringLiteral("lost_and_found"));
+        loaded = result
+                     .scalar(QStringLiteral("SELECT (SELECT count(*) FROM \"PhoneBook_Contacts\") + "
+                                            "(SELECT count(*) FROM \"PhoneNumbers_Contacts\") + %1")
+                                 .arg(lostAndFound ? QStringLiteral("(SELECT count(*) FROM lost_and_found)")
+                                                   : QStringLiteral("0")))
+                     .toLongLong();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = double(loaded);
+}
+
 void Startup_program(benchmark::State &state)
 {
     const QString dir = FullBook::templateDir(FullBook::entries());
@@ -1065,12 +1155,126 @@ void ImportBySqlite(benchmark::State &state)
                                           "(SELECT count(*) FROM \"PhoneNumbers_Imported\")");
         sqlite3_step(count);
         entries = size_t(sqlite3_column_int(count, 0));
-        if (entries != contacts.size() || sqlite3_column_int(count, 1) != 3 * FullBook::entries())
+        size_t numbers = 0;
+        for (const interchange::Contact &c : contacts)
+            numbers += c.numbers.size();
+        if (entries != contacts.size() || size_t(sqlite3_column_int(count, 1)) != numbers)
             state.SkipWithError("the rows were not all written");
         connection.reset();
         state.ResumeTiming();
     }
     state.counters["entries"] = double(entries);
+}
+
+// Files made to be hard on the readers (tests/Pathological.h): each read beside an ordinary file
+// of the same size and format (Pathological_program against Pathological_raw: the ratio).
+qsizetype pathologicalSize() { return FullBook::entries() >= 32767 ? qsizetype(4) << 20 : qsizetype(256) << 10; }
+
+const QByteArray &pathologicalFile(size_t index, bool ordinary)
+{
+    static std::map<std::pair<size_t, bool>, QByteArray> made;
+    QByteArray &file = made[{index, ordinary}];
+    if (file.isEmpty()) {
+        const pathological::File &f = pathological::files()[index];
+        file = f.make(pathologicalSize());
+        if (ordinary)
+            file = pathological::ordinaryFor(f, file.size());
+    }
+    return file;
+}
+
+void readPathological(benchmark::State &state, bool ordinary)
+{
+    const auto index = size_t(state.range(0));
+    const QByteArray &data = pathologicalFile(index, ordinary);
+    const interchange::FileFormat format =
+        interchange::formatOf(QString::fromLatin1(pathological::files()[index].fileName));
+    for (auto _ : state) {
+        interchange::ReadProblems problems;
+        interchange::KeptList shortened;
+        try {
+            interchange::readContacts(data, format, problems,
+                                      [&](interchange::Contact &&c) { interchange::fitToColumns(c, shortened); });
+        } catch (const interchange::FormatError &) {
+            // timed to where the reader says so
+        }
+    }
+    state.counters["bytes"] = double(data.size());
+    state.SetLabel(pathological::files()[index].name);
+}
+
+void Pathological_program(benchmark::State &state) { readPathological(state, false); }
+void Pathological_raw(benchmark::State &state) { readPathological(state, true); }
+
+long statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// A whole import of the file into a new book of the database, in a process of its own: prints
+// the peak resident memory the import added (KiB) to what the process had reached before, and the
+// most SQLite held meanwhile beyond what it held before (KiB).
+int importPeakChild(const QString &database, const QString &file)
+{
+    store::Database db;
+    store::OpenPhoneDatabase(db, database);
+    const long before = statusKiB("VmHWM:");
+    sqlite3_int64 engineNow = 0, engineHighest = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &engineNow, &engineHighest, 1);
+    try {
+        interchange::importContacts(db, file, QStringLiteral("Peak"), true);
+    } catch (const std::exception &) {
+        // a file the import refuses (a full book) costs its memory all the same
+    }
+    const sqlite3_int64 engineBefore = engineNow;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &engineNow, &engineHighest, 0);
+    printf("%ld %lld\n", statusKiB("VmHWM:") - before, (engineHighest - engineBefore) / 1024);
+    return 0;
+}
+
+// The peak memory an import adds, against the file's size: /0 and /1 the full book exported as
+// vCard and CSV, /2 on the files made to be hard on the readers.
+void ImportPeak(benchmark::State &state)
+{
+    const QString dir = FullBook::freshCopy(FullBook::entries());
+    QString file;
+    if (state.range(0) < 2) {
+        store::Database db;
+        store::OpenPhoneDatabase(db, dir + store::kDatabaseFile);
+        file = dir + (state.range(0) == 0 ? QStringLiteral("contacts.vcf") : QStringLiteral("contacts.csv"));
+        interchange::exportContacts(
+            db, kBig, file, state.range(0) == 0 ? interchange::FileFormat::VCard4 : interchange::FileFormat::Csv);
+    } else {
+        const auto index = size_t(state.range(0) - 2);
+        file = dir + QLatin1String(pathological::files()[index].fileName);
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(pathologicalFile(index, false));
+        state.SetLabel(pathological::files()[index].name);
+    }
+    const double size = double(QFileInfo(file).size());
+    double added = 0, engine = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--import-peak-child"), dir + store::kDatabaseFile, file});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            state.SkipWithError("the measuring process failed");
+        const QList<QByteArray> said = child.readAllStandardOutput().trimmed().split(' ');
+        added = said.value(0).toDouble() * 1024.0;
+        engine = said.value(1).toDouble() * 1024.0;
+    }
+    state.counters["bytes"] = size;
+    state.counters["peak_MiB"] = added / 1048576.0;
+    state.counters["peak_x"] = added / size;
+    // SQLite's own part: mostly its page cache, which stops at the 16 MiB the program gives it.
+    state.counters["engine_MiB"] = engine / 1048576.0;
 }
 
 void PeakMemory(benchmark::State &state)
@@ -1125,6 +1329,8 @@ BENCHMARK(PrintPdf_program)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PrintPdf_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Pack_program)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Pack_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Repair_program)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Repair_raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Startup_program)->Unit(benchmark::kMillisecond);
 BENCHMARK(Startup_raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -1133,6 +1339,12 @@ BENCHMARK(Export_raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(Import_program)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Import_raw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ImportBySqlite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Pathological_program)->DenseRange(0, int(pathological::files().size()) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pathological_raw)->DenseRange(0, int(pathological::files().size()) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportPeak)
+    ->DenseRange(0, int(pathological::files().size()) + 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char **argv)
 {
@@ -1147,6 +1359,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--peak-child") == 0)
         return peakChild(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && qstrcmp(argv[1], "--import-peak-child") == 0)
+        return importPeakChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -29,9 +29,11 @@ for name, b in rows.items():
         raw = rows.get(raw_name)
         seen.update({name, raw_name})
         ratio = f"{b['real_time'] / raw['real_time']:.2f}x" if raw and raw["time_unit"] == b["time_unit"] else ""
-        notes = ", ".join(f"{k}={v:g}" for k, v in b.items() if k in ("entries", "pages", "peak_MiB"))
+        notes = ", ".join(f"{k}={v:g}" for k, v in b.items() if k in ("entries", "pages", "peak_MiB", "peak_x", "engine_MiB", "bytes"))
+        notes = ", ".join(filter(None, [b.get("label", ""), notes]))
         print(f"| {figure}{'/' + arg if arg else ''} | {fmt(b)} | {fmt(raw) if raw else ''} | {ratio} | {notes} |")
     elif not base.endswith("_raw"):
         seen.add(name)
-        notes = ", ".join(f"{k}={v:g}" for k, v in b.items() if k in ("entries", "pages", "peak_MiB"))
+        notes = ", ".join(f"{k}={v:g}" for k, v in b.items() if k in ("entries", "pages", "peak_MiB", "peak_x", "engine_MiB", "bytes"))
+        notes = ", ".join(filter(None, [b.get("label", ""), notes]))
         print(f"| {name} | {fmt(b)} | | | {notes} |")

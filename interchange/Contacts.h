@@ -2,11 +2,14 @@
 // Contacts between a file and a phone book: what a card or a CSV row says in the phone book's
 // fields, and the phone number rules. No database here.
 #include "Csv.h"
+#include "ReadProblems.h"
 #include "VCard.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace interchange {
@@ -28,12 +31,6 @@ struct Contact {
     QString label; // how messages name it
 };
 
-// What reading found that the phone book cannot take as it is.
-struct ReadProblems {
-    QStringList numbersNotImported; // "Ann Lee: +44 20 7946 0958 (not a North American number)"
-    QStringList skipped;            // "card on line 12: it holds no name, company, address or number"
-};
-
 struct NormalisedNumber {
     bool ok = false;
     QString number, extension;
@@ -46,13 +43,25 @@ NormalisedNumber normaliseNumber(const QString &text);
 
 // The phone type a vCard TEL's TYPE parameters name.
 QString phoneTypeOf(const VProperty &tel);
+// What a phone's label says: a type when its words name one (Apple's "_$!<HomeFAX>!$_" too), a
+// note when it says more ("Lake house", "Assistant Mia"), or both.
+struct PhoneLabel {
+    QString type; // "" when the label names none
+    QString notes;
+};
+PhoneLabel phoneLabel(const QString &label);
 
-// Further e-mail addresses go into Comment when there is room, unless the card itself is kept
-// (a sync), where they stay.
+// The entries that cards hold, each card read as one contact (groups and cards that hold nothing
+// an entry keeps are skipped and said). Further e-mail addresses go into Comment when there is
+// room, unless the card itself is kept (a sync), where they stay.
 std::vector<Contact> contactsFromCards(const std::vector<VCard> &cards, ReadProblems &problems,
                                        bool extraEmailsInComment = true);
-// FormatError when the header names no column the program knows.
-std::vector<Contact> contactsFromCsv(const CsvTable &table, ReadProblems &problems);
+// One card; nullopt when it is skipped.
+std::optional<Contact> contactFromCard(const VCard &card, ReadProblems &problems, bool extraEmailsInComment = true);
+
+// The contacts of CSV rows, the columns read as the exporter that wrote the header means them.
+// FormatError when the header names no column the program knows. take gets each contact as it is read.
+void contactsFromCsv(CsvReader &reader, ReadProblems &problems, const std::function<void(Contact &&)> &take);
 
 enum class VCardVersion { V4, V3 };
 void appendVCard(QByteArray &out, const Contact &contact, VCardVersion version, const QString &uid);

@@ -1,6 +1,8 @@
 #pragma once
-// A contacts file that cannot be read as a whole: the import stops before anything is written.
+// Reading a contacts file: the error that stops it (the import then keeps nothing), and how a
+// reader says how far it has come.
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace interchange {
@@ -13,5 +15,8 @@ public:
 private:
     QString m_message;
 };
+
+// Called now and then with the bytes of the file read so far; it may throw to stop the reading.
+using Tick = std::function<void(qint64 bytesDone)>;
 
 } // namespace interchange

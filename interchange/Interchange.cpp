@@ -1,5 +1,7 @@
 #include "Interchange.h"
 
+#include "Draft.h"
+#include "Encoding.h"
 #include "FormatError.h"
 #include "store/FieldValues.h"
 #include "store/PhoneBookTables.h"
@@ -9,12 +11,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace interchange {
 
@@ -25,9 +32,7 @@ FileFormat formatOf(const QString &path, const QByteArray &firstBytes)
         return FileFormat::Csv;
     if (suffix == QLatin1String("vcf") || suffix == QLatin1String("vcard"))
         return FileFormat::VCard4;
-    QByteArray head = firstBytes.left(64).trimmed();
-    if (head.startsWith("\xEF\xBB\xBF"))
-        head = head.mid(3).trimmed();
+    const QByteArray head = prepareText(firstBytes.left(256), true).bytes.trimmed();
     return head.toUpper().startsWith("BEGIN:VCARD") || firstBytes.isEmpty() ? FileFormat::VCard4 : FileFormat::Csv;
 }
 
@@ -38,97 +43,284 @@ QString entryUid(const QString &book, int entryId)
         + QUuid::createUuidV5(space, book + QLatin1Char('/') + QString::number(entryId)).toString(QUuid::WithoutBraces);
 }
 
-std::vector<Contact> readContacts(const QByteArray &data, FileFormat format, ReadProblems &problems)
+void readContacts(QByteArray data, FileFormat format, ReadProblems &problems,
+                  const std::function<void(Contact &&)> &take, const Tick &tick)
 {
-    if (format == FileFormat::Csv)
-        return contactsFromCsv(readCsv(data), problems);
-    return contactsFromCards(readVCards(data), problems);
-}
-
-// Values longer than their column are kept as far as they fit, and said.
-void fitToColumns(Contact &c, QStringList &shortened)
-{
-    QStringList fields;
-    for (int f = 0; f < FieldCount; ++f) {
-        const int size = store::entryColumns().at(size_t(f) + 1).size;
-        if (!store::fitsIn(c.fields[size_t(f)], size)) {
-            fields << QStringLiteral("%1 (%2)").arg(fieldName(f), c.fields[size_t(f)]);
-            c.fields[size_t(f)] = store::firstCharacters(c.fields[size_t(f)], size);
+    if (format == FileFormat::Csv) {
+        const PreparedText text = prepareText(std::move(data));
+        problems.encoding = text.said;
+        CsvReader reader(text.bytes, text.encoding, tick);
+        contactsFromCsv(reader, problems, take);
+        return;
+    }
+    const PreparedText text = prepareText(std::move(data), true);
+    problems.encoding = text.said;
+    VCardReader reader(text.bytes, tick);
+    CardBuilder builder(problems);
+    VProperty property;
+    for (;;) {
+        switch (reader.step(property)) {
+        case VCardReader::Step::Begin:
+            builder.begin(reader.cardLine());
+            break;
+        case VCardReader::Step::Property:
+            builder.add(property);
+            break;
+        case VCardReader::Step::End:
+            if (std::optional<Contact> c = builder.finish())
+                take(std::move(*c));
+            break;
+        case VCardReader::Step::Done:
+            if (reader.readWindows1252() && problems.encoding.isEmpty())
+                problems.encoding = valuesReadAsWindows1252();
+            return;
         }
     }
-    const int notesSize = store::numberColumns().at(4).size;
-    for (ContactNumber &n : c.numbers)
-        if (!store::fitsIn(n.notes, notesSize)) {
-            fields << QStringLiteral("Notes of %1 (%2)").arg(displayNumber(n.number, n.extension), n.notes);
-            n.notes = store::firstCharacters(n.notes, notesSize);
-        }
-    if (!fields.isEmpty())
-        shortened << c.label + QStringLiteral(": ") + fields.join(QStringLiteral(", "));
+}
+
+std::vector<Contact> readContacts(const QByteArray &data, FileFormat format, ReadProblems &problems)
+{
+    std::vector<Contact> contacts;
+    readContacts(data, format, problems, [&](Contact &&c) { contacts.push_back(std::move(c)); });
+    return contacts;
 }
 
 namespace {
+// Values longer than their column are kept as far as they fit; the text says which ("" for none).
+QString fitted(Contact &c)
+{
+    static const std::array<int, FieldCount> sizes = [] {
+        std::array<int, FieldCount> s{};
+        for (int f = 0; f < FieldCount; ++f)
+            s[size_t(f)] = store::entryColumns().at(size_t(f) + 1).size;
+        return s;
+    }();
+    static const int notesSize = store::numberColumns().at(4).size;
+    QStringList fields;
+    for (int f = 0; f < FieldCount; ++f) {
+        const int size = sizes[size_t(f)];
+        if (!store::fitsIn(c.fields[size_t(f)], size)) {
+            fields << QStringLiteral("%1 (%2)").arg(fieldName(f), store::shownValue(c.fields[size_t(f)]));
+            c.fields[size_t(f)] = store::firstCharacters(c.fields[size_t(f)], size);
+        }
+    }
+    for (ContactNumber &n : c.numbers)
+        if (!store::fitsIn(n.notes, notesSize)) {
+            fields << QStringLiteral("Notes of %1 (%2)")
+                          .arg(displayNumber(n.number, n.extension), store::shownValue(n.notes));
+            n.notes = store::firstCharacters(n.notes, notesSize);
+        }
+    return fields.isEmpty() ? QString() : c.label + QStringLiteral(": ") + fields.join(QStringLiteral(", "));
+}
 
 QVariant text(const QString &s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
 
+QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// What a file that is not a regular one is, in the user's words.
+QString kindOfFile(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO (named pipe)");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a special file");
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// The file's bytes. Opened without waiting (a FIFO would block until someone writes to it) and
+// then checked to be a regular file of at most kLargestImport bytes, each with its message.
+QByteArray readImportFile(const QString &path, const std::function<void(qint64 done, qint64 total)> &tick)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QByteArray encoded = QFile::encodeName(path);
+    const FileDescriptor fd(::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat st {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0) {
+        const int error = errno;
+        // A socket cannot even be opened: say what it is rather than the system's word.
+        if (::stat(encoded.constData(), &st) != 0 || S_ISREG(st.st_mode))
+            throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, errorText(error)));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw FormatError(
+            QStringLiteral("%1 was not imported: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
+    const auto tooLarge = [&] {
+        return FormatError(QStringLiteral("%1 was not imported: it is larger than %2 MB, more than an import reads.")
+                               .arg(name)
+                               .arg(kLargestImport >> 20));
+    };
+    if (st.st_size > kLargestImport)
+        throw tooLarge();
+    QByteArray data;
+    data.reserve(qsizetype(st.st_size) + 1);
+    constexpr qsizetype kChunk = qsizetype(1) << 20;
+    tick(0, st.st_size);
+    for (;;) {
+        // A file that grows while it is read stops at the limit all the same.
+        const qsizetype at = data.size();
+        if (at > kLargestImport)
+            throw tooLarge();
+        const qsizetype want = std::max<qsizetype>(std::min(kChunk, qsizetype(st.st_size) - at), 1);
+        data.resize(at + want);
+        const ssize_t got = ::read(fd.get(), data.data() + at, size_t(want));
+        data.resize(at + std::max<ssize_t>(got, 0));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, errorText(errno)));
+        if (got == 0)
+            break;
+        tick(data.size(), std::max<qint64>(st.st_size, data.size()));
+    }
+    return data;
+}
+
+// Writes contacts to a book: EntryIDs after its highest, two statements prepared once.
+class EntryWriter {
+public:
+    EntryWriter(store::Database &db, const QString &book)
+        : m_entry(db.query(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, Address2, "
+                                          "City, State, Zip, EMailAddress, Comment) "
+                                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
+                               .arg(store::quoteIdentifier(store::entryTable(book))))),
+          m_number(db.query(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
+                                           "VALUES (?1, ?2, ?3, ?4, ?5)")
+                                .arg(store::quoteIdentifier(store::numberTable(book)))))
+    {
+        m_types.load(db);
+        m_next = db.scalar(QStringLiteral("SELECT ifnull(max(EntryID), 0) FROM %1")
+                               .arg(store::quoteIdentifier(store::entryTable(book))))
+                     .toInt()
+            + 1;
+    }
+
+    void add(const Contact &c, ImportSummary &summary)
+    {
+        // An EntryID is a 16-bit number. The rest of the file is still read, so that a file that
+        // cannot be read is said as such first.
+        if (m_next > std::numeric_limits<qint16>::max()) {
+            m_full = true;
+            return;
+        }
+        m_entry.reset();
+        m_entry.bind(1, m_next);
+        for (int f = 0; f < FieldCount; ++f)
+            m_entry.bind(f + 2, text(c.fields[size_t(f)]));
+        m_entry.run();
+        for (const ContactNumber &n : c.numbers) {
+            m_number.reset();
+            m_number.bind(1, m_next).bind(2, n.number).bind(3, text(n.extension)).bind(4, typeCode(n.type));
+            m_number.bind(5, text(n.notes));
+            m_number.run();
+            ++summary.numbers;
+        }
+        ++summary.entries;
+        ++m_next;
+    }
+
+private:
+    // The code of each phone type a contact names, found once per type rather than once per number.
+    int typeCode(const QString &description)
+    {
+        const auto known = m_codes.constFind(description);
+        if (known != m_codes.constEnd())
+            return known.value();
+        int code = 7;
+        if (const int i = m_types.indexOfDescription(description); i >= 0)
+            code = int(m_types.types().at(size_t(i)).Code);
+        else if (const int other = m_types.indexOfDescription(QStringLiteral("Other")); other >= 0)
+            code = int(m_types.types().at(size_t(other)).Code);
+        m_codes.insert(description, code);
+        return code;
+    }
+
+    store::Query m_entry, m_number;
+    store::PhoneTypeList m_types;
+    QHash<QString, int> m_codes;
+    int m_next = 1;
+    bool m_full = false;
+
+public:
+    bool full() const { return m_full; }
+};
+
 } // namespace
+
+void fitToColumns(Contact &c, QStringList &shortened)
+{
+    if (const QString said = fitted(c); !said.isEmpty())
+        shortened << said;
+}
+
+void fitToColumns(Contact &c, KeptList &shortened)
+{
+    if (const QString said = fitted(c); !said.isEmpty())
+        shortened << said;
+}
 
 QString ImportSummary::text(const QString &book) const
 {
     QString t = QStringLiteral("Imported into %1: %2 entries, %3 phone numbers.")
-                    .arg(book)
+                    .arg(store::shownValue(book))
                     .arg(entries)
                     .arg(numbers);
-    t += QStringLiteral("\nPhone numbers not imported: %1. Fields shortened: %2. Cards skipped: %3.")
+    t += QStringLiteral("\nPhone numbers not imported: %1. Fields shortened: %2. Cards skipped: %3")
              .arg(numbersNotImported.size())
              .arg(shortened.size())
              .arg(skipped.size());
-    t += store::listed(QStringLiteral("Phone numbers not imported"), numbersNotImported);
-    t += store::listed(QStringLiteral("Fields shortened to fit"), shortened);
-    t += store::listed(QStringLiteral("Cards skipped"), skipped);
+    if (groups == 0)
+        t += QLatin1Char('.');
+    else
+        t += QStringLiteral(" (%1 of them %2).")
+                 .arg(groups)
+                 .arg(groups == 1 ? QLatin1String("a group") : QLatin1String("groups"));
+    if (notKept.total() > 0)
+        t += QLatin1Char('\n') + notKept.text();
+    if (!encoding.isEmpty())
+        t += QLatin1Char('\n') + encoding;
+    t += numbersNotImported.listed(QStringLiteral("Phone numbers not imported"));
+    t += shortened.listed(QStringLiteral("Fields shortened to fit"));
+    t += skipped.listed(QStringLiteral("Cards skipped"));
     return t;
 }
 
 ImportSummary importContacts(store::Database &db, const QString &path, const QString &book, bool create,
                              const Progress &progress)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    file.close();
-
-    ReadProblems problems;
-    std::vector<Contact> contacts;
-    try {
-        contacts = readContacts(data, formatOf(path, data.left(64)), problems);
-    } catch (const FormatError &e) {
-        throw FormatError(QStringLiteral("%1 was not imported. %2").arg(QFileInfo(path).fileName(), e.message()));
-    }
-    ImportSummary summary;
-    summary.numbersNotImported = problems.numbersNotImported;
-    summary.skipped = problems.skipped;
-    for (Contact &c : contacts)
-        fitToColumns(c, summary.shortened);
-
-    store::PhoneTypeList types;
-    types.load(db);
-    // The code of each phone type a contact names, found once per type rather than once per number.
-    QHash<QString, int> codes;
-    auto typeCode = [&](const QString &description) {
-        const auto known = codes.constFind(description);
-        if (known != codes.constEnd())
-            return known.value();
-        int code = 7;
-        if (const int i = types.indexOfDescription(description); i >= 0)
-            code = int(types.types().at(size_t(i)).Code);
-        else if (const int other = types.indexOfDescription(QStringLiteral("Other")); other >= 0)
-            code = int(types.types().at(size_t(other)).Code);
-        codes.insert(description, code);
-        return code;
+    const QString name = QFileInfo(path).fileName();
+    // Reading the file is the first half of the work and taking its contacts the second; each
+    // gives a chance to cancel, from before the first byte on.
+    const auto report = [&](qint64 done, qint64 total) {
+        if (progress && !progress(int(std::min(done, total)), int(std::max<qint64>(total, 1))))
+            throw Cancelled();
     };
+    QByteArray data = readImportFile(path, [&](qint64 done, qint64 total) { report(done, 2 * total); });
+    const qint64 size = data.size();
+    const FileFormat format = formatOf(path, data.left(256));
 
+    ImportSummary summary;
+    ReadProblems problems;
     db.stopReads();
     store::Transaction transaction(db);
     if (create) {
@@ -136,45 +328,33 @@ ImportSummary importContacts(store::Database &db, const QString &path, const QSt
         store::createPhoneBookTablesIn(db, book);
         summary.bookCreated = true;
     }
-    const QString entries = store::quoteIdentifier(store::entryTable(book));
-    const QString numbers = store::quoteIdentifier(store::numberTable(book));
-    int next = db.scalar(QStringLiteral("SELECT ifnull(max(EntryID), 0) FROM %1").arg(entries)).toInt() + 1;
-    const int total = int(contacts.size());
     {
-        // The two statements are prepared once and run again for each row.
-        store::Query entry = db.query(QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, "
-                                                     "Address2, City, State, Zip, EMailAddress, Comment) "
-                                                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)")
-                                          .arg(entries));
-        store::Query number =
-            db.query(QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
-                                    "VALUES (?1, ?2, ?3, ?4, ?5)")
-                         .arg(numbers));
-        for (int i = 0; i < total; ++i) {
-            if (progress && i % 100 == 0 && !progress(i, total))
-                throw Cancelled();
-            const Contact &c = contacts[size_t(i)];
-            entry.reset();
-            entry.bind(1, next);
-            for (int f = 0; f < FieldCount; ++f)
-                entry.bind(f + 2, text(c.fields[size_t(f)]));
-            entry.run();
-            for (const ContactNumber &n : c.numbers) {
-                number.reset();
-                number.bind(1, next).bind(2, n.number).bind(3, text(n.extension)).bind(4, typeCode(n.type));
-                number.bind(5, text(n.notes));
-                number.run();
-                ++summary.numbers;
-            }
-            ++summary.entries;
-            ++next;
+        // Each contact is written as soon as it is read, so that memory holds the file and one
+        // contact; a file found unreadable further on takes the transaction with it.
+        EntryWriter writer(db, book);
+        try {
+            readContacts(
+                std::move(data), format, problems,
+                [&](Contact &&c) {
+                    fitToColumns(c, summary.shortened);
+                    writer.add(c, summary);
+                },
+                [&](qint64 bytes) { report(size + bytes, 2 * size); });
+        } catch (const FormatError &e) {
+            throw FormatError(QStringLiteral("%1 was not imported. %2").arg(name, e.message()));
         }
+        if (writer.full())
+            throw store::DbError(QStringLiteral("The phone book is full (32,767 entries)."));
     }
     if (create)
         store::createPhoneBookIndexesIn(db, book);
-    if (progress && !progress(total, total))
-        throw Cancelled();
+    report(2 * size, 2 * size);
     transaction.commit();
+    summary.numbersNotImported = problems.numbersNotImported;
+    summary.skipped = problems.skipped;
+    summary.groups = problems.groups;
+    summary.notKept = problems.notKept;
+    summary.encoding = problems.encoding;
     return summary;
 }
 
@@ -316,9 +496,96 @@ private:
 
 } // namespace
 
+namespace {
+
+// The file an export writes: the target of a link, else the path itself; its mode when it exists.
+struct ExportTarget {
+    QString path;
+    std::optional<mode_t> mode;
+};
+
+// Only a regular file is replaced: a FIFO, a device, a folder or a socket at the path is refused,
+// and so is a read-only file (also for root, whom the system would let write it).
+ExportTarget exportTarget(const QString &path)
+{
+    ExportTarget target{path, std::nullopt};
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        target.path = QFileInfo(info.symLinkTarget()).absoluteFilePath();
+    const QString name = QFileInfo(target.path).fileName();
+    const QByteArray encoded = QFile::encodeName(target.path);
+    struct stat st {};
+    if (::stat(encoded.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return target;
+        throw FormatError(QStringLiteral("Cannot write %1: %2").arg(path, errorText(errno)));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw FormatError(
+            QStringLiteral("%1 was not written: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
+    const bool writable =
+        ::geteuid() == 0 ? (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 : ::access(encoded.constData(), W_OK) == 0;
+    if (!writable)
+        throw FormatError(QStringLiteral("%1 was not written: the file is read-only.").arg(name));
+    target.mode = st.st_mode & 07777;
+    return target;
+}
+
+QString cannotWrite(const QString &path, int error)
+{
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("The disk is full: %1 was not written (an older file there is as it was).").arg(path);
+    return QStringLiteral("Cannot write %1: %2").arg(path, errorText(error));
+}
+
+// The bytes go to a new file beside the target, which then takes the target's place in one
+// rename: a failure at any step leaves an older file as it was.
+void replaceWith(const ExportTarget &target, const QString &shownPath, const QByteArray &bytes)
+{
+    const QFileInfo info(target.path);
+    QByteArray temporary =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        throw FormatError(cannotWrite(shownPath, errno));
+    bool renamed = false;
+    const auto removeTemporary = qScopeGuard([&] {
+        if (!renamed)
+            ::unlink(temporary.constData());
+    });
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FormatError(cannotWrite(shownPath, errno));
+        done += n;
+    }
+    mode_t mode = 0;
+    if (target.mode) {
+        mode = *target.mode;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0 || ::close(fd.release()) != 0)
+        throw FormatError(cannotWrite(shownPath, errno));
+    if (::rename(temporary.constData(), QFile::encodeName(target.path).constData()) != 0)
+        throw FormatError(cannotWrite(shownPath, errno));
+    renamed = true;
+    const FileDescriptor dir(
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get()); // the rename lasts through a crash
+}
+
+} // namespace
+
 ExportSummary exportContacts(store::Database &db, const QString &book, const QString &path, FileFormat format,
                              const std::optional<std::set<int>> &only)
 {
+    const ExportTarget target = exportTarget(path);
     store::PhoneTypeList types;
     types.load(db);
     const QStringList typeNames = types.descriptions();
@@ -345,9 +612,7 @@ ExportSummary exportContacts(store::Database &db, const QString &book, const QSt
         start();
         reader.readSorted(write);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
-        throw FormatError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    replaceWith(target, path, out);
     return summary;
 }
 

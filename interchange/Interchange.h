@@ -19,22 +19,34 @@ FileFormat formatOf(const QString &path, const QByteArray &firstBytes = QByteArr
 struct ImportSummary {
     int entries = 0;
     int numbers = 0;
-    QStringList numbersNotImported; // with their contact and why
-    QStringList shortened;          // "Ann Lee: State (Massachusetts)"
-    QStringList skipped;            // cards or rows, and why
+    KeptList numbersNotImported; // with their contact and why
+    KeptList shortened;          // "Ann Lee: State (Massachusetts)"
+    KeptList skipped;            // cards or rows, and why
+    qsizetype groups = 0;        // of those skipped, the groups
+    NotKept notKept;             // what the entries have no field for, by kind
+    QString encoding;            // a sentence when the text was not read as UTF-8
     bool bookCreated = false;
 
-    bool everythingTaken() const { return numbersNotImported.isEmpty() && shortened.isEmpty() && skipped.isEmpty(); }
+    bool everythingTaken() const
+    {
+        return numbersNotImported.isEmpty() && shortened.isEmpty() && skipped.isEmpty() && notKept.total() == 0;
+    }
+    // Counts first, then what was not taken, each list and each value bounded.
     QString text(const QString &book) const;
 };
 
-// Called now and then with the contacts written so far; false cancels the import.
+// Called now and then, from before the file's first byte is read until just before the commit,
+// with how far the import has come; false cancels it.
 using Progress = std::function<bool(int done, int total)>;
 
-// Reads the whole file first (FormatError when it cannot be read: nothing is written), then
-// appends its contacts to the book in one transaction, EntryIDs after the highest; the book is
-// created when create is true (the same name rules as a new phone book). DbError when the
-// engine refuses (a full book), Cancelled when progress said so: either way nothing is kept.
+// The largest file an import reads.
+constexpr qint64 kLargestImport = qint64(256) << 20;
+
+// Reads the file and appends its contacts to the book in one transaction, EntryIDs after the
+// highest; the book is created when create is true (the same name rules as a new phone book).
+// Only a regular file of at most kLargestImport bytes is read. FormatError when the file cannot be
+// read (nothing is kept), DbError when the engine refuses or the book is full, Cancelled when
+// progress said so: either way the database is as it was.
 ImportSummary importContacts(store::Database &db, const QString &path, const QString &book, bool create,
                              const Progress &progress = {});
 
@@ -48,18 +60,27 @@ struct ExportSummary {
     QString text(const QString &book, const QString &path) const;
 };
 
-// Writes the book, or only the entries whose EntryIDs are given, through QSaveFile: an export
-// that fails leaves any older file as it was. FormatError when the file cannot be written.
+// Writes the book, or only the entries whose EntryIDs are given, to a new file beside the target
+// that then replaces it: an export that fails leaves any older file as it was. Only a regular
+// file is written or replaced, and a replaced file keeps its mode. FormatError when the target is
+// no file (a FIFO, a device, a folder), is read-only, or the file cannot be written (a full disk
+// said as such).
 ExportSummary exportContacts(store::Database &db, const QString &book, const QString &path, FileFormat format,
                              const std::optional<std::set<int>> &only = std::nullopt);
 
 // The same UID on every export of an entry: derived from the phone book's name and the EntryID.
 QString entryUid(const QString &book, int entryId);
 
-// Cuts values longer than their column to what fits, and says which (to shortened).
+// Cuts values longer than their column to what fits, and says which (to shortened, each value
+// bounded).
 void fitToColumns(Contact &contact, QStringList &shortened);
+void fitToColumns(Contact &contact, KeptList &shortened);
 
-// The contacts of a file as the phone book would receive them (for the benchmark's reference).
+// The contacts of a file's bytes as the phone book would receive them, each handed to take as
+// soon as it is read; tick as the readers call it.
+void readContacts(QByteArray data, FileFormat format, ReadProblems &problems,
+                  const std::function<void(Contact &&)> &take, const Tick &tick = {});
+// All at once (for the benchmark's reference).
 std::vector<Contact> readContacts(const QByteArray &data, FileFormat format, ReadProblems &problems);
 
 } // namespace interchange

@@ -1,72 +1,36 @@
 #include "VCard.h"
 
+#include "Encoding.h"
 #include "FormatError.h"
 
 #include <QStringDecoder>
+#include <cstring>
 
 namespace interchange {
 
 namespace {
 
-struct LogicalLine {
-    QByteArray bytes;
-    int line = 0;
-};
+constexpr qsizetype kTickBytes = qsizetype(64) << 10;
 
 // The name-and-parameters part of a content line: up to the first ':' outside double quotes.
-int valueColon(const QByteArray &line)
+int valueColon(QByteArrayView line)
 {
     bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
         const char c = line.at(i);
         if (c == '"')
             quoted = !quoted;
         else if (c == ':' && !quoted)
-            return i;
+            return int(i);
     }
     return -1;
 }
 
-bool isQuotedPrintable(const QByteArray &line)
-{
-    const int colon = valueColon(line);
-    return colon > 0 && line.left(colon).toUpper().contains("QUOTED-PRINTABLE");
-}
+bool isBlank(QByteArrayView line) { return line.trimmed().isEmpty(); }
 
-// Physical lines (CRLF or LF) joined into content lines: a line that starts with a blank or a
-// tab continues the one before; a QUOTED-PRINTABLE value ending in '=' continues on the next line.
-std::vector<LogicalLine> unfold(const QByteArray &data)
+bool sameLetters(QByteArrayView a, const char *b)
 {
-    std::vector<LogicalLine> lines;
-    bool softBreak = false;
-    int number = 0;
-    qsizetype start = 0;
-    while (start < data.size()) {
-        qsizetype end = data.indexOf('\n', start);
-        if (end < 0)
-            end = data.size();
-        QByteArray physical = data.mid(start, end - start);
-        if (physical.endsWith('\r'))
-            physical.chop(1);
-        start = end + 1;
-        ++number;
-        if (softBreak && !lines.empty()) {
-            lines.back().bytes += physical;
-        } else if (!physical.isEmpty() && (physical.at(0) == ' ' || physical.at(0) == '\t') && !lines.empty()) {
-            lines.back().bytes += physical.mid(1);
-        } else {
-            if (physical.trimmed().isEmpty()) {
-                softBreak = false;
-                continue;
-            }
-            lines.push_back({physical, number});
-        }
-        LogicalLine &last = lines.back();
-        softBreak = last.bytes.endsWith('=') && isQuotedPrintable(last.bytes);
-        if (softBreak)
-            last.bytes.chop(1);
-    }
-    return lines;
+    return a.size() == qsizetype(std::strlen(b)) && qstrnicmp(a.data(), b, a.size()) == 0;
 }
 
 int hexDigit(char c)
@@ -80,7 +44,7 @@ int hexDigit(char c)
     return -1;
 }
 
-QByteArray decodeQuotedPrintable(const QByteArray &in)
+QByteArray decodeQuotedPrintable(QByteArrayView in)
 {
     QByteArray out;
     out.reserve(in.size());
@@ -97,111 +61,149 @@ QByteArray decodeQuotedPrintable(const QByteArray &in)
 }
 
 // Bytes that are valid UTF-8 are UTF-8 whatever a CHARSET says: servers re-encode a phone's card
-// and keep its old label. Else the CHARSET named; bytes that name none are taken as Latin-1, as
-// older phones write them.
-QString decodeText(const QByteArray &bytes, const QString &charset)
+// and keep its old label. Else the CHARSET named; bytes that name none are read as Windows-1252, as
+// older phones and Windows programs write them (and said).
+QString decodeValue(QByteArrayView bytes, const QString &charset, bool &windows1252)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
+    if (bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
     if (!charset.isEmpty() && charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+        if (charset.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0
+            || charset.compare(QLatin1String("cp1252"), Qt::CaseInsensitive) == 0)
+            return fromWindows1252(bytes);
         QStringDecoder decoder(charset.toLatin1().constData());
         if (decoder.isValid())
             return decoder.decode(bytes);
     }
-    return QString::fromLatin1(bytes);
+    windows1252 = true;
+    return fromWindows1252(bytes);
 }
 
-QList<QByteArray> splitOutsideQuotes(const QByteArray &text, char separator)
+// Calls take with each part of text between separators outside double quotes, until it returns false.
+template <class Take> void forEachPart(QByteArrayView text, char separator, Take take)
 {
-    QList<QByteArray> parts;
-    QByteArray current;
     bool quoted = false;
-    for (const char c : text) {
-        if (c == '"')
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '"') {
             quoted = !quoted;
-        if (c == separator && !quoted) {
-            parts << current;
-            current.clear();
-        } else {
-            current += c;
+        } else if (c == separator && !quoted) {
+            if (!take(text.sliced(start, i - start)))
+                return;
+            start = i + 1;
         }
     }
-    parts << current;
-    return parts;
+    take(text.sliced(start));
 }
 
-QString unquoted(const QByteArray &value)
+QByteArrayView withoutQuotes(QByteArrayView value)
 {
-    QByteArray v = value.trimmed();
+    QByteArrayView v = value.trimmed();
     if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
-        v = v.mid(1, v.size() - 2);
-    return QString::fromUtf8(v);
+        v = v.sliced(1, v.size() - 2);
+    return v;
 }
 
-VProperty parseProperty(const QByteArray &line, int colon)
+// No property needs more parameters than this; those after them are passed over.
+constexpr size_t kMostParams = 64;
+
+VProperty parseProperty(QByteArrayView line, int colon, bool &windows1252)
 {
     VProperty p;
-    const QList<QByteArray> head = splitOutsideQuotes(line.left(colon), ';');
-    QByteArray name = head.first().trimmed().toUpper();
-    const qsizetype dot = name.lastIndexOf('.');
-    if (dot >= 0) {
-        p.group = QString::fromLatin1(name.left(dot));
-        name = name.mid(dot + 1);
-    }
-    p.name = QString::fromLatin1(name);
-    for (int i = 1; i < head.size(); ++i) {
-        const QByteArray param = head.at(i).trimmed();
+    bool first = true;
+    forEachPart(line.first(colon), ';', [&](QByteArrayView part) {
+        if (first) {
+            first = false;
+            QByteArray name = part.trimmed().toByteArray().toUpper();
+            const qsizetype dot = name.lastIndexOf('.');
+            if (dot >= 0) {
+                p.group = QString::fromLatin1(name.left(dot));
+                name = name.mid(dot + 1);
+            }
+            p.name = QString::fromLatin1(name);
+            return true;
+        }
+        if (p.params.size() >= kMostParams)
+            return false;
+        const QByteArrayView param = part.trimmed();
         if (param.isEmpty())
-            continue;
+            return true;
         const qsizetype eq = param.indexOf('=');
-        QString key;
-        QList<QByteArray> values;
         if (eq < 0) { // 2.1 writes bare types and encodings
-            const QByteArray bare = param.toUpper();
-            key = (bare == "QUOTED-PRINTABLE" || bare == "BASE64" || bare == "8BIT" || bare == "7BIT")
-                ? QStringLiteral("ENCODING")
-                : QStringLiteral("TYPE");
-            values << bare;
-        } else {
-            key = QString::fromLatin1(param.left(eq).trimmed().toUpper());
-            const QByteArray value = param.mid(eq + 1);
+            for (const char *encoding : {"QUOTED-PRINTABLE", "BASE64", "8BIT", "7BIT"})
+                if (sameLetters(param, encoding)) {
+                    p.params.emplace_back(QStringLiteral("ENCODING"), QLatin1String(encoding));
+                    return true;
+                }
+            p.params.emplace_back(QStringLiteral("TYPE"), QString::fromUtf8(param));
+            return true;
+        }
+        const QString key = QString::fromLatin1(param.first(eq).trimmed().toByteArray().toUpper());
+        const QByteArrayView value = param.sliced(eq + 1);
+        if (key == QLatin1String("TYPE")) {
             // TYPE=work,voice and TYPE="work,voice" are the same list.
-            QByteArray v = value.trimmed();
-            if (key == QLatin1String("TYPE") && v.size() >= 2 && v.startsWith('"') && v.endsWith('"'))
-                v = v.mid(1, v.size() - 2);
-            values = key == QLatin1String("TYPE") ? splitOutsideQuotes(v, ',') : QList<QByteArray>{value};
-        }
-        for (const QByteArray &v : values) {
-            QString text = unquoted(v);
-            if (key == QLatin1String("TYPE") || key == QLatin1String("ENCODING"))
+            forEachPart(withoutQuotes(value), ',', [&](QByteArrayView t) {
+                p.params.emplace_back(key, QString::fromUtf8(withoutQuotes(t)));
+                return p.params.size() < kMostParams;
+            });
+        } else {
+            QString text = QString::fromUtf8(withoutQuotes(value));
+            if (key == QLatin1String("ENCODING"))
                 text = text.toUpper();
-            p.params.insert(key, text);
+            p.params.emplace_back(key, text);
         }
-    }
-    QByteArray raw = line.mid(colon + 1);
-    const QString encoding = p.params.value(QStringLiteral("ENCODING"));
-    if (encoding == QLatin1String("QUOTED-PRINTABLE"))
-        raw = decodeQuotedPrintable(raw);
-    p.value = decodeText(raw, p.params.value(QStringLiteral("CHARSET")));
+        return true;
+    });
+    const QByteArrayView raw = line.sliced(colon + 1);
+    const QString charset = p.param(QStringLiteral("CHARSET"));
+    if (p.param(QStringLiteral("ENCODING")) == QLatin1String("QUOTED-PRINTABLE"))
+        p.value = decodeValue(decodeQuotedPrintable(raw), charset, windows1252);
+    else
+        p.value = decodeValue(raw, charset, windows1252);
     return p;
 }
 
 } // namespace
 
-bool VProperty::hasType(const QString &type) const
+QStringList VParams::values(const QString &key) const
 {
-    const QList<QString> types = params.values(QStringLiteral("TYPE"));
-    for (const QString &t : types)
-        if (t == type)
+    QStringList list;
+    for (const auto &[k, v] : *this)
+        if (k == key)
+            list << v;
+    return list;
+}
+
+bool VProperty::hasType(QStringView type) const
+{
+    for (const auto &[key, v] : params)
+        if (key == QLatin1String("TYPE") && v.compare(type, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
 
+bool VProperty::hasType(QLatin1String type) const
+{
+    for (const auto &[key, v] : params)
+        if (key == QLatin1String("TYPE") && v.compare(type, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList VProperty::types() const { return params.values(QStringLiteral("TYPE")); }
+
+QString VProperty::param(const QString &key) const
+{
+    for (const auto &[k, v] : params)
+        if (k == key)
+            return v;
+    return QString();
+}
+
 QString VProperty::text() const { return unescapeText(value); }
 
-QStringList VProperty::components() const
+QStringList VProperty::components(qsizetype most) const
 {
     QStringList parts;
     QString current;
@@ -210,7 +212,7 @@ QStringList VProperty::components() const
         if (c == QLatin1Char('\\') && i + 1 < value.size()) {
             current += c;
             current += value.at(++i);
-        } else if (c == QLatin1Char(';')) {
+        } else if (c == QLatin1Char(';') && (most < 0 || parts.size() + 1 < most)) {
             parts << unescapeText(current);
             current.clear();
         } else {
@@ -231,6 +233,8 @@ const VProperty *VCard::first(const QString &name) const
 
 QString unescapeText(const QString &value)
 {
+    if (!value.contains(QLatin1Char('\\')))
+        return value; // shared, not copied: a long value is held once
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -288,71 +292,196 @@ void appendFolded(QByteArray &out, const QString &line)
     out += "\r\n";
 }
 
+VCardReader::VCardReader(QByteArrayView data, Tick tick) : m_data(data), m_tick(std::move(tick))
+{
+    if (m_data.startsWith("\xEF\xBB\xBF"))
+        m_pos = 3;
+}
+
+qsizetype VCardReader::physicalEnd(qsizetype from) const
+{
+    const void *found = std::memchr(m_data.data() + from, '\n', size_t(m_data.size() - from));
+    return found ? static_cast<const char *>(found) - m_data.data() : m_data.size();
+}
+
+QByteArrayView VCardReader::physicalLine(qsizetype from, qsizetype end) const
+{
+    QByteArrayView line = m_data.sliced(from, end - from);
+    return line.endsWith('\r') ? line.chopped(1) : line;
+}
+
+// Physical lines (CRLF or LF) joined into content lines: a line that starts with a blank or a
+// tab continues the one before; a QUOTED-PRINTABLE value ending in '=' continues on the next line.
+// Whether a line is QUOTED-PRINTABLE is decided once, when its name and parameters are complete.
+// A line that continues on no other is handed out where it stands in the text, not copied.
+bool VCardReader::nextLine(QByteArrayView &line, int &number)
+{
+    const qsizetype size = m_data.size();
+    while (m_pos < size) {
+        const qsizetype end = physicalEnd(m_pos);
+        const QByteArrayView first = physicalLine(m_pos, end);
+        m_pos = std::min(end + 1, size);
+        ++m_physical;
+        if (isBlank(first))
+            continue;
+        number = m_physical;
+        line = first;
+        bool joined = false; // the line is in m_line
+        const auto join = [&] {
+            if (!joined) {
+                m_line.resize(0); // keeps its capacity for the next line
+                m_line.append(first.data(), first.size());
+                joined = true;
+            }
+        };
+        qsizetype scanned = 0;
+        bool quoted = false, headKnown = false, quotedPrintable = false;
+        for (;;) {
+            for (; !headKnown && scanned < line.size(); ++scanned) {
+                const char c = line.at(scanned);
+                if (c == '"') {
+                    quoted = !quoted;
+                } else if (c == ':' && !quoted) {
+                    headKnown = true;
+                    quotedPrintable = line.first(scanned).toByteArray().toUpper().contains("QUOTED-PRINTABLE");
+                }
+            }
+            const bool softBreak = quotedPrintable && line.endsWith('=');
+            if (softBreak) {
+                join();
+                m_line.chop(1);
+                line = m_line;
+            }
+            if (m_pos >= size)
+                break;
+            const qsizetype nextEnd = physicalEnd(m_pos);
+            const QByteArrayView next = physicalLine(m_pos, nextEnd);
+            if (softBreak) {
+                m_line += next;
+            } else if (!next.isEmpty() && (next.front() == ' ' || next.front() == '\t')) {
+                join();
+                m_line += next.sliced(1);
+            } else {
+                break;
+            }
+            line = m_line;
+            m_pos = std::min(nextEnd + 1, size);
+            ++m_physical;
+        }
+        if (m_tick && m_pos >= m_nextTick) {
+            m_nextTick = m_pos + kTickBytes;
+            m_tick(m_pos);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool VCardReader::nextContentLine(QByteArray &line, int &number)
+{
+    QByteArrayView view;
+    if (!nextLine(view, number))
+        return false;
+    line = view.toByteArray();
+    return true;
+}
+
+VCardReader::Step VCardReader::step(VProperty &property)
+{
+    if (m_cards == 0 && !m_inCard && m_data.contains('\0'))
+        throw FormatError(QStringLiteral("The file holds binary data: it is not a vCard file."));
+    int number = 0;
+    QByteArrayView line;
+    while (nextLine(line, number)) {
+        const int colon = valueColon(line);
+        if (colon <= 0) {
+            if (!m_inCard && m_cards == 0)
+                throw FormatError(
+                    QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(number));
+            throw FormatError(QStringLiteral("Line %1 is not a vCard property (it has no ':').").arg(number));
+        }
+        const QByteArrayView name = line.first(colon).trimmed();
+        const QByteArrayView value = line.sliced(colon + 1).trimmed();
+        if (sameLetters(name, "BEGIN") && sameLetters(value, "VCARD")) {
+            if (m_inCard) {
+                ++m_nested;
+                continue;
+            }
+            m_inCard = true;
+            ++m_cards;
+            m_cardLine = number;
+            return Step::Begin;
+        }
+        if (!m_inCard) {
+            if (m_cards == 0)
+                throw FormatError(
+                    QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(number));
+            throw FormatError(QStringLiteral("Line %1 stands outside any card.").arg(number));
+        }
+        if (sameLetters(name, "END") && sameLetters(value, "VCARD")) {
+            if (m_nested > 0) {
+                --m_nested;
+                continue;
+            }
+            m_inCard = false;
+            return Step::End;
+        }
+        if (m_nested > 0)
+            continue;
+        property = parseProperty(line, colon, m_windows1252);
+        return Step::Property;
+    }
+    if (m_inCard)
+        throw FormatError(QStringLiteral("The card that begins on line %1 has no END:VCARD line.").arg(m_cardLine));
+    if (m_cards == 0)
+        throw FormatError(QStringLiteral("The file holds no vCard."));
+    return Step::Done;
+}
+
+bool VCardReader::next(VCard &card)
+{
+    VProperty p;
+    for (;;) {
+        switch (step(p)) {
+        case Step::Begin:
+            card = VCard();
+            card.line = m_cardLine;
+            break;
+        case Step::Property:
+            if (p.name == QLatin1String("VERSION"))
+                card.version = p.value.trimmed();
+            else
+                card.properties.push_back(std::move(p));
+            break;
+        case Step::End:
+            return true;
+        case Step::Done:
+            return false;
+        }
+    }
+}
+
+std::vector<VCard> readVCards(const QByteArray &data)
+{
+    std::vector<VCard> cards;
+    VCardReader reader(data);
+    VCard card;
+    while (reader.next(card))
+        cards.push_back(std::move(card));
+    return cards;
+}
+
 QList<QByteArray> contentLines(const QByteArray &data)
 {
     QList<QByteArray> lines;
-    for (LogicalLine &l : unfold(data))
-        lines << std::move(l.bytes);
+    VCardReader reader(QByteArrayView(data.constData(), data.size()));
+    QByteArray line;
+    int number = 0;
+    while (reader.nextContentLine(line, number))
+        lines << line;
     return lines;
 }
 
 int valueColonOf(const QByteArray &line) { return valueColon(line); }
-
-std::vector<VCard> readVCards(const QByteArray &input)
-{
-    QByteArray data = input;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    if (data.contains('\0'))
-        throw FormatError(QStringLiteral("The file holds binary data: it is not a vCard file."));
-    std::vector<VCard> cards;
-    const std::vector<LogicalLine> lines = unfold(data);
-    bool inCard = false;
-    int nested = 0; // cards inside a card (2.1's AGENT) are passed over
-    for (const LogicalLine &l : lines) {
-        const int colon = valueColon(l.bytes);
-        if (colon <= 0) {
-            if (!inCard && cards.empty())
-                throw FormatError(QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(l.line));
-            throw FormatError(QStringLiteral("Line %1 is not a vCard property (it has no ':').").arg(l.line));
-        }
-        const QByteArray name = l.bytes.left(colon).trimmed().toUpper();
-        const QByteArray value = l.bytes.mid(colon + 1).trimmed().toUpper();
-        if (name == "BEGIN" && value == "VCARD") {
-            if (inCard) {
-                ++nested;
-                continue;
-            }
-            inCard = true;
-            cards.emplace_back();
-            cards.back().line = l.line;
-            continue;
-        }
-        if (!inCard) {
-            if (cards.empty())
-                throw FormatError(QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(l.line));
-            throw FormatError(QStringLiteral("Line %1 stands outside any card.").arg(l.line));
-        }
-        if (name == "END" && value == "VCARD") {
-            if (nested > 0)
-                --nested;
-            else
-                inCard = false;
-            continue;
-        }
-        if (nested > 0)
-            continue;
-        VProperty p = parseProperty(l.bytes, colon);
-        if (p.name == QLatin1String("VERSION"))
-            cards.back().version = p.value.trimmed();
-        else
-            cards.back().properties.push_back(std::move(p));
-    }
-    if (inCard)
-        throw FormatError(QStringLiteral("The card that begins on line %1 has no END:VCARD line.").arg(cards.back().line));
-    if (cards.empty())
-        throw FormatError(QStringLiteral("The file holds no vCard."));
-    return cards;
-}
 
 } // namespace interchange

@@ -34,4 +34,13 @@ printf 'x"; DROP TABLE PhoneTypes; --' > build-asan/fuzz-corpus/name
 printf 'BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=\r\n =C3=BCrgen\r\nitem1.TEL;TYPE="work,voice":+1 617 555 1234 x12\r\nEND:VCARD\r\n' > build-asan/fuzz-corpus/vcard
 printf 'First Name;Last Name;Mobile Phone\r\n"Ann";"Lee\nJr";"(617) 555-1234"\r\n' > build-asan/fuzz-corpus/csv
 ./build-asan/tests/fuzz_text -max_total_time=60 -timeout=10 -rss_limit_mb=4096 build-asan/fuzz-corpus
+# The page reader of Repair, seeded with a small phone book file of 512-byte pages.
+mkdir -p build-asan/fuzz-pages
+rm -f build-asan/fuzz-pages/book
+sqlite3 build-asan/fuzz-pages/book "PRAGMA page_size=512; CREATE TABLE PhoneTypes (Code, Description);
+  CREATE TABLE PhoneBook_A (EntryID, LastName, FirstName, Company, Address1, Address2, City, State, Zip, EMailAddress, Comment);
+  CREATE INDEX \"~PhoneBook_A.PrimaryKey\" ON PhoneBook_A (EntryID);
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60)
+  INSERT INTO PhoneBook_A SELECT i, 'Last' || i, 'First', 'Firm', NULL, NULL, 'City', 'MA', '02100', NULL, NULL FROM n;"
+./build-asan/tests/fuzz_pages -max_total_time=60 -timeout=10 -rss_limit_mb=4096 build-asan/fuzz-pages
 echo "fuzzing: no crash and no sanitizer report"

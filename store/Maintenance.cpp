@@ -2,7 +2,9 @@
 
 #include "Log.h"
 #include "OwnerLock.h"
+#include "PageSalvage.h"
 #include "Schema.h"
+#include "Summary.h"
 
 #include <QFile>
 #include <algorithm>
@@ -173,101 +175,137 @@ template <class Work> void guarded(Database &db, const QString &appDir, const QS
     }
 }
 
-// Every rowid that a walk of the table or of one of its indexes still reaches.
-std::vector<qint64> reachableRowids(Database &source, const QString &table)
+// The file's bytes as they are, read while a transaction on the connection keeps any other
+// program from writing to it (a file too damaged for that is read all the same).
+QByteArray readWhole(Database &source, const QString &path)
 {
-    const QString quoted = quoteIdentifier(table);
-    std::vector<qint64> rowids;
-    auto gather = [&](const QString &sql) {
-        try {
-            Query q = source.query(sql);
-            while (q.next())
-                rowids.push_back(q.value(0).toLongLong());
-        } catch (const DbError &e) {
-            // A damaged page ends this walk; the others may reach further.
-            logCause(lcStore(), QStringLiteral("Repair: a walk over %1 ended early").arg(table), e);
-        }
-    };
-    gather(QStringLiteral("SELECT rowid FROM %1 NOT INDEXED").arg(quoted));
-    QStringList indexes;
+    std::optional<Transaction> keepWritersOut;
     try {
-        Query list = source.query(QStringLiteral("SELECT name FROM pragma_index_list(?1)"));
-        list.bind(1, table);
-        while (list.next())
-            indexes << list.value(0).toString();
+        keepWritersOut.emplace(source);
     } catch (const DbError &e) {
-        logCause(lcStore(), QStringLiteral("Repair: the indexes of %1 could not be listed").arg(table), e);
+        logCause(lcStore(), QStringLiteral("Repair: the damaged file is read without a lock"), e);
     }
-    for (const QString &index : std::as_const(indexes))
-        gather(QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2").arg(quoted, quoteIdentifier(index)));
-    std::sort(rowids.begin(), rowids.end());
-    rowids.erase(std::unique(rowids.begin(), rowids.end()), rowids.end());
-    return rowids;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+    return bytes;
 }
 
-// Copies every row of one table that can still be read, column by column of the program's
-// own definition, each row read alone.
-void copyRows(Database &source, const QString &table, Database &target, const TableDef &def, TableRepair &counts)
+// Cells that could not be read and that need not be among the lost rows the indexes list: on
+// each page, those beyond the number of listed lost rows whose rowids fall in the page's range.
+qint64 cellsBeyond(const QSet<qint64> &lost, const std::vector<UnreadCells> &unread)
+{
+    qint64 beyond = 0;
+    for (const UnreadCells &page : unread) {
+        const auto listed = std::count_if(lost.begin(), lost.end(), [&](qint64 rowid) {
+            return (!page.low || rowid > *page.low) && (!page.high || rowid <= *page.high);
+        });
+        beyond += std::max<qint64>(0, page.cells - listed);
+    }
+    return beyond;
+}
+
+// Copies the rows found for one table into the new file with one prepared statement; rows the
+// table's checks refuse are lost. Returns the rowids the file shows existed that were not copied;
+// beyond: how many more rows the cells that could not be read show.
+QSet<qint64> copyRows(Database &target, const TableDef &def, const SalvagedTable &found, TableRepair &counts,
+                      qint64 &beyond)
 {
     QStringList names, params;
     for (const ColumnDef &c : *def.columns) {
         names << quoteIdentifier(c.name);
         params << QStringLiteral("?%1").arg(params.size() + 2);
     }
-    const QString readSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?1")
-                                .arg(names.join(QStringLiteral(", ")), quoteIdentifier(table));
-    const QString insertSql = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?1, %3)")
-                                  .arg(quoteIdentifier(def.name), names.join(QStringLiteral(", ")),
-                                       params.join(QStringLiteral(", ")));
-    // The first lost row of the table is logged with its cause; the summary counts the rest.
-    bool logged = false;
-    auto lost = [&](const QString &what, const DbError &e) {
-        ++counts.rowsLost;
-        if (!std::exchange(logged, true))
-            logCause(lcStore(), what, e);
-    };
-    for (qint64 rowid : reachableRowids(source, table)) {
-        std::vector<QVariant> values;
+    Query insert = target.query(
+        QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?1, %3)")
+            .arg(quoteIdentifier(def.name), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    QSet<qint64> lost = found.knownRowids;
+    bool logged = false; // the first refused row is logged with its cause; the summary counts the rest
+    for (const SalvagedRow &row : found.rows) {
         try {
-            Query read = source.query(readSql);
-            read.bind(1, rowid);
-            if (!read.next())
-                continue;
-            for (int i = 0; i < read.columnCount(); ++i)
-                values.push_back(read.value(i));
-        } catch (const DbError &e) {
-            lost(QStringLiteral("Repair: row %1 of %2 could not be read").arg(rowid).arg(table), e);
-            continue;
-        }
-        try {
-            target.execute(insertSql, values);
+            insert.bind(1, row.rowid);
+            for (size_t i = 0; i < def.columns->size(); ++i)
+                insert.bind(int(i) + 2, i < row.values.size() ? row.values[i] : QVariant());
+            insert.run();
+            insert.reset();
+            lost.remove(row.rowid);
             ++counts.rowsSaved;
         } catch (const DbError &e) {
-            // A damaged value the table's checks refuse, or a duplicate key.
-            lost(QStringLiteral("Repair: row %1 of %2 could not be kept").arg(rowid).arg(table), e);
+            insert.reset();
+            lost.insert(row.rowid);
+            if (!std::exchange(logged, true))
+                logCause(lcStore(),
+                         QStringLiteral("Repair: row %1 of %2 could not be kept").arg(row.rowid).arg(def.name), e);
         }
     }
+    beyond = cellsBeyond(lost, found.unreadCells);
+    counts.rowsLost = lost.size() + beyond;
+    counts.rowsCutOff = found.cutOffRows;
+    return lost;
 }
 
-// Copies every row that can still be read from the damaged database into a new file. The new
-// file's tables are made from the program's own definitions, never from the text stored in the
-// damaged one; tables the program did not make are left out.
-RepairReport salvage(Database &source, const QString &destination)
+// The entries of a book that the file shows existed but that were not copied.
+struct LostEntries {
+    QSet<qint64> ids;     // their EntryIDs, where an index gives them
+    qint64 withoutId = 0; // the others
+};
+
+// Numbers whose entry is lost stay with an entry made for them, named so that the user finds
+// them; a new entry would otherwise take them over with their EntryID. Those numbers also show
+// that their entry existed: an entry no index gives the EntryID of may be one of them, so the
+// count takes the larger of the two.
+void keepNumbersOfLostEntries(Database &target, const QString &entries, TableRepair &entryCounts,
+                              const LostEntries &lost, const QString &numbers, TableRepair &numberCounts)
 {
+    std::vector<std::pair<qint64, qint64>> orphans;
+    {
+        Query q = target.query(QStringLiteral("SELECT EntryID, count(*) FROM %1 WHERE EntryID NOT IN "
+                                              "(SELECT EntryID FROM %2 WHERE EntryID IS NOT NULL) GROUP BY EntryID")
+                                   .arg(quoteIdentifier(numbers), quoteIdentifier(entries)));
+        while (q.next())
+            orphans.emplace_back(q.value(0).toLongLong(), q.value(1).toLongLong());
+    }
+    qint64 unlisted = 0;
+    for (const auto &[id, count] : orphans) {
+        target.execute(QStringLiteral("INSERT INTO %1 (EntryID, LastName, Comment) VALUES (?1, ?2, ?3)")
+                           .arg(quoteIdentifier(entries)),
+                       {id, kRecoveredNumbers, QStringLiteral("Its entry was lost when the file was repaired.")});
+        ++entryCounts.entriesMade;
+        numberCounts.numbersUnderMadeEntries += count;
+        unlisted += lost.ids.contains(id) ? 0 : 1;
+    }
+    entryCounts.rowsLost = lost.ids.size() + std::max(lost.withoutId, unlisted);
+}
+
+// Copies every row still on a whole page of the damaged file into a new file. The new file's
+// tables are made from the program's own definitions, never from the text stored in the damaged
+// one; tables the program did not make are left out.
+RepairReport salvage(Database &source, const QString &sourcePath, const QString &destination)
+{
+    const PageSalvage found = salvagePages(readWhole(source, sourcePath));
+    if (!found.problem.isEmpty())
+        throw DbError(found.problem);
+    if (found.damagedPages > 0 || found.cutOffLeaves > 0)
+        qCInfo(lcStore(), "Repair: %lld pages not whole; %lld leaves cut off from their table taken back",
+               found.damagedPages, found.cutOffLeaves);
     RepairReport report;
     report.wasDamaged = true;
+    report.leftOut = found.leftOut;
+    report.tableListDamaged = found.schemaDamaged;
     Database target;
     target.create(destination);
     Transaction transaction(target);
     for (const QString &fixed : fixedTableNames())
         createOwnTable(target, ownTable(fixed));
     QStringList copied;
-    for (const QString &table : source.tableNames()) {
-        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-            continue;
-        const TableDef def = ownTable(table);
-        if (!def.columns || copied.contains(def.name)) {
-            report.leftOut << table;
+    QHash<QString, LostEntries> lostEntries; // by entries table
+    for (const SalvagedTable &table : found.tables) {
+        const TableDef def = ownTable(table.name);
+        if (copied.contains(def.name)) {
+            report.leftOut << table.name;
             continue;
         }
         if (!fixedTableNames().contains(def.name))
@@ -275,22 +313,29 @@ RepairReport salvage(Database &source, const QString &destination)
         copied << def.name;
         TableRepair counts;
         counts.table = def.name;
-        copyRows(source, table, target, def, counts);
+        qint64 beyond = 0;
+        const QSet<qint64> lost = copyRows(target, def, table, counts, beyond);
+        if (def.name.startsWith(kBookPrefix)) {
+            LostEntries &entries = lostEntries[def.name];
+            entries.withoutId = beyond;
+            for (qint64 rowid : lost) {
+                const auto key = table.firstKey.constFind(rowid);
+                if (key != table.firstKey.constEnd() && key.value().typeId() == QMetaType::LongLong)
+                    entries.ids.insert(key.value().toLongLong());
+                else
+                    ++entries.withoutId;
+            }
+        }
         report.tables.push_back(counts);
     }
-    // A number whose entry is lost would join whichever new entry next takes its EntryID.
-    for (TableRepair &counts : report.tables) {
-        if (!counts.table.startsWith(kNumbersPrefix))
+    for (TableRepair &numbers : report.tables) {
+        if (!numbers.table.startsWith(kNumbersPrefix))
             continue;
-        const QString entries = kBookPrefix + counts.table.mid(kNumbersPrefix.size());
-        if (!copied.contains(entries))
-            continue;
-        const qint64 before = target.totalChanges();
-        target.execute(QStringLiteral("DELETE FROM %1 WHERE NOT EXISTS (SELECT 1 FROM %2 WHERE %2.EntryID = %1.EntryID)")
-                           .arg(quoteIdentifier(counts.table), quoteIdentifier(entries)));
-        const qint64 dropped = target.totalChanges() - before;
-        counts.rowsSaved -= dropped;
-        counts.rowsLost += dropped;
+        const QString entries = kBookPrefix + numbers.table.mid(kNumbersPrefix.size());
+        const auto entryCounts = std::find_if(report.tables.begin(), report.tables.end(),
+                                              [&](const TableRepair &t) { return t.table == entries; });
+        if (entryCounts != report.tables.end())
+            keepNumbersOfLostEntries(target, entries, *entryCounts, lostEntries.value(entries), numbers.table, numbers);
     }
     for (const TableRepair &counts : report.tables) {
         report.rowsSaved += counts.rowsSaved;
@@ -398,12 +443,91 @@ RepairReport RepairDatabase(Database &db, const QString &appDir, const QString &
             db.execute(QStringLiteral("REINDEX"));
             db.compactInto(appDir + kNewFile);
         } else {
-            report = salvage(db, appDir + kNewFile);
+            report = salvage(db, appDir + name, appDir + kNewFile);
         }
         checkCopy(appDir + kNewFile);
         replaceAndReopen(db, appDir, name);
     });
     return report;
+}
+
+QString repairSummary(const RepairReport &report)
+{
+    struct Book {
+        const TableRepair *entries = nullptr;
+        const TableRepair *numbers = nullptr;
+    };
+    QStringList order;
+    QHash<QString, Book> books;
+    qint64 typesLost = 0;
+    qint64 syncLost = 0;
+    for (const TableRepair &t : report.tables) {
+        const bool entries = t.table.startsWith(kBookPrefix);
+        const bool numbers = t.table.startsWith(kNumbersPrefix);
+        if (t.table == QLatin1String("PhoneTypes"))
+            typesLost += t.rowsLost;
+        if (t.table.startsWith(kSyncLinkPrefix) || t.table.startsWith(kSyncCardsPrefix))
+            syncLost += t.rowsLost;
+        if (!entries && !numbers)
+            continue;
+        const QString book = t.table.mid(entries ? kBookPrefix.size() : kNumbersPrefix.size());
+        if (!books.contains(book))
+            order << book;
+        (entries ? books[book].entries : books[book].numbers) = &t;
+    }
+    // Books that lost something come first, so that a long list still shows them.
+    QStringList lines, whole;
+    for (const QString &book : std::as_const(order)) {
+        const Book &b = books[book];
+        QString line = QStringLiteral("\"%1\": ").arg(shownValue(book));
+        line += !b.entries
+            ? QStringLiteral("no entries table")
+            : QStringLiteral("%1 entries recovered, %2 lost").arg(b.entries->rowsSaved).arg(b.entries->rowsLost);
+        line += QStringLiteral("; ");
+        line += !b.numbers
+            ? QStringLiteral("no phone numbers table.")
+            : QStringLiteral("%1 phone numbers recovered, %2 lost.").arg(b.numbers->rowsSaved).arg(b.numbers->rowsLost);
+        if (b.entries && b.numbers && b.entries->entriesMade > 0)
+            line += QStringLiteral(" The %1 phone numbers of %2 lost entries are kept under entries named \"%3\".")
+                        .arg(b.numbers->numbersUnderMadeEntries)
+                        .arg(b.entries->entriesMade)
+                        .arg(kRecoveredNumbers);
+        const bool lostSome = (b.entries && b.entries->rowsLost > 0) || (b.numbers && b.numbers->rowsLost > 0)
+            || !b.entries || !b.numbers;
+        (lostSome ? lines : whole) << line;
+    }
+    QString text = QStringLiteral("\nThe file was damaged; every row still whole in it was copied.");
+    text += listed(QStringLiteral("Phone books"), lines + whole);
+    if (report.tableListDamaged)
+        text +=
+            QStringLiteral("\nPart of the file's list of tables could not be read: a phone book named only there is "
+                           "lost with all its entries and is not counted here.");
+    if (typesLost > 0)
+        text += QStringLiteral("\nPhone types lost: %1.").arg(typesLost);
+    if (syncLost > 0)
+        text += QStringLiteral("\nRecords of the sync with a server lost: %1.").arg(syncLost);
+    QStringList leftOut;
+    for (const QString &table : report.leftOut)
+        leftOut << shownValue(table);
+    text += listed(QStringLiteral("Left out, as this program did not make them"), leftOut);
+    text +=
+        QStringLiteral("\nThe file as it was is kept as %1; Pack and Repair ask before they replace it.").arg(kOldFile);
+    return text;
+}
+
+bool keptFileIsDamaged(const QString &appDir)
+{
+    const QString path = appDir + kOldFile;
+    if (!QFile::exists(path))
+        return false;
+    try {
+        Database kept;
+        kept.open(path);
+        return kept.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok");
+    } catch (const DbError &e) {
+        logCause(lcStore(), QStringLiteral("The kept file %1 is damaged").arg(path), e);
+        return true;
+    }
 }
 
 } // namespace store

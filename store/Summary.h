@@ -12,5 +12,7 @@ QString shownValue(const QString &value, qsizetype most = 80);
 // "\n<heading> (<count>):" and the first `shown` items, one a line, then "... and N more"; nothing
 // for an empty list.
 QString listed(const QString &heading, const QStringList &items, qsizetype shown = 20);
+// The same for a list of which only the first items were kept: the heading counts all `total`.
+QString listed(const QString &heading, const QStringList &first, qsizetype total, qsizetype shown);
 
 } // namespace store

@@ -1,13 +1,14 @@
 #include "CardDav.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSslError>
+#include <QTimer>
 #include <QUuid>
 #include <QXmlStreamReader>
 
@@ -150,6 +151,15 @@ Multistatus parseMultistatus(const QByteArray &xml)
     return result;
 }
 
+namespace {
+Task<QString> given(QString password) { co_return password; }
+} // namespace
+
+PasswordSource knownPassword(const QString &password)
+{
+    return [password] { return given(password); };
+}
+
 QString originOf(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -256,8 +266,8 @@ QString megabytes(qint64 bytes)
 }
 } // namespace
 
-DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                             const QHash<QByteArray, QByteArray> &headers, qint64 most)
+Task<DavReply> CardDavClient::send(QByteArray method, QUrl url, QByteArray body,
+                                   QHash<QByteArray, QByteArray> headers, qint64 most)
 {
     if (m_cancelled)
         throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
@@ -278,15 +288,18 @@ DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QB
     if (m_havePassword && !m_user.isEmpty())
         req.setRawHeader("Authorization", "Basic " + (m_user + QLatin1Char(':') + m_password).toUtf8().toBase64());
     ++m_requests;
-    QNetworkReply *reply = m_net->sendCustomRequest(req, method, body);
+    // What the reply's handlers note lives longer than the reply, which goes at the end of this
+    // request or with the coroutine when the sync is abandoned.
     QStringList sslProblems;
+    enum class Broken { No, TooLarge, TooSlow } broken = Broken::No;
+    const std::unique_ptr<QNetworkReply> owned(m_net->sendCustomRequest(req, method, body));
+    QNetworkReply *reply = owned.get();
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&sslProblems](const QList<QSslError> &errors) {
         for (const QSslError &e : errors)
             sslProblems << e.errorString();
     });
     // Bounded in size and in time, not only in silence: a body that never ends, or comes a
     // byte at a time, is broken off.
-    enum class Broken { No, TooLarge, TooSlow } broken = Broken::No;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&, reply] {
         bool known = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
@@ -310,14 +323,14 @@ DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QB
         }
     });
     deadline.start(m_limits.requestSeconds * 1000);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     m_running = reply;
+    const auto notRunning = qScopeGuard([this] { m_running = nullptr; });
+    QElapsedTimer inFlight;
+    inFlight.start();
     if (!reply->isFinished())
-        loop.exec();
-    m_running = nullptr;
+        co_await signalled(reply, &QNetworkReply::finished);
+    m_waited += inFlight.nsecsElapsed();
     deadline.stop();
-    std::unique_ptr<QNetworkReply> owned(reply);
     DavReply result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     m_lastStatus = result.status;
@@ -349,26 +362,30 @@ DavReply CardDavClient::send(const QByteArray &method, const QUrl &url, const QB
     result.etag = reply->rawHeader("ETag");
     if (result.status >= 300 && result.status < 400)
         result.url = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
-    return result;
+    co_return result;
 }
 
-DavReply CardDavClient::request(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                                const QHash<QByteArray, QByteArray> &headers)
+Task<DavReply> CardDavClient::request(QByteArray method, QUrl url, QByteArray body,
+                                      QHash<QByteArray, QByteArray> headers)
 {
-    return request(method, url, body, headers, m_limits.answerBytes);
+    co_return co_await request(std::move(method), std::move(url), std::move(body), std::move(headers),
+                               m_limits.answerBytes);
 }
 
-DavReply CardDavClient::request(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                                const QHash<QByteArray, QByteArray> &headers, qint64 most)
+Task<DavReply> CardDavClient::request(QByteArray method, QUrl url, QByteArray body,
+                                      QHash<QByteArray, QByteArray> headers, qint64 most)
 {
     QUrl target = url;
     for (int hop = 0;; ++hop) {
         checkUrl(target);
-        DavReply reply = send(method, target, body, headers, most);
+        DavReply reply = co_await send(method, target, body, headers, most);
         if (reply.status == 401 && !m_havePassword && !m_user.isEmpty()) {
-            m_password = m_passwordSource ? m_passwordSource() : QString();
+            QString password;
+            if (m_passwordSource)
+                password = co_await m_passwordSource();
+            m_password = password;
             m_havePassword = true;
-            reply = send(method, target, body, headers, most);
+            reply = co_await send(method, target, body, headers, most);
         }
         if (reply.status == 401)
             throw SyncError(SyncError::Refused, m_user.isEmpty()
@@ -376,7 +393,7 @@ DavReply CardDavClient::request(const QByteArray &method, const QUrl &url, const
                                 : QStringLiteral("The server refused the user name or password."));
         const bool redirect = reply.status == 301 || reply.status == 302 || reply.status == 307 || reply.status == 308;
         if (!redirect || hop >= 5)
-            return reply;
+            co_return reply;
         // A redirect stays on the server the user chose: elsewhere the password would follow it.
         if (originOf(reply.url) != originOf(m_server))
             throw SyncError(SyncError::Outside,
@@ -386,47 +403,56 @@ DavReply CardDavClient::request(const QByteArray &method, const QUrl &url, const
     }
 }
 
-Multistatus CardDavClient::propfind(const QUrl &url, int depth, const QByteArray &props)
+Task<Multistatus> CardDavClient::propfind(QUrl url, int depth, QByteArray props)
 {
     const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                             "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:prop>"
         + props + "</d:prop></d:propfind>";
-    const DavReply reply = request("PROPFIND", url, body, {{"Depth", QByteArray::number(depth)}});
+    // Headers made before the co_await: gcc 12 cannot keep a braced list of literals across it.
+    const QHash<QByteArray, QByteArray> headers{{"Depth", QByteArray::number(depth)}};
+    const DavReply reply = co_await request("PROPFIND", url, body, headers);
     if (reply.status != 207)
         failWith(reply, QStringLiteral("looking at %1").arg(url.path()));
-    return parseMultistatus(reply.body);
+    co_return parseMultistatus(reply.body);
 }
 
-std::vector<AddressBookInfo> CardDavClient::discover()
+Task<std::pair<QString, bool>> CardDavClient::principalOf(QUrl url)
 {
-    auto principalOf = [this](const QUrl &url) -> std::pair<QString, bool> {
-        try {
-            const Multistatus ms = propfind(url, 0, "<d:current-user-principal/><d:resourcetype/>");
-            for (const DavResponse &r : ms.responses)
-                return {r.props.value(QStringLiteral("current-user-principal")),
-                        r.resourceTypes.contains(QLatin1String("addressbook"))};
-        } catch (const SyncError &e) {
-            if (e.kind() != SyncError::NotFound && e.kind() != SyncError::Server && e.kind() != SyncError::Malformed)
-                throw;
-        }
-        return {QString(), false};
-    };
-    auto [principal, isBook] = principalOf(m_server);
-    if (isBook)
-        return {{m_server, m_server.path()}};
-    if (principal.isEmpty())
-        principal = principalOf(m_server.resolved(QUrl(QStringLiteral("/.well-known/carddav")))).first;
+    try {
+        const Multistatus ms = co_await propfind(url, 0, "<d:current-user-principal/><d:resourcetype/>");
+        for (const DavResponse &r : ms.responses)
+            co_return std::pair<QString, bool>(r.props.value(QStringLiteral("current-user-principal")),
+                                               r.resourceTypes.contains(QLatin1String("addressbook")));
+    } catch (const SyncError &e) {
+        if (e.kind() != SyncError::NotFound && e.kind() != SyncError::Server && e.kind() != SyncError::Malformed)
+            throw;
+    }
+    co_return std::pair<QString, bool>(QString(), false);
+}
+
+Task<std::vector<AddressBookInfo>> CardDavClient::discover()
+{
+    const std::pair<QString, bool> atServer = co_await principalOf(m_server);
+    if (atServer.second)
+        co_return std::vector<AddressBookInfo>{{m_server, m_server.path()}};
+    QString principal = atServer.first;
+    if (principal.isEmpty()) {
+        const std::pair<QString, bool> wellKnown =
+            co_await principalOf(m_server.resolved(QUrl(QStringLiteral("/.well-known/carddav"))));
+        principal = wellKnown.first;
+    }
     if (principal.isEmpty())
         throw SyncError(SyncError::NotFound, QStringLiteral("No CardDAV address books were found at %1.")
                                                  .arg(m_server.toString(QUrl::RemoveUserInfo)));
     const QUrl principalUrl = sameOrigin(principal);
-    const Multistatus home = propfind(principalUrl, 0, "<c:addressbook-home-set/>");
+    const Multistatus home = co_await propfind(principalUrl, 0, "<c:addressbook-home-set/>");
     QString homeHref;
     for (const DavResponse &r : home.responses)
         homeHref = r.props.value(QStringLiteral("addressbook-home-set"));
     m_home = sameOrigin(homeHref.isEmpty() ? principal : homeHref);
     std::vector<AddressBookInfo> books;
-    for (const DavResponse &r : propfind(m_home, 1, "<d:resourcetype/><d:displayname/>").responses) {
+    const Multistatus found = co_await propfind(m_home, 1, "<d:resourcetype/><d:displayname/>");
+    for (const DavResponse &r : found.responses) {
         if (!r.resourceTypes.contains(QLatin1String("addressbook")))
             continue;
         const QUrl url = resolve(r.href);
@@ -439,31 +465,32 @@ std::vector<AddressBookInfo> CardDavClient::discover()
             name = trimmedPath(url).section(QLatin1Char('/'), -1);
         books.push_back({url, name});
     }
-    return books;
+    co_return books;
 }
 
-AddressBookInfo CardDavClient::createAddressBook(const QString &name)
+Task<AddressBookInfo> CardDavClient::createAddressBook(QString name)
 {
     if (m_home.isEmpty())
-        discover();
+        co_await discover();
     const QUrl url = m_home.resolved(QUrl(QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/')));
     const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                             "<d:mkcol xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:set><d:prop>"
                             "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype><d:displayname>"
         + xmlEscaped(name) + "</d:displayname></d:prop></d:set></d:mkcol>";
-    const DavReply reply = request("MKCOL", url, body);
+    const DavReply reply = co_await request("MKCOL", url, body);
     if (reply.status != 201)
         failWith(reply, QStringLiteral("making the address book %1").arg(name));
-    return {url, name};
+    co_return AddressBookInfo{url, name};
 }
 
-Changes CardDavClient::changesSince(const QUrl &collection, const QString &token)
+Task<Changes> CardDavClient::changesSince(QUrl collection, QString token)
 {
     const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                             "<d:sync-collection xmlns:d=\"DAV:\"><d:sync-token>"
         + xmlEscaped(token) + "</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>"
                               "</d:sync-collection>";
-    const DavReply reply = request("REPORT", collection, body, {{"Depth", "0"}});
+    const QHash<QByteArray, QByteArray> headers{{"Depth", "0"}};
+    const DavReply reply = co_await request("REPORT", collection, body, headers);
     Changes changes;
     QSet<QString> seen;
     // Each card of the collection once; the collection itself and anything outside it are no cards.
@@ -490,15 +517,16 @@ Changes CardDavClient::changesSince(const QUrl &collection, const QString &token
         }
         changes.token = ms.syncToken;
         changes.complete = token.isEmpty();
-        return changes;
+        co_return changes;
     }
     // A token the server has forgotten: start over from everything.
     if (!token.isEmpty() && (reply.status == 403 || reply.status == 409 || reply.status == 400))
-        return changesSince(collection, QString());
+        co_return co_await changesSince(collection, QString());
     if (reply.status == 404 || reply.status == 401 || reply.status == 412 || reply.status >= 500)
         failWith(reply, QStringLiteral("asking for changes"));
     // No sync tokens on this server: every card with its ETag.
-    for (const DavResponse &r : propfind(collection, 1, "<d:getetag/><d:resourcetype/>").responses) {
+    const Multistatus listing = co_await propfind(collection, 1, "<d:getetag/><d:resourcetype/>");
+    for (const DavResponse &r : listing.responses) {
         if (r.resourceTypes.contains(QLatin1String("collection")))
             continue;
         const QString href = member(r);
@@ -506,14 +534,14 @@ Changes CardDavClient::changesSince(const QUrl &collection, const QString &token
             changes.changed.emplace_back(href, r.props.value(QStringLiteral("getetag")).toUtf8());
     }
     changes.complete = true;
-    return changes;
+    co_return changes;
 }
 
-std::vector<Card> CardDavClient::fetch(const QUrl &collection, const QStringList &hrefs)
+Task<std::vector<Card>> CardDavClient::fetch(QUrl collection, QStringList hrefs)
 {
     std::vector<Card> cards;
     if (hrefs.isEmpty())
-        return cards;
+        co_return cards;
     QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                       "<c:addressbook-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">"
                       "<d:prop><d:getetag/><c:address-data/></d:prop>";
@@ -521,7 +549,8 @@ std::vector<Card> CardDavClient::fetch(const QUrl &collection, const QStringList
         body += "<d:href>" + xmlEscaped(href) + "</d:href>";
     body += "</c:addressbook-multiget>";
     try {
-        const DavReply reply = request("REPORT", collection, body, {{"Depth", "1"}});
+        const QHash<QByteArray, QByteArray> headers{{"Depth", "1"}};
+        const DavReply reply = co_await request("REPORT", collection, body, headers);
         if (reply.status != 207)
             failWith(reply, QStringLiteral("reading cards"));
         // Only what was asked for, each once: a card never asked for, or one given twice, would
@@ -543,7 +572,7 @@ std::vector<Card> CardDavClient::fetch(const QUrl &collection, const QStringList
             else
                 cards.push_back({href, r.props.value(QStringLiteral("getetag")).toUtf8(), text});
         }
-        return cards;
+        co_return cards;
     } catch (const SyncError &e) {
         // One card the XML could not carry (a control character) spoils the whole answer, and
         // one huge card makes it too large: each card on its own, so that only that one is
@@ -554,7 +583,7 @@ std::vector<Card> CardDavClient::fetch(const QUrl &collection, const QStringList
     cards.clear();
     for (const QString &href : hrefs) {
         try {
-            const DavReply one = request("GET", resolve(href), QByteArray(), {}, m_limits.cardBytes);
+            const DavReply one = co_await request("GET", resolve(href), QByteArray(), {}, m_limits.cardBytes);
             if (one.status == 404 || one.status == 410)
                 continue;
             if (one.status != 200)
@@ -566,28 +595,28 @@ std::vector<Card> CardDavClient::fetch(const QUrl &collection, const QStringList
             cards.push_back({href, QByteArray(), QByteArray(), true});
         }
     }
-    return cards;
+    co_return cards;
 }
 
-QByteArray CardDavClient::put(const QString &href, const QByteArray &card, const QByteArray &etag)
+Task<QByteArray> CardDavClient::put(QString href, QByteArray card, QByteArray etag)
 {
     QHash<QByteArray, QByteArray> headers{{"Content-Type", "text/vcard; charset=utf-8"}};
     if (etag.isEmpty())
         headers.insert("If-None-Match", "*");
     else
         headers.insert("If-Match", etag);
-    const DavReply reply = request("PUT", resolve(href), card, headers);
+    const DavReply reply = co_await request("PUT", resolve(href), card, headers);
     if (reply.status != 201 && reply.status != 204 && reply.status != 200)
         failWith(reply, QStringLiteral("writing %1").arg(href));
-    return reply.etag;
+    co_return reply.etag;
 }
 
-void CardDavClient::remove(const QString &href, const QByteArray &etag)
+Task<void> CardDavClient::remove(QString href, QByteArray etag)
 {
     QHash<QByteArray, QByteArray> headers;
     if (!etag.isEmpty())
         headers.insert("If-Match", etag);
-    const DavReply reply = request("DELETE", resolve(href), QByteArray(), headers);
+    const DavReply reply = co_await request("DELETE", resolve(href), QByteArray(), headers);
     if (reply.status != 200 && reply.status != 204 && reply.status != 404 && reply.status != 410)
         failWith(reply, QStringLiteral("deleting %1").arg(href));
 }

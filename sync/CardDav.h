@@ -1,6 +1,8 @@
 #pragma once
-// The CardDAV side of a sync: WebDAV requests to one server, made one at a time, each waited
-// for in a local event loop so that windows keep painting, each cancellable.
+// The CardDAV side of a sync: WebDAV requests to one server, made one at a time, each a coroutine
+// that goes on when its reply has finished (the event loop runs meanwhile), each cancellable.
+#include "Task.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -44,8 +46,11 @@ private:
     QString m_message;
 };
 
-// The password, asked for only when the server wants one; "" when the user gave none.
-using PasswordSource = std::function<QString()>;
+// The password, asked for only when the server wants one (a keyring read or a question may take
+// a while); "" when the user gave none.
+using PasswordSource = std::function<Task<QString>()>;
+// A password known beforehand.
+PasswordSource knownPassword(const QString &password);
 
 struct DavReply {
     int status = 0;
@@ -119,22 +124,22 @@ public:
 
     // Every address book of the user, found from the server's address by the well-known
     // address, the principal and its address book home.
-    std::vector<AddressBookInfo> discover();
+    Task<std::vector<AddressBookInfo>> discover();
     QUrl homeSet() const { return m_home; }
-    AddressBookInfo createAddressBook(const QString &name);
+    Task<AddressBookInfo> createAddressBook(QString name);
 
     // What changed since the token ("" for everything); falls back to a listing of ETags when
     // the server keeps no sync tokens or has forgotten this one.
-    Changes changesSince(const QUrl &collection, const QString &token);
+    Task<Changes> changesSince(QUrl collection, QString token);
     // Only the cards asked for, each once: whatever else the answer holds is passed over.
-    std::vector<Card> fetch(const QUrl &collection, const QStringList &hrefs);
+    Task<std::vector<Card>> fetch(QUrl collection, QStringList hrefs);
     // PUT with If-Match (etag given) or If-None-Match: * (none). Returns the new ETag ("" when the
     // server gave none); a 412 (the card changed or appeared meanwhile) is thrown as Precondition.
-    QByteArray put(const QString &href, const QByteArray &card, const QByteArray &etag);
-    void remove(const QString &href, const QByteArray &etag); // 404 counts as done; 412 as put()
+    Task<QByteArray> put(QString href, QByteArray card, QByteArray etag);
+    Task<void> remove(QString href, QByteArray etag); // 404 counts as done; 412 as put()
 
-    DavReply request(const QByteArray &method, const QUrl &url, const QByteArray &body = QByteArray(),
-                     const QHash<QByteArray, QByteArray> &headers = {});
+    Task<DavReply> request(QByteArray method, QUrl url, QByteArray body = QByteArray(),
+                           QHash<QByteArray, QByteArray> headers = {});
     QUrl resolve(const QString &href) const;
     // The href of a card of the collection as the sync keeps it (its path); "" for anything
     // outside the collection, which is noted in outside().
@@ -143,19 +148,25 @@ public:
     QStringList notAsked() const { return m_notAsked; }
     void setLimits(const Limits &limits) { m_limits = limits; }
     const Limits &limits() const { return m_limits; }
+    // Ends the request under way (it fails as Cancelled), and every later one.
     void cancel();
+    bool cancelled() const { return m_cancelled; }
     int requestCount() const { return m_requests; }
+    // How long the requests so far were in flight: the server's part of a sync's time.
+    qint64 waitedNanoseconds() const { return m_waited; }
     QString password() const { return m_password; } // once asked for, to keep in the keyring
     int lastStatus() const { return m_lastStatus; }
 
 private:
-    DavReply send(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                  const QHash<QByteArray, QByteArray> &headers, qint64 most);
-    DavReply request(const QByteArray &method, const QUrl &url, const QByteArray &body,
-                     const QHash<QByteArray, QByteArray> &headers, qint64 most);
+    Task<DavReply> send(QByteArray method, QUrl url, QByteArray body, QHash<QByteArray, QByteArray> headers,
+                        qint64 most);
+    Task<DavReply> request(QByteArray method, QUrl url, QByteArray body, QHash<QByteArray, QByteArray> headers,
+                           qint64 most);
     // An address the server named (a principal, a home, an address book): on this origin only.
     QUrl sameOrigin(const QString &href) const;
-    Multistatus propfind(const QUrl &url, int depth, const QByteArray &props);
+    Task<Multistatus> propfind(QUrl url, int depth, QByteArray props);
+    // The principal named at an address, and whether the address is an address book itself.
+    Task<std::pair<QString, bool>> principalOf(QUrl url);
     void checkUrl(const QUrl &url) const;
 
     QUrl m_server;
@@ -169,6 +180,7 @@ private:
     Limits m_limits;
     QStringList m_outside, m_notAsked;
     int m_requests = 0;
+    qint64 m_waited = 0;
     int m_lastStatus = 0;
     std::unique_ptr<QNetworkAccessManager> m_net;
     QNetworkReply *m_running = nullptr;

@@ -492,8 +492,11 @@ private:
         pairUp([](const ContactNumber &a, const ContactNumber &b) {
             return a.number == b.number && a.extension == b.extension;
         });
-        // What is left on both sides in order: a number typed over another.
-        pairUp([](const ContactNumber &, const ContactNumber &) { return true; });
+        // A number typed over another keeps its type (its notes too, mostly); what is left
+        // unpaired is a number deleted and one added, never one edited into the other (which
+        // would keep the deleted one's label and group).
+        pairUp([](const ContactNumber &a, const ContactNumber &b) { return a.type == b.type && a.notes == b.notes; });
+        pairUp([](const ContactNumber &a, const ContactNumber &b) { return a.type == b.type; });
 
         std::vector<ContactNumber> added;
         std::vector<size_t> notesToSet;

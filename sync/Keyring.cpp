@@ -2,7 +2,7 @@
 
 #include <qt6keychain/keychain.h>
 
-#include <QEventLoop>
+#include <memory>
 
 namespace carddav {
 
@@ -15,48 +15,45 @@ QString keyOf(const QUrl &server, const QString &user)
     return user + QLatin1Char('@') + server.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery);
 }
 
-// Waits for a keychain job without blocking the windows.
-void finish(QKeychain::Job &job)
+// The job is started once its finished signal is connected: without a keyring it may answer at once.
+template <class Job> Task<void> finish(Job &job)
 {
     job.setAutoDelete(false);
     job.setInsecureFallback(false); // never a plain file
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
+    co_await signalled(&job, &QKeychain::Job::finished, [&job] { job.start(); });
 }
 
 } // namespace
 
-KeyringAnswer readPassword(const QUrl &server, const QString &user)
+Task<KeyringAnswer> readPassword(QUrl server, QString user)
 {
     KeyringAnswer answer;
-    QKeychain::ReadPasswordJob job(kService);
-    job.setKey(keyOf(server, user));
-    finish(job);
-    if (job.error() == QKeychain::NoError) {
+    const auto job = std::make_unique<QKeychain::ReadPasswordJob>(kService);
+    job->setKey(keyOf(server, user));
+    co_await finish(*job);
+    if (job->error() == QKeychain::NoError) {
         answer.found = true;
-        answer.password = job.textData();
-    } else if (job.error() != QKeychain::EntryNotFound) {
-        answer.problem = job.errorString();
+        answer.password = job->textData();
+    } else if (job->error() != QKeychain::EntryNotFound) {
+        answer.problem = job->errorString();
     }
-    return answer;
+    co_return answer;
 }
 
-QString storePassword(const QUrl &server, const QString &user, const QString &password)
+Task<QString> storePassword(QUrl server, QString user, QString password)
 {
-    QKeychain::WritePasswordJob job(kService);
-    job.setKey(keyOf(server, user));
-    job.setTextData(password);
-    finish(job);
-    return job.error() == QKeychain::NoError ? QString() : job.errorString();
+    const auto job = std::make_unique<QKeychain::WritePasswordJob>(kService);
+    job->setKey(keyOf(server, user));
+    job->setTextData(password);
+    co_await finish(*job);
+    co_return job->error() == QKeychain::NoError ? QString() : job->errorString();
 }
 
-void forgetPassword(const QUrl &server, const QString &user)
+Task<void> forgetPassword(QUrl server, QString user)
 {
-    QKeychain::DeletePasswordJob job(kService);
-    job.setKey(keyOf(server, user));
-    finish(job);
+    const auto job = std::make_unique<QKeychain::DeletePasswordJob>(kService);
+    job->setKey(keyOf(server, user));
+    co_await finish(*job);
 }
 
 } // namespace carddav

@@ -1,6 +1,10 @@
 #pragma once
 // A link's password in the desktop's keyring (through QtKeychain), never in the database or a
-// plain file. Where no keyring answers, callers ask each time and say why.
+// plain file. Where no keyring answers, callers ask each time and say why. Each call is a
+// keychain job awaited on its finished signal: a keyring that asks the user to unlock it keeps
+// no window from painting.
+#include "Task.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -12,9 +16,9 @@ struct KeyringAnswer {
     QString problem; // why the keyring could not be used; "" when it could
 };
 
-KeyringAnswer readPassword(const QUrl &server, const QString &user);
+Task<KeyringAnswer> readPassword(QUrl server, QString user);
 // "" when stored, else why not.
-QString storePassword(const QUrl &server, const QString &user, const QString &password);
-void forgetPassword(const QUrl &server, const QString &user);
+Task<QString> storePassword(QUrl server, QString user, QString password);
+Task<void> forgetPassword(QUrl server, QString user);
 
 } // namespace carddav

@@ -116,16 +116,26 @@ struct Row {
 
 class Engine {
 public:
-    Engine(store::Database &db, const QString &book, CardDavClient &dav, const SyncProgress &progress,
-           const SyncOptions &options)
-        : m_db(db), m_book(book), m_dav(dav), m_progress(progress), m_options(options), m_limits(dav.limits()),
+    Engine(store::Database &db, const QString &book, CardDavClient &dav, SyncJob &job, const SyncOptions &options)
+        : m_db(db), m_book(book), m_dav(dav), m_job(job), m_options(options), m_limits(dav.limits()),
           m_entries(quoteIdentifier(store::entryTable(book))), m_numbers(quoteIdentifier(store::numberTable(book))),
           m_cards(quoteIdentifier(store::syncCardTable(book)))
     {
         m_types.load(db);
     }
+    // A sync abandoned where it waited (its job deleted) keeps the record of what the server took.
+    ~Engine()
+    {
+        try {
+            commitRecords();
+        } catch (const std::exception &) {
+            // the next sync finds those cards by their 412 and reads them back
+        }
+    }
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
 
-    SyncSummary run()
+    Task<SyncSummary> run()
     {
         const std::optional<Link> link = readLink(m_db, m_book);
         if (!link)
@@ -136,22 +146,24 @@ public:
         // Down, then up; what went up can meet a change made meanwhile (a 412), which the next
         // round brings down as a conflict and sends up again.
         for (int round = 0; round < 3; ++round) {
-            down();
-            if (!up())
+            co_await down();
+            const bool sent = co_await up();
+            if (!sent)
                 break;
         }
         m_summary.outside = m_dav.outside();
         m_summary.notAsked = m_dav.notAsked();
-        return m_summary;
+        co_return m_summary;
     }
 
 private:
+    // Before each request: said, and the place where a cancel takes effect between requests.
     void step(const QString &what, int done, int total)
     {
-        if (m_progress && !m_progress(what, done, total)) {
-            m_dav.cancel();
+        if (!m_job.isCancelled())
+            emit m_job.progress(what, done, total);
+        if (m_job.isCancelled())
             throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
-        }
     }
 
     // Every entry with its numbers, as the phone book holds them now.
@@ -381,7 +393,7 @@ private:
         saveRow(card.href, id, uid, card.etag, card.text, mapped, store::kSyncInStep);
     }
 
-    void down()
+    Task<void> down()
     {
         m_local = readEntries();
         m_rows = readRows();
@@ -405,7 +417,7 @@ private:
                 m_unlinked.insert(m_prints.at(id), id);
 
         step(QStringLiteral("Asking for changes"), 0, 0);
-        const Changes changes = m_dav.changesSince(m_link.collection, m_link.token);
+        const Changes changes = co_await m_dav.changesSince(m_link.collection, m_link.token);
         QStringList wanted;
         QSet<QString> listed;
         m_listedTags.clear();
@@ -445,7 +457,7 @@ private:
         const int batch = 250;
         for (qsizetype start = 0; start < wanted.size(); start += batch) {
             step(QStringLiteral("Receiving cards"), int(start), int(wanted.size()));
-            const std::vector<Card> cards = m_dav.fetch(m_link.collection, wanted.mid(start, batch));
+            const std::vector<Card> cards = co_await m_dav.fetch(m_link.collection, wanted.mid(start, batch));
             // Each card comes once in a round: the rows and entries read at its start still hold for it.
             store::Transaction transaction(m_db);
             for (const Card &card : cards) {
@@ -479,8 +491,98 @@ private:
         transaction.commit();
     }
 
+    // What the server took is written down as it goes, in transactions of a hundred requests.
+    void record(const std::function<void()> &write)
+    {
+        if (!m_open)
+            m_open = std::make_unique<store::Transaction>(m_db);
+        write();
+        if (++m_done % 100 == 0)
+            commitRecords();
+    }
+    void commitRecords()
+    {
+        if (m_open) {
+            m_open->commit();
+            m_open.reset();
+        }
+    }
+
+    Task<void> sendNew(QString href)
+    {
+        step(QStringLiteral("Sending changes"), m_done, m_total);
+        const QByteArray card = storedCard(href);
+        try {
+            const QByteArray etag = co_await m_dav.put(href, card, QByteArray());
+            record([&] {
+                m_db.execute(QStringLiteral("UPDATE %1 SET ETag = ?1, Status = ?2 WHERE Href = ?3").arg(m_cards),
+                             {QString::fromUtf8(etag), store::kSyncInStep, href});
+            });
+            ++m_summary.sentNew;
+        } catch (const SyncError &e) {
+            // Already there: an earlier sync sent it and broke off; the next round reads it back.
+            if (e.kind() != SyncError::Precondition)
+                throw;
+            ++m_done;
+        }
+    }
+
+    Task<void> sendChanged(const Row *r)
+    {
+        step(QStringLiteral("Sending changes"), m_done, m_total);
+        const Contact &now = m_local.at(*r->entryId);
+        const QByteArray stored = storedCard(r->href);
+        if (holdsGroup(stored)) {
+            // An entry an older version made of a contact group: the group is never rewritten.
+            record([&] {
+                m_db.execute(QStringLiteral("UPDATE %1 SET Mapped = ?1 WHERE Href = ?2").arg(m_cards),
+                             {m_prints.at(*r->entryId), r->href});
+            });
+            co_return;
+        }
+        const QByteArray card = mergeIntoCard(stored, fromFingerprint(r->mapped), now);
+        try {
+            const QByteArray etag = co_await m_dav.put(r->href, card, r->etag);
+            record([&] {
+                m_db.execute(QStringLiteral("UPDATE %1 SET ETag = ?1, Card = ?2, Mapped = ?3 WHERE Href = ?4")
+                                 .arg(m_cards),
+                             {QString::fromUtf8(etag), QString::fromUtf8(card), m_prints.at(*r->entryId), r->href});
+            });
+            ++m_summary.sentChanged;
+        } catch (const SyncError &e) {
+            // Changed there meanwhile: the next round brings it down as a conflict.
+            if (e.kind() != SyncError::Precondition)
+                throw;
+            ++m_done;
+        }
+    }
+
+    Task<void> sendDeleted(const Row *r)
+    {
+        // Without an ETag the server's card is not known to be the one deleted here.
+        if (r->etag.isEmpty())
+            co_return;
+        step(QStringLiteral("Sending changes"), m_done, m_total);
+        if (holdsGroup(storedCard(r->href))) {
+            record([&] { dropRow(r->href); }); // the group stays on every device
+            co_return;
+        }
+        try {
+            co_await m_dav.remove(r->href, r->etag);
+            record([&] { dropRow(r->href); });
+            ++m_summary.sentDeleted;
+        } catch (const SyncError &e) {
+            // Changed there after the delete here: the next round brings it back.
+            if (e.kind() != SyncError::Precondition)
+                throw;
+            record([&] {
+                m_db.execute(QStringLiteral("UPDATE %1 SET ETag = '' WHERE Href = ?1").arg(m_cards), {r->href});
+            });
+        }
+    }
+
     // Sends what changed here; true when anything went up.
-    bool up()
+    Task<bool> up()
     {
         // What down() read still holds when it wrote nothing.
         if (m_wrote) {
@@ -522,106 +624,31 @@ private:
             }
             transaction.commit();
         }
-        const int total = int(fresh.size() + sending.size() + changed.size() + deleted.size());
-        if (total == 0)
-            return false;
-        int done = 0;
-        std::unique_ptr<store::Transaction> open;
-        auto record = [&](const std::function<void()> &write) {
-            if (!open)
-                open = std::make_unique<store::Transaction>(m_db);
-            write();
-            if (++done % 100 == 0) {
-                open->commit();
-                open.reset();
-            }
-        };
-        auto sendNew = [&](const QString &href) {
-            step(QStringLiteral("Sending changes"), done, total);
-            const QByteArray card = storedCard(href);
-            try {
-                const QByteArray etag = m_dav.put(href, card, QByteArray());
-                record([&] {
-                    m_db.execute(QStringLiteral("UPDATE %1 SET ETag = ?1, Status = ?2 WHERE Href = ?3").arg(m_cards),
-                                 {QString::fromUtf8(etag), store::kSyncInStep, href});
-                });
-                ++m_summary.sentNew;
-            } catch (const SyncError &e) {
-                // Already there: an earlier sync sent it and broke off; the next round reads it back.
-                if (e.kind() != SyncError::Precondition)
-                    throw;
-                ++done;
-            }
-        };
+        m_total = int(fresh.size() + sending.size() + changed.size() + deleted.size());
+        if (m_total == 0)
+            co_return false;
+        m_done = 0;
         try {
             for (const QString &href : fresh)
-                sendNew(href);
+                co_await sendNew(href);
             for (const Row *r : sending)
-                sendNew(r->href);
-            for (const Row *r : changed) {
-                step(QStringLiteral("Sending changes"), done, total);
-                const Contact &now = local.at(*r->entryId);
-                const QByteArray stored = storedCard(r->href);
-                if (holdsGroup(stored)) {
-                    // An entry an older version made of a contact group: the group is never rewritten.
-                    record([&] {
-                        m_db.execute(QStringLiteral("UPDATE %1 SET Mapped = ?1 WHERE Href = ?2").arg(m_cards),
-                                     {m_prints.at(*r->entryId), r->href});
-                    });
-                    continue;
-                }
-                const QByteArray card = mergeIntoCard(stored, fromFingerprint(r->mapped), now);
-                try {
-                    const QByteArray etag = m_dav.put(r->href, card, r->etag);
-                    record([&] {
-                        m_db.execute(QStringLiteral("UPDATE %1 SET ETag = ?1, Card = ?2, Mapped = ?3 WHERE Href = ?4")
-                                         .arg(m_cards),
-                                     {QString::fromUtf8(etag), QString::fromUtf8(card), m_prints.at(*r->entryId), r->href});
-                    });
-                    ++m_summary.sentChanged;
-                } catch (const SyncError &e) {
-                    // Changed there meanwhile: the next round brings it down as a conflict.
-                    if (e.kind() != SyncError::Precondition)
-                        throw;
-                    ++done;
-                }
-            }
-            for (const Row *r : deleted) {
-                // Without an ETag the server's card is not known to be the one deleted here.
-                if (r->etag.isEmpty())
-                    continue;
-                step(QStringLiteral("Sending changes"), done, total);
-                if (holdsGroup(storedCard(r->href))) {
-                    record([&] { dropRow(r->href); }); // the group stays on every device
-                    continue;
-                }
-                try {
-                    m_dav.remove(r->href, r->etag);
-                    record([&] { dropRow(r->href); });
-                    ++m_summary.sentDeleted;
-                } catch (const SyncError &e) {
-                    // Changed there after the delete here: the next round brings it back.
-                    if (e.kind() != SyncError::Precondition)
-                        throw;
-                    record([&] {
-                        m_db.execute(QStringLiteral("UPDATE %1 SET ETag = '' WHERE Href = ?1").arg(m_cards), {r->href});
-                    });
-                }
-            }
+                co_await sendNew(r->href);
+            for (const Row *r : changed)
+                co_await sendChanged(r);
+            for (const Row *r : deleted)
+                co_await sendDeleted(r);
         } catch (...) {
-            if (open)
-                open->commit(); // what the server took is written down
+            commitRecords(); // what the server took is written down
             throw;
         }
-        if (open)
-            open->commit();
-        return true;
+        commitRecords();
+        co_return true;
     }
 
     store::Database &m_db;
     QString m_book;
     CardDavClient &m_dav;
-    const SyncProgress &m_progress;
+    SyncJob &m_job;
     SyncOptions m_options;
     Limits m_limits;
     QHash<QString, QByteArray> m_listedTags; // the ETag of each card of the last listing
@@ -629,13 +656,16 @@ private:
     store::PhoneTypeList m_types;
     Link m_link;
     SyncSummary m_summary;
-    QMultiHash<QString, int> m_unlinked;
+    QMultiHash<QString, int> m_unlinked; // entries no card stands for yet, by their fingerprint
     // The entries and rows as last read, with each entry's fingerprint; m_wrote once down()
     // changed either since.
     std::map<int, Contact> m_local;
     std::map<int, QString> m_prints;
     std::map<QString, Row> m_rows;
-    bool m_wrote = false; // entries no card stands for yet, by their fingerprint
+    bool m_wrote = false;
+    // Sending: how many requests of how many, and the transaction recording what the server took.
+    int m_done = 0, m_total = 0;
+    std::unique_ptr<store::Transaction> m_open;
 };
 
 } // namespace
@@ -672,10 +702,71 @@ QString SyncSummary::text(const QString &book) const
     return t;
 }
 
-SyncSummary synchronise(store::Database &db, const QString &book, CardDavClient &client, const SyncProgress &progress,
-                        const SyncOptions &options)
+SyncJob::SyncJob(store::Database &db, QString book, std::unique_ptr<CardDavClient> client, SyncOptions options,
+                 QObject *parent)
+    : QObject(parent), m_db(db), m_book(std::move(book)), m_client(std::move(client)), m_options(options)
 {
-    return Engine(db, book, client, progress, options).run();
+}
+
+SyncJob::~SyncJob() = default;
+
+void SyncJob::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_work = work();
+    m_work.start();
+}
+
+void SyncJob::cancel()
+{
+    if (m_cancelled || m_ended)
+        return;
+    m_cancelled = true;
+    m_client->cancel();
+}
+
+Task<void> SyncJob::work()
+{
+    try {
+        Engine engine(m_db, m_book, *m_client, *this, m_options);
+        m_summary = co_await engine.run();
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+    // Said from the event loop, once this coroutine has ended: a handler may delete the job.
+    QMetaObject::invokeMethod(this, &SyncJob::announce, Qt::QueuedConnection);
+}
+
+void SyncJob::announce()
+{
+    m_ended = true;
+    if (!m_error) {
+        emit completed(m_summary);
+    } else {
+        QString message;
+        try {
+            std::rethrow_exception(m_error);
+        } catch (const SyncError &e) {
+            message = e.message();
+        } catch (const store::DbError &e) {
+            message = e.message();
+        } catch (const std::exception &e) {
+            message = QString::fromUtf8(e.what());
+        } catch (...) {
+            message = QStringLiteral("The sync failed.");
+        }
+        emit failed(message);
+    }
+    emit finished();
+}
+
+SyncSummary SyncJob::result() const
+{
+    if (m_error)
+        std::rethrow_exception(m_error);
+    return m_summary;
 }
 
 } // namespace carddav

@@ -5,10 +5,12 @@
 #include "CardDav.h"
 #include "store/Database.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <functional>
+#include <exception>
+#include <memory>
 #include <optional>
 
 namespace carddav {
@@ -48,9 +50,6 @@ struct SyncSummary {
     QString text(const QString &book) const;
 };
 
-// Called before each request; false cancels (what was applied so far stays, consistent).
-using SyncProgress = std::function<bool(const QString &step, int done, int total)>;
-
 // Marks the Comment of the local version kept beside the server's.
 inline const QString kConflictMark = QStringLiteral("(conflict copy)");
 
@@ -61,8 +60,48 @@ struct SyncOptions {
     bool allowMassDelete = false;
 };
 
-// SyncError from the server, store::DbError from the file (a full phone book among them).
-SyncSummary synchronise(store::Database &db, const QString &book, CardDavClient &client,
-                        const SyncProgress &progress = {}, const SyncOptions &options = {});
+// One sync of a phone book, as a job: started, it runs while the event loop does (each request
+// goes on when the one before has finished) and says how far it got, and how it ended, through
+// signals. Cancelled, it ends at the request under way; what was applied so far stays, consistent,
+// and the next sync goes on from there. The database must not be written by anyone else meanwhile.
+class SyncJob : public QObject {
+    Q_OBJECT
+public:
+    SyncJob(store::Database &db, QString book, std::unique_ptr<CardDavClient> client, SyncOptions options = {},
+            QObject *parent = nullptr);
+    ~SyncJob() override;
+    SyncJob(const SyncJob &) = delete;
+    SyncJob &operator=(const SyncJob &) = delete;
+
+    void start();
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
+    bool isRunning() const { return m_started && !m_ended; }
+    CardDavClient &client() { return *m_client; }
+    // Once ended: the summary, or the failure thrown again (SyncError from the server,
+    // store::DbError from the file, a full phone book among them).
+    SyncSummary result() const;
+
+signals:
+    // Before each request: the step ("Receiving cards") and how many of its items are done.
+    void progress(const QString &step, int done, int total);
+    void completed(const carddav::SyncSummary &summary);
+    void failed(const QString &message);
+    // After completed or failed, from the event loop: the job may be deleted from here on.
+    void finished();
+
+private:
+    Task<void> work();
+    void announce();
+
+    store::Database &m_db;
+    QString m_book;
+    std::unique_ptr<CardDavClient> m_client;
+    SyncOptions m_options;
+    SyncSummary m_summary;
+    std::exception_ptr m_error;
+    bool m_started = false, m_ended = false, m_cancelled = false;
+    Task<void> m_work; // last: it ends (where it waits) before what it uses goes
+};
 
 } // namespace carddav

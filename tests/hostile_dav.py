@@ -5,9 +5,10 @@
 
 The address book is /dav/book/; its cards are the files FOLDER/cards/*.vcf (the test puts them
 there, PUT and DELETE change them). FOLDER/mode says how the server misbehaves, read at each
-request: redirect, outside, extra, endless (listing), trickle (listing), omit (leaves out the cards named in
-FOLDER/omit) or nothing. FOLDER/other holds the port of a second server, the "elsewhere" that a
-hostile answer points to. Every request is logged to FOLDER/requests.log, one JSON object a line.
+request: redirect, outside, extra, endless (listing), trickle (listing), omit (leaves out the cards
+named in FOLDER/omit), slow (answers a request with credentials after FOLDER/delay seconds) or
+nothing. FOLDER/other holds the port of a second server, the "elsewhere" that a hostile answer
+points to. Every request is logged to FOLDER/requests.log, one JSON object a line.
 """
 import hashlib
 import json
@@ -85,6 +86,8 @@ class Handler(BaseHTTPRequestHandler):
         name = self.path[len(COLLECTION):] if self.path.startswith(COLLECTION) else None
         if self.headers.get("Authorization") is None:
             return self.answer(401, headers={"WWW-Authenticate": 'Basic realm="book"'})
+        if mode == "slow":
+            time.sleep(float(read("delay", "1")))
         if self.command == "REPORT" and b"sync-collection" in body:
             if mode == "endless":
                 return self.endless()

@@ -6,6 +6,7 @@
 #include "app/BoxMessages.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
+#include "sync/Sync.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -19,6 +20,8 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +29,7 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -59,6 +63,8 @@ private slots:
     void packSurvivesEveryFailedStep();
     void repairDamagedIndex();
     void repairDamagedDataPage();
+    void damagedKeptFileIsReplacedOnlyWhenAllowed_data();
+    void damagedKeptFileIsReplacedOnlyWhenAllowed();
     void utilitiesGreyedWhileBookOpen();
     void databaseBesideProgramOrInDataFolder_data();
     void databaseBesideProgramOrInDataFolder();
@@ -82,6 +88,7 @@ private slots:
     void importExportMenuItems();
     void importSummaryAndDestination();
     void importCancelKeepsNothing();
+    void importProgressShowsTheNameAsText();
     void exportTaggedEntriesFromWindow();
     void dataIsNeverMarkup_data();
     void dataIsNeverMarkup();
@@ -566,10 +573,12 @@ void TestApp::repairDamagedIndex()
     TMain &m = f.start();
     QVERIFY(m.started());
     m.RepairDatabase1Click();
-    QCOMPARE(f.messages.last(), QStringLiteral("The Phone Book database has been REPAIRED.\n"
-                                               "The file was damaged; every row that could still be read was copied.\n"
-                                               "\"Home\": 2000 entries recovered, 0 lost; 2000 phone numbers recovered, 0 lost.\n"
-                                               "The file as it was is kept as OldPB.mdb."));
+    QCOMPARE(f.messages.last(),
+             QStringLiteral("The Phone Book database has been REPAIRED.\n"
+                            "The file was damaged; every row still whole in it was copied.\n"
+                            "Phone books (1):\n"
+                            "  \"Home\": 2000 entries recovered, 0 lost; 2000 phone numbers recovered, 0 lost.\n"
+                            "The file as it was is kept as OldPB.mdb; Pack and Repair ask before they replace it."));
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000);
@@ -589,30 +598,89 @@ void TestApp::repairDamagedDataPage()
     f.t.db.close();
     damagePage(f.t.database(), page, pageSize);
     TMain &m = f.start();
-    // The summary counts what was lost; the log keeps why.
-    QTest::ignoreMessage(
-        QtWarningMsg,
-        QRegularExpression(QStringLiteral("^Repair: a walk over PhoneBook_Home ended early: .*malformed")));
-    QTest::ignoreMessage(
-        QtWarningMsg,
-        QRegularExpression(QStringLiteral("^Repair: row \\d+ of PhoneBook_Home could not be read: .*malformed")));
     m.RepairDatabase1Click();
     const qint64 kept = 2000 - onPage;
     QCOMPARE(f.messages.last(),
              QStringLiteral("The Phone Book database has been REPAIRED.\n"
-                            "The file was damaged; every row that could still be read was copied.\n"
-                            "\"Home\": %1 entries recovered, %2 lost; %1 phone numbers recovered, %2 lost.\n"
-                            "The file as it was is kept as OldPB.mdb.")
+                            "The file was damaged; every row still whole in it was copied.\n"
+                            "Phone books (1):\n"
+                            "  \"Home\": %1 entries recovered, %2 lost; 2000 phone numbers recovered, 0 lost. The %2 "
+                            "phone numbers of %2 lost entries are kept under entries named \"Recovered numbers\".\n"
+                            "The file as it was is kept as OldPB.mdb; Pack and Repair ask before they replace it.")
                  .arg(kept)
                  .arg(onPage));
     f.t.db.open(f.t.database());
     QCOMPARE(f.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-    // Every row but those of the damaged page is still there, with its numbers; the numbers of
-    // the lost entries went with them, so that no new entry takes a lost person's numbers.
-    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 2000 - onPage);
-    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000 - onPage);
+    // Every row but those of the damaged page is still there; the numbers of the lost entries
+    // stay under entries of their own, so that no new entry takes a lost person's numbers.
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home"), QStringLiteral("LastName LIKE 'Name%'")), kept);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home"), QStringLiteral("LastName = 'Recovered numbers'")), onPage);
+    QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home")), 2000);
     QCOMPARE(f.t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID NOT IN (SELECT EntryID FROM \"PhoneBook_Home\")")), 0);
     QVERIFY(QFile::exists(f.t.appDir() + kOldFile));
+    // The user finds them in the book, each with its number.
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    b->MoveToLast();
+    QCOMPARE(ui<QLineEdit>(b, "edtLastName")->text(), QStringLiteral("Recovered numbers"));
+    QCOMPARE(ui<QListWidget>(b, "lbPhoneNumbers")->count(), 1);
+}
+
+void TestApp::damagedKeptFileIsReplacedOnlyWhenAllowed_data()
+{
+    QTest::addColumn<bool>("repair");
+    QTest::newRow("pack") << false;
+    QTest::newRow("repair") << true;
+}
+
+// OldPB.mdb that holds a damaged file is what Repair could not recover: Pack and Repair replace
+// it only when the user says so.
+void TestApp::damagedKeptFileIsReplacedOnlyWhenAllowed()
+{
+    QFETCH(bool, repair);
+    AppFixture f;
+    fillMany(f.t, QStringLiteral("Home"), 2000);
+    const int pageSize = f.t.db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    const qint64 page =
+        f.t.db
+            .scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'PhoneBook_Home' AND pagetype = 'leaf' "
+                                   "ORDER BY pageno LIMIT 1 OFFSET 5"))
+            .toLongLong();
+    f.t.db.close();
+    damagePage(f.t.database(), page, pageSize);
+    TMain &m = f.start();
+    m.RepairDatabase1Click();
+    QVERIFY(f.messages.last().startsWith(QLatin1String("The Phone Book database has been REPAIRED.")));
+    const QByteArray damaged = fileHash(f.t.appDir() + kOldFile);
+    const QByteArray repaired = fileHash(f.t.database());
+    const QString word = repair ? QStringLiteral("REPAIR") : QStringLiteral("PACK");
+    const QString question =
+        QStringLiteral("OldPB.mdb holds a damaged database file, as it was before a repair: rows that the "
+                       "repair could not recover may still be read from it. If you %1 the database now, "
+                       "OldPB.mdb is replaced and those rows are gone for good. To keep it, answer No and "
+                       "copy OldPB.mdb to another folder first.\n\nDo you want to %1 the database anyway?")
+            .arg(word);
+    const auto run = [&] { repair ? m.RepairDatabase1Click() : m.PackDatabase1Click(); };
+    f.messages.clear();
+    f.messages.answers = {true, false};
+    run();
+    QCOMPARE(f.messages.texts(),
+             (QStringList{QStringLiteral("Are you sure you wish to %1 the database now?").arg(word), question}));
+    QCOMPARE(fileHash(f.t.appDir() + kOldFile), damaged);
+    QCOMPARE(fileHash(f.t.database()), repaired);
+    f.messages.clear();
+    f.messages.answers = {true, true};
+    run();
+    QCOMPARE(f.messages.said.size(), 3);
+    QCOMPARE(f.messages.said[1].text, question);
+    QVERIFY(fileHash(f.t.appDir() + kOldFile) != damaged); // the file as it was before this run
+    if (!repair)
+        QCOMPARE(fileHash(f.t.appDir() + kOldFile), repaired);
+    // A whole kept file is replaced without a question, as before.
+    f.messages.clear();
+    run();
+    QCOMPARE(f.messages.said.size(), 2);
+    QVERIFY(f.messages.last().startsWith(QStringLiteral("The Phone Book database has been %1ED.").arg(word)));
 }
 
 void TestApp::utilitiesGreyedWhileBookOpen()
@@ -1224,6 +1292,52 @@ void TestApp::importCancelKeepsNothing()
     QVERIFY(!m.catalogue().PhoneBookNames.contains(QStringLiteral("many")));
 }
 
+// The file's name is shown as it is written, never read as markup: a name that rich text would
+// take for an image to load from a FIFO (which waits for ever) goes through the progress and the
+// summary as plain text, and the import ends.
+void TestApp::importProgressShowsTheNameAsText()
+{
+    AppFixture f;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(f.t.appDir()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    QCOMPARE(::mkfifo("fifo", 0644), 0);
+    const QString name = QStringLiteral("<img src=fifo><font color=red>&#65;");
+    const QString path = f.t.appDir() + name + QStringLiteral(".csv");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Last Name,Mobile Phone\n");
+        for (int i = 0; i < 3000; ++i)
+            file.write("Person" + QByteArray::number(i) + ",61755" + QByteArray::number(10000 + i) + "\n");
+    }
+    TMain &m = f.start();
+    m.show();
+    // NOLINTNEXTLINE(performance-no-automatic-move): path is the test's, which no return in the lambda could move
+    m.setImportFileAsker([&] { return path; });
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *progress = m.findChild<QProgressDialog *>(QStringLiteral("ImportProgress"));
+        if (!progress || !progress->isVisible() || !shown.isEmpty())
+            return;
+        auto *label = progress->findChild<QLabel *>(QStringLiteral("lblImportProgress"));
+        QVERIFY(label);
+        shown = label->text();
+        format = label->textFormat();
+    });
+    poll.start(0);
+    ui<QAction>(&m, "Import1")->trigger();
+    poll.stop();
+    QCOMPARE(shown, QStringLiteral("Importing %1.csv...").arg(name));
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(f.messages.said.size(), 1);
+    QVERIFY2(f.messages.last().startsWith(QStringLiteral("Imported into %1: 3000 entries").arg(name)),
+             qPrintable(f.messages.last()));
+    QVERIFY(m.catalogue().PhoneBookNames.contains(name));
+}
+
 void TestApp::exportTaggedEntriesFromWindow()
 {
     AppFixture f;
@@ -1367,12 +1481,31 @@ void TestApp::dataIsNeverMarkup()
     const QString folderName = QString(data).replace(QLatin1Char('/'), QLatin1Char('|')); // a file name cannot hold '/'
     const QString folder = dir.appDir() + folderName + QLatin1Char('/');
     QVERIFY(QDir().mkpath(folder));
+    // A CardDAV server on this machine that wants a password for everything, and the book linked
+    // to it under a user name that is the data (it came with the file).
+    QStandardPaths::setTestModeEnabled(true); // the link's confirmation under ~/.qttest
+    QTcpServer unauthorised;
+    QVERIFY(unauthorised.listen(QHostAddress::LocalHost));
+    connect(&unauthorised, &QTcpServer::newConnection, &unauthorised, [&unauthorised] {
+        while (QTcpSocket *socket = unauthorised.nextPendingConnection())
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"book\"\r\n"
+                              "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+            });
+    });
+    const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(unauthorised.serverPort()));
+    const carddav::Link link{server, server.resolved(QUrl(QStringLiteral("book/"))), data, QString()};
     {
         Database db;
         QVERIFY(CreateDatabase(db, folder + kDatabaseFile));
         createPhoneBook(db, QStringLiteral("Home"));
         db.execute(QStringLiteral("INSERT INTO \"PhoneBook_Home\" (EntryID, LastName) VALUES (1, 'Adams')"));
+        carddav::saveLink(db, QStringLiteral("Home"), link);
     }
+    carddav::confirmLink(link);
     TMain m(folder); // real message boxes
     QVERIFY(m.started());
     m.show();
@@ -1434,6 +1567,33 @@ void TestApp::dataIsNeverMarkup()
     m.btnCopyClick();
     inspect(shown);
     m.Print1Click();
+
+    // The link's user name in the link settings, in the new password's question, and in a sync's
+    // when the server asks for one (not answered: the sync is cancelled and says so).
+    QVERIFY(person::activate(home));
+    QCOMPARE(m.ActivePhoneBook(), home);
+    const int beforeLink = shown.places;
+    whenModal([&](QWidget *w) {
+        look(w, data, shown);
+        auto *password = w->findChild<QPushButton *>(QStringLiteral("btnPassword"));
+        if (!password) {
+            w->close();
+            return;
+        }
+        inspect(shown);
+        password->click();
+    });
+    m.SyncLink1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.syncRunning(), 30000);
+    QCOMPARE(shown.places, beforeLink + 2);
+    whenModal([&](QWidget *w) {
+        look(w, data, shown);
+        inspect(shown); // what the cancelled sync says
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    m.Sync1Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m.syncRunning(), 30000);
+    QCOMPARE(shown.places, beforeLink + 3);
 
     // About names the database, in a folder named after the data.
     inspectPath();

@@ -5,9 +5,12 @@
 #include "store/Summary.h"
 #include "store/Maintenance.h"
 #include "store/OwnerLock.h"
+#include "store/PageSalvage.h"
+#include "store/PhoneBookTables.h"
 #include "store/RecordSet.h"
 
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -103,6 +106,10 @@ private slots:
     void maintenanceRefusesAFileReplacedUnderneath();
     void enginesCausesAreNamed_data();
     void enginesCausesAreNamed();
+    void repairRecoversEveryRowOnAWholePage_data();
+    void repairRecoversEveryRowOnAWholePage();
+    void pageReaderTakesHostileFiles_data();
+    void pageReaderTakesHostileFiles();
 };
 
 void TestStore::stepsFollowIndexOrder_data()
@@ -1151,6 +1158,548 @@ void TestStore::enginesCausesAreNamed()
     } catch (const DbError &e) {
         QCOMPARE(e.message(), message);
     }
+}
+
+namespace {
+// Garbage over whole pages, as a failing disk leaves them.
+void destroyPages(const QString &path, const QList<qint64> &pages, int pageSize)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray junk(pageSize, '\0');
+    for (int i = 0; i < pageSize; ++i)
+        junk[i] = char((i * 37 + 11) % 256);
+    for (qint64 page : pages) {
+        QVERIFY(file.seek((page - 1) * pageSize));
+        QCOMPARE(file.write(junk), qint64(pageSize));
+    }
+}
+
+// One b-tree of a file as SQLite's dbstat describes it.
+struct TreeMap {
+    qint64 root = 0;
+    bool rootIsLeaf = true;
+    QList<qint64> interior; // without the root
+    QList<qint64> leaves;   // in key order
+    QList<qint64> overflow;
+    // A table: for each row in rowid order, the pages that hold it (its leaf and overflow pages).
+    // An index: for each entry in index order, the pages from the root down to the one holding it.
+    std::vector<QList<qint64>> items;
+};
+
+TreeMap treeMap(Database &db, const QString &name, bool table)
+{
+    struct Node {
+        qint64 page;
+        bool leaf;
+        int cells;
+    };
+    QHash<QString, Node> byPath;
+    QHash<QString, QList<qint64>> overflowOfCell;
+    TreeMap map;
+    Query q =
+        db.query(QStringLiteral("SELECT path, pageno, pagetype, ncell FROM dbstat WHERE name = ?1 ORDER BY path"));
+    q.bind(1, name);
+    while (q.next()) {
+        const QString path = q.value(0).toString();
+        const QString type = q.value(2).toString();
+        if (type == QLatin1String("overflow")) {
+            overflowOfCell[path.section(QLatin1Char('+'), 0, 0)] << q.value(1).toLongLong();
+            map.overflow << q.value(1).toLongLong();
+            continue;
+        }
+        const Node node{q.value(1).toLongLong(), type == QLatin1String("leaf"), q.value(3).toInt()};
+        byPath.insert(path, node);
+        if (path == QLatin1String("/")) {
+            map.root = node.page;
+            map.rootIsLeaf = node.leaf;
+        } else {
+            (node.leaf ? map.leaves : map.interior) << node.page;
+        }
+    }
+    // In key order: an interior page's children, with an index's entries between them.
+    std::function<void(const QString &, QList<qint64>)> visit = [&](const QString &path, QList<qint64> above) {
+        const Node node = byPath.value(path);
+        above << node.page;
+        const auto cellPath = [&](int i) { return path + QStringLiteral("%1").arg(i, 3, 16, QLatin1Char('0')); };
+        for (int i = 0; i <= node.cells; ++i) {
+            if (!node.leaf)
+                visit(cellPath(i) + QLatin1Char('/'), above);
+            if (i == node.cells || (!node.leaf && table))
+                continue;
+            map.items.push_back((table ? QList<qint64>{node.page} : above) + overflowOfCell.value(cellPath(i)));
+        }
+    };
+    visit(QStringLiteral("/"), {});
+    return map;
+}
+
+// The book that the damage table repairs, made once and copied for each row: 32,767 entries with
+// three numbers each, a second book, and sync records whose cards run over several pages.
+struct DamageBook {
+    TestDir dir;
+    int pageSize = 0;
+    qint64 pageCount = 0;
+    QSet<qint64> schemaPages;
+    QHash<QString, TreeMap> trees;                 // tables and indexes by their stored name
+    QMap<QString, std::vector<QVariantList>> rows; // each table's rows (rowid first), rowid order
+    // For each table, its indexes' stored names, the program's first (its primary key) first.
+    QHash<QString, QStringList> indexes;
+
+    const TreeMap &tree(const QString &name) const { return *trees.constFind(name); }
+    const std::vector<QVariantList> &rowsOf(const QString &table) const { return *rows.constFind(table); }
+};
+
+void fillDamageBook(Database &db)
+{
+    const char *last[] = {"Smith",  "Müller", "Nguyen",  "O'Brien",  "Søren",
+                          "García", "Lee",    "Ivanova", "Kowalski", "Brown"};
+    const char *first[] = {"Anna", "Bo", "Chloé", "Dmitri", "Eve", "Farid", "Grace", "Hiro", "Iris"};
+    for (const QString &book : {QStringLiteral("Big"), QStringLiteral("Second")})
+        createPhoneBook(db, book);
+    createOwnTable(db, ownTable(syncLinkTable(QStringLiteral("Big"))));
+    createOwnTable(db, ownTable(syncCardTable(QStringLiteral("Big"))));
+    Transaction tx(db);
+    const auto fill = [&](const QString &book, int entries, int numbersEach) {
+        const QString entrySql =
+            QStringLiteral("INSERT INTO %1 (EntryID, LastName, FirstName, Company, Address1, City, "
+                           "State, Zip, EMailAddress, Comment) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+                .arg(quoteIdentifier(entryTable(book)));
+        const QString numberSql = QStringLiteral("INSERT INTO %1 (EntryID, PhoneNumber, Extension, PhoneType, Notes) "
+                                                 "VALUES (?1, ?2, ?3, ?4, ?5)")
+                                      .arg(quoteIdentifier(numberTable(book)));
+        for (int id = 1; id <= entries; ++id) {
+            const QString name = QString::fromUtf8(last[id % 10]);
+            db.execute(entrySql,
+                       {id, name, QString::fromUtf8(first[id % 9]),
+                        id % 4 ? QVariant() : QVariant(QStringLiteral("Acme")),
+                        QStringLiteral("%1 Main St").arg(id % 997), QStringLiteral("Springfield"), QStringLiteral("MA"),
+                        QStringLiteral("0%1").arg(2100 + id % 800), QStringLiteral("e%1@example.com").arg(id),
+                        id % 3 ? QString() : QStringLiteral("met in %1").arg(1990 + id % 30)});
+            for (int n = 0; n < numbersEach; ++n)
+                db.execute(numberSql,
+                           {id, QStringLiteral("617555%1").arg((id * 7 + n) % 10000, 4, 10, QLatin1Char('0')),
+                            n == 0 ? QStringLiteral("%1").arg(id % 100) : QString(QLatin1String("")), n + 1,
+                            n == 1 ? QStringLiteral("evenings") : QString(QLatin1String(""))});
+        }
+    };
+    fill(QStringLiteral("Big"), 32767, 3);
+    fill(QStringLiteral("Second"), 300, 2);
+    db.execute(QStringLiteral("INSERT INTO %1 VALUES ('http://127.0.0.1/', 'book', 'me', 'token-1')")
+                   .arg(quoteIdentifier(syncLinkTable(QStringLiteral("Big")))));
+    for (int card = 1; card <= 60; ++card)
+        db.execute(
+            QStringLiteral("INSERT INTO %1 VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)")
+                .arg(quoteIdentifier(syncCardTable(QStringLiteral("Big")))),
+            {QStringLiteral("/book/%1.vcf").arg(card), card, QStringLiteral("uid-%1").arg(card),
+             QStringLiteral("\"e%1\"").arg(card),
+             QStringLiteral("BEGIN:VCARD\nNOTE:%1\nEND:VCARD").arg(QString(4000 + card * 97, QChar(u'a' + card % 26))),
+             QStringLiteral("mapped %1").arg(card)});
+    tx.commit();
+}
+
+const DamageBook &damageBook()
+{
+    static const std::unique_ptr<DamageBook> book = [] {
+        auto b = std::make_unique<DamageBook>();
+        Database db;
+        CreateDatabase(db, b->dir.database());
+        fillDamageBook(db);
+        b->pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        b->pageCount = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        const TreeMap schema = treeMap(db, QStringLiteral("sqlite_schema"), true);
+        for (const qint64 page : schema.leaves + schema.interior + QList<qint64>{schema.root})
+            b->schemaPages.insert(page);
+        for (const QString &table : db.tableNames()) {
+            const TableDef def = ownTable(table);
+            b->trees.insert(table, treeMap(db, table, true));
+            std::vector<QVariantList> &rows = b->rows[table];
+            Query q = db.query(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(quoteIdentifier(table)));
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < q.columnCount(); ++i)
+                    row << q.value(i);
+                rows.push_back(row);
+            }
+            for (const IndexDef &index : *def.indexes) {
+                const QString stored = storedIndexName(table, index.name);
+                b->indexes[table] << stored;
+                TreeMap map = treeMap(db, stored, false);
+                // The entries' rowids in the index's order, each entry's pages beside it.
+                QStringList columns;
+                for (const QString &c : index.columns)
+                    columns << quoteIdentifier(c);
+                Query order = db.query(
+                    QStringLiteral("SELECT rowid FROM %1 INDEXED BY %2 ORDER BY %3, rowid")
+                        .arg(quoteIdentifier(table), quoteIdentifier(stored), columns.join(QStringLiteral(", "))));
+                std::vector<QList<qint64>> byRowid;
+                QHash<qint64, QList<qint64>> pagesOf;
+                size_t k = 0;
+                while (order.next())
+                    pagesOf.insert(order.value(0).toLongLong(),
+                                   k < map.items.size() ? map.items[k++] : QList<qint64>{0});
+                if (k != map.items.size() || qsizetype(k) != qsizetype(rows.size()))
+                    qFatal("index %s: %zu entries in the tree, %zu rows", qPrintable(stored), map.items.size(),
+                           rows.size());
+                byRowid.reserve(rows.size());
+                for (const QVariantList &row : rows)
+                    byRowid.push_back(pagesOf.value(row.front().toLongLong()));
+                map.items = std::move(byRowid); // now in the table's rowid order
+                b->trees.insert(stored, map);
+            }
+        }
+        return b;
+    }();
+    return *book;
+}
+
+bool whole(const QList<qint64> &pages, const QSet<qint64> &destroyed)
+{
+    return std::none_of(pages.begin(), pages.end(), [&](qint64 p) { return destroyed.contains(p); });
+}
+} // namespace
+
+void TestStore::repairRecoversEveryRowOnAWholePage_data()
+{
+    QTest::addColumn<QList<qint64>>("pages");
+    const DamageBook &b = damageBook();
+    const auto middle = [](const QList<qint64> &pages) { return pages.at(pages.size() / 2); };
+    const QString entries = entryTable(QStringLiteral("Big"));
+    const QString numbers = numberTable(QStringLiteral("Big"));
+    for (const QString &table : {entries, numbers}) {
+        const TreeMap &tree = b.tree(table);
+        QVERIFY(!tree.interior.isEmpty());
+        QTest::addRow("interior page of %s", qPrintable(table)) << QList<qint64>{middle(tree.interior)};
+        QTest::addRow("root page of %s", qPrintable(table)) << QList<qint64>{tree.root};
+        for (const QString &index : b.indexes[table]) {
+            const TreeMap &indexTree = b.tree(index);
+            QVERIFY(!indexTree.rootIsLeaf);
+            QTest::addRow("interior page of %s", qPrintable(index))
+                << QList<qint64>{indexTree.interior.isEmpty() ? indexTree.root : middle(indexTree.interior)};
+        }
+    }
+    QTest::newRow("a leaf of entries") << QList<qint64>{middle(b.tree(entries).leaves)};
+    QTest::newRow("a leaf of numbers") << QList<qint64>{middle(b.tree(numbers).leaves)};
+    QTest::newRow("an overflow page") << QList<qint64>{middle(b.tree(syncCardTable(QStringLiteral("Big"))).overflow)};
+    // Anywhere but the pages that list the tables: without them no table has a name.
+    for (int i = 0; i < 3; ++i) {
+        QList<qint64> run;
+        do {
+            run.clear();
+            const qint64 first = 2 + QRandomGenerator::global()->bounded(b.pageCount - 8);
+            for (qint64 p = first; p < first + 8; ++p)
+                run << p;
+        } while (std::any_of(run.begin(), run.end(), [&](qint64 p) { return b.schemaPages.contains(p); }));
+        QTest::addRow("eight pages from %lld", run.front()) << run;
+    }
+}
+
+// A damaged file: every row still on whole pages comes back exactly, also rows whose leaf a
+// damaged page cut off from its table; the message counts what the indexes and the numbers
+// show was lost; the new file is sound.
+void TestStore::repairRecoversEveryRowOnAWholePage()
+{
+    QFETCH(QList<qint64>, pages);
+    const DamageBook &b = damageBook();
+    TestDir t;
+    QVERIFY(QFile::copy(b.dir.database(), t.database()));
+    destroyPages(t.database(), pages, b.pageSize);
+    const QSet<qint64> destroyed(pages.begin(), pages.end());
+    RepairReport report;
+    {
+        Database db;
+        OpenPhoneDatabase(db, t.database());
+        report = RepairDatabase(db, t.appDir());
+    }
+    QVERIFY(report.wasDamaged);
+    const QString message = repairSummary(report);
+    Database repaired;
+    OpenPhoneDatabase(repaired, t.database());
+    QCOMPARE(repaired.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    QVERIFY2(report.leftOut.isEmpty(), qPrintable(message));
+
+    // What each table should hold, and what the file still shows of the rows it lost.
+    QHash<QString, QSet<qint64>> kept, shown, shownByKey; // by table: rowids
+    for (auto table = b.rows.cbegin(); table != b.rows.cend(); ++table) {
+        const TreeMap &tree = b.tree(table.key());
+        std::vector<QVariantList> expected;
+        for (size_t k = 0; k < table.value().size(); ++k) {
+            const qint64 rowid = table.value()[k].front().toLongLong();
+            if (whole(tree.items[k], destroyed)) {
+                expected.push_back(table.value()[k]);
+                kept[table.key()].insert(rowid);
+            }
+            for (const QString &index : b.indexes[table.key()]) {
+                if (!whole(b.tree(index).items[k], destroyed))
+                    continue;
+                shown[table.key()].insert(rowid);
+                if (index == b.indexes[table.key()].front())
+                    shownByKey[table.key()].insert(rowid);
+            }
+        }
+        std::vector<QVariantList> actual;
+        Query q =
+            repaired.query(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(quoteIdentifier(table.key())));
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.columnCount(); ++i)
+                row << q.value(i);
+            if (!(table.key().startsWith(kBookPrefix) && row.value(2) == kRecoveredNumbers))
+                actual.push_back(row);
+        }
+        QCOMPARE(actual.size(), expected.size());
+        const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin());
+        if (differ.first != actual.end())
+            QFAIL(qPrintable(
+                QStringLiteral("%1: row %2 differs").arg(table.key()).arg(differ.first->front().toLongLong())));
+    }
+
+    for (const QString &book : {QStringLiteral("Big"), QStringLiteral("Second")}) {
+        const QString entries = entryTable(book);
+        const QString numbers = numberTable(book);
+        // Entries lost: those whose EntryID the primary key still gives, and of the others as
+        // many as either the other indexes or the numbers left behind show.
+        QSet<qint64> keptIds, orphanIds;
+        qint64 numbersKept = 0, numbersLost = 0, numbersOfLostEntries = 0;
+        for (const QVariantList &row : b.rowsOf(entries))
+            if (kept[entries].contains(row.front().toLongLong()))
+                keptIds.insert(row.value(1).toLongLong());
+        for (const QVariantList &row : b.rowsOf(numbers)) {
+            const qint64 rowid = row.front().toLongLong();
+            if (kept[numbers].contains(rowid)) {
+                ++numbersKept;
+                if (!keptIds.contains(row.value(1).toLongLong())) {
+                    orphanIds.insert(row.value(1).toLongLong());
+                    ++numbersOfLostEntries;
+                }
+            } else if (shown[numbers].contains(rowid)) {
+                ++numbersLost;
+            }
+        }
+        qint64 lostById = 0, lostByOtherIndex = 0, lostByNumbers = 0;
+        for (const QVariantList &row : b.rowsOf(entries)) {
+            const qint64 rowid = row.front().toLongLong();
+            if (kept[entries].contains(rowid))
+                continue;
+            if (shownByKey[entries].contains(rowid))
+                ++lostById;
+            else if (shown[entries].contains(rowid))
+                ++lostByOtherIndex;
+            if (!shownByKey[entries].contains(rowid) && orphanIds.contains(row.value(1).toLongLong()))
+                ++lostByNumbers;
+        }
+        const QString line =
+            QStringLiteral("\"%1\": %2 entries recovered, %3 lost; %4 phone numbers recovered, %5 lost.")
+                .arg(book)
+                .arg(kept[entries].size())
+                .arg(lostById + std::max(lostByOtherIndex, lostByNumbers))
+                .arg(numbersKept)
+                .arg(numbersLost);
+        QVERIFY2(message.contains(line), qPrintable(QStringLiteral("%1\nnot in\n%2").arg(line, message)));
+        // The numbers of lost entries stay, under entries named so that the user finds them.
+        QCOMPARE(
+            repaired
+                .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE LastName = ?1").arg(quoteIdentifier(entries)),
+                        {kRecoveredNumbers})
+                .toLongLong(),
+            qint64(orphanIds.size()));
+        QCOMPARE(repaired
+                     .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE EntryID NOT IN (SELECT EntryID FROM %2)")
+                                 .arg(quoteIdentifier(numbers), quoteIdentifier(entries)))
+                     .toLongLong(),
+                 0);
+        if (!orphanIds.isEmpty())
+            QVERIFY2(message.contains(
+                         QStringLiteral("The %1 phone numbers of %2 lost entries are kept under entries named \"%3\".")
+                             .arg(numbersOfLostEntries)
+                             .arg(orphanIds.size())
+                             .arg(kRecoveredNumbers)),
+                     qPrintable(message));
+    }
+    qint64 syncLost = 0;
+    for (const QString &table : {syncLinkTable(QStringLiteral("Big")), syncCardTable(QStringLiteral("Big"))})
+        syncLost += (shown[table] - kept[table]).size();
+    QCOMPARE(message.contains(QStringLiteral("Records of the sync with a server lost: %1.").arg(syncLost)),
+             syncLost > 0);
+}
+
+namespace {
+void patchFile(const QString &path, qint64 offset, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(offset));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray bigEndian32(qint64 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char((value >> (24 - 8 * i)) & 0xff);
+    return bytes;
+}
+} // namespace
+
+void TestStore::pageReaderTakesHostileFiles_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<int>("entriesFound"); // of 300; -1: any number, each as it was
+    QTest::addColumn<int>("cardsFound");   // of 5
+    QTest::newRow("not a database") << "magic" << false << 0 << 0;
+    QTest::newRow("no valid page size") << "page size" << false << 0 << 0;
+    QTest::newRow("shorter than a page") << "short" << false << 0 << 0;
+    QTest::newRow("cut in the middle of a page") << "cut" << true << -1 << -1;
+    QTest::newRow("a root page that is no tree page") << "root" << true << 300 << 5;
+    QTest::newRow("a tree page that points to itself") << "cycle" << true << 300 << 5;
+    QTest::newRow("a tree page that points into another table") << "cross" << true << 300 << 5;
+    QTest::newRow("an overflow chain that loops") << "overflow loop" << true << 300 << 4;
+    QTest::newRow("a free list that loops") << "free loop" << true << 300 << 5;
+    QTest::newRow("a payload size beyond any file") << "huge payload" << true << 299 << 5;
+    QTest::newRow("a cell pointer past the page") << "cell pointer" << true << 299 << 5;
+    QTest::newRow("a record header longer than its record") << "record header" << true << 299 << 5;
+}
+
+// The page reader on damage that a failing disk or a crafted file brings: it always ends, never
+// reads outside the file, never gives a row that was not in the file as it is, and loses no more
+// than the damaged cell.
+void TestStore::pageReaderTakesHostileFiles()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, readable);
+    QFETCH(int, entriesFound);
+    QFETCH(int, cardsFound);
+    TestDatabase t;
+    const QString entries = entryTable(QStringLiteral("Home"));
+    const QString numbers = numberTable(QStringLiteral("Home"));
+    const QString cards = syncCardTable(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Home"));
+    t.addBook(QStringLiteral("Gone")); // its pages go to the free list
+    createOwnTable(t.db, ownTable(cards));
+    {
+        Transaction tx(t.db);
+        t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("A"));
+        for (int id = 2; id <= 300; ++id)
+            t.addEntry(QStringLiteral("Home"), id, QStringLiteral("Last%1").arg(id), QStringLiteral("First"),
+                       QStringLiteral("Firm"));
+        for (int id = 1; id <= 300; ++id) {
+            t.addNumber(QStringLiteral("Home"), id, QStringLiteral("617555%1").arg(id, 4, 10, QLatin1Char('0')));
+            t.db.execute(
+                QStringLiteral("INSERT INTO \"PhoneBook_Gone\" (rowid, EntryID, LastName) VALUES (?1, ?2, ?3)"),
+                {id + 1000, id, QStringLiteral("Gone%1").arg(id)});
+        }
+        for (int card = 1; card <= 5; ++card)
+            t.db.execute(
+                QStringLiteral("INSERT INTO %1 (Href, EntryID, Card) VALUES (?1, ?2, ?3)").arg(quoteIdentifier(cards)),
+                {QStringLiteral("/%1.vcf").arg(card), card, QString(card == 3 ? 10000 : 100, QLatin1Char('c'))});
+        tx.commit();
+    }
+    // Its rows stay on the free pages, as in a file made where deleted content is not wiped: they
+    // fit the other book's holes, and must not come back.
+    t.db.execute(QStringLiteral("PRAGMA secure_delete=OFF"));
+    deletePhoneBook(t.db, QStringLiteral("Gone"));
+    QHash<QString, QHash<qint64, std::vector<QVariant>>> original;
+    for (const QString &table : t.db.tableNames()) {
+        Query q = t.db.query(QStringLiteral("SELECT rowid, * FROM %1").arg(quoteIdentifier(table)));
+        while (q.next()) {
+            std::vector<QVariant> values;
+            for (int i = 1; i < q.columnCount(); ++i)
+                values.push_back(q.value(i));
+            original[table].insert(q.value(0).toLongLong(), values);
+        }
+    }
+    const qint64 pageSize = t.db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const auto pageOf = [&](const QString &sql) { return t.db.scalar(sql).toLongLong(); };
+    const qint64 entryRoot =
+        pageOf(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'PhoneBook_Home' AND path = '/'"));
+    const qint64 firstLeaf =
+        pageOf(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'PhoneBook_Home' AND path = '/000/'"));
+    const qint64 numberLeaf = pageOf(
+        QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'PhoneNumbers_Home' AND pagetype = 'leaf' LIMIT 1"));
+    const qint64 overflow =
+        pageOf(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'SyncCards_Home' AND pagetype = 'overflow' "
+                              "ORDER BY path LIMIT 1"));
+    const qint64 freeCount = t.db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    t.db.close();
+    QVERIFY(freeCount > 0);
+    const QString path = t.database();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const auto at = [&](qint64 page, qint64 offset) { return (page - 1) * pageSize + offset; };
+    const auto byte = [&](qint64 offset) { return uchar(before.at(offset)); };
+    const auto cellOffset = [&](qint64 page, int cell) {
+        return qint64(byte(at(page, 8 + 2 * cell))) << 8 | byte(at(page, 9 + 2 * cell));
+    };
+    if (damage == QLatin1String("magic")) {
+        patchFile(path, 0, "Not SQLite");
+    } else if (damage == QLatin1String("page size")) {
+        patchFile(path, 16, QByteArray::fromHex("03e8"));
+    } else if (damage == QLatin1String("short")) {
+        QVERIFY(QFile::resize(path, 200));
+    } else if (damage == QLatin1String("cut")) {
+        QVERIFY(QFile::resize(path, at(firstLeaf, pageSize / 2)));
+    } else if (damage == QLatin1String("cycle") || damage == QLatin1String("cross")) {
+        // The first child pointer of the entries' root, which is an interior page (header of 12 bytes).
+        const qint64 cell = (qint64(byte(at(entryRoot, 12))) << 8) | byte(at(entryRoot, 13));
+        patchFile(path, at(entryRoot, cell), bigEndian32(damage == QLatin1String("cycle") ? entryRoot : numberLeaf));
+    } else if (damage == QLatin1String("root")) {
+        patchFile(path, at(entryRoot, 0), QByteArray(1, '\0'));
+    } else if (damage == QLatin1String("overflow loop")) {
+        patchFile(path, at(overflow, 0), bigEndian32(overflow));
+    } else if (damage == QLatin1String("free loop")) {
+        const qint64 trunk = qint64(byte(32)) << 24 | qint64(byte(33)) << 16 | qint64(byte(34)) << 8 | byte(35);
+        QVERIFY(trunk > 1);
+        patchFile(path, at(trunk, 0), bigEndian32(trunk));
+    } else if (damage == QLatin1String("huge payload")) {
+        patchFile(path, at(firstLeaf, cellOffset(firstLeaf, 0)), QByteArray(9, char(0xff)));
+    } else if (damage == QLatin1String("cell pointer")) {
+        patchFile(path, at(firstLeaf, 8), QByteArray::fromHex("ffff"));
+    } else if (damage == QLatin1String("record header")) {
+        // Entry 1 is short: a payload size, a rowid and a record header size of one byte each.
+        const qint64 cell = at(firstLeaf, cellOffset(firstLeaf, 0));
+        QCOMPARE(byte(cell + 1), uchar(1));
+        patchFile(path, cell + 2, QByteArray(1, char(byte(cell) + 1)));
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const PageSalvage found = salvagePages(file.readAll());
+    QCOMPARE(found.problem.isEmpty(), readable);
+    if (!readable)
+        return;
+    QHash<QString, qint64> counts;
+    for (const SalvagedTable &table : found.tables) {
+        for (const SalvagedRow &row : table.rows) {
+            const auto was = original[table.name].constFind(row.rowid);
+            QVERIFY2(was != original[table.name].constEnd() && *was == row.values,
+                     qPrintable(QStringLiteral("%1: row %2 is not as it was").arg(table.name).arg(row.rowid)));
+        }
+        counts[table.name] = qint64(table.rows.size());
+        // What was not found is still known to have been there: the indexes list it.
+        if (entriesFound >= 0 && (table.name == entries || table.name == cards))
+            QCOMPARE(table.knownRowids.size(), table.name == entries ? 300 : 5);
+    }
+    if (entriesFound >= 0) {
+        QCOMPARE(counts.value(entries), qint64(entriesFound));
+        QCOMPARE(counts.value(numbers), qint64(300));
+        QCOMPARE(counts.value(cards), qint64(cardsFound));
+    }
+    QVERIFY(!found.tables.empty());
+    QVERIFY(std::none_of(found.tables.begin(), found.tables.end(),
+                         [](const SalvagedTable &table) { return table.name.endsWith(QLatin1String("Gone")); }));
+    if (entriesFound < 0)
+        return;
+    // Repair counts a cell it could not read once, also where an index lists its row too.
+    Database db;
+    OpenPhoneDatabase(db, path);
+    const QString message = repairSummary(RepairDatabase(db, t.appDir()));
+    QVERIFY2(
+        message.contains(QStringLiteral("\"Home\": %1 entries recovered, %2 lost; 300 phone numbers recovered, 0 lost.")
+                             .arg(entriesFound)
+                             .arg(300 - entriesFound)),
+        qPrintable(message));
+    QCOMPARE(message.contains(QStringLiteral("Records of the sync with a server lost: 1.")), cardsFound == 4);
 }
 
 QTEST_MAIN(TestStore)

@@ -11,10 +11,12 @@
 #include "sync/Sync.h"
 
 #include "Radicale.h"
+#include "SyncRun.h"
 
 #include <QtTest>
 
 using namespace carddav;
+using syncrun::awaited;
 
 using namespace radicale;
 
@@ -39,13 +41,12 @@ class TestSync : public QObject {
 
     std::unique_ptr<CardDavClient> client()
     {
-        return std::make_unique<CardDavClient>(m_server->url(), kUser, [] { return kPassword; });
+        return std::make_unique<CardDavClient>(m_server->url(), kUser, knownPassword(kPassword));
     }
 
-    SyncSummary runSync(const SyncProgress &progress = {})
+    SyncSummary runSync(const syncrun::Progress &progress = {})
     {
-        auto dav = client();
-        return synchronise(m_db->db, m_book, *dav, progress);
+        return syncrun::runJob(m_db->db, m_book, client(), {}, progress);
     }
 
     // id 0: one above the highest.
@@ -90,9 +91,9 @@ class TestSync : public QObject {
         auto dav = client();
         std::map<QString, QByteArray> all;
         QStringList hrefs;
-        for (const auto &[href, etag] : dav->changesSince(m_collection, QString()).changed)
+        for (const auto &[href, etag] : awaited(dav->changesSince(m_collection, QString())).changed)
             hrefs << href;
-        for (const Card &c : dav->fetch(m_collection, hrefs))
+        for (const Card &c : awaited(dav->fetch(m_collection, hrefs)))
             all[c.href] = c.text;
         return all;
     }
@@ -169,11 +170,12 @@ private slots:
             QFAIL(qPrintable(QStringLiteral("Radicale did not start: ") + m_server->log()));
         m_db->addBook(m_book);
         auto dav = client();
-        const std::vector<AddressBookInfo> found = dav->discover();
+        const std::vector<AddressBookInfo> found = awaited(dav->discover());
         QVERIFY(found.empty()); // a new user has none
-        m_collection = dav->createAddressBook(QStringLiteral("Friends on the server")).url;
-        QCOMPARE(dav->discover().size(), size_t(1));
-        QCOMPARE(dav->discover().front().name, QStringLiteral("Friends on the server"));
+        m_collection = awaited(dav->createAddressBook(QStringLiteral("Friends on the server"))).url;
+        const std::vector<AddressBookInfo> made = awaited(dav->discover());
+        QCOMPARE(made.size(), size_t(1));
+        QCOMPARE(made.front().name, QStringLiteral("Friends on the server"));
         saveLink(m_db->db, m_book, {m_server->url(), m_collection, kUser, QString()});
     }
 
@@ -213,6 +215,39 @@ private slots:
         QVERIFY(readLink(m_db->db, m_book).has_value());
         const SyncSummary s = runSync();
         QCOMPARE(s.sentNew + s.sentChanged + s.receivedNew + s.receivedChanged, 0);
+        checkInStep();
+    }
+
+    // A sync dropped where it waits (its job deleted with a request in flight, as when the
+    // program ends under it): nothing of it runs on, what the server took is written down, and
+    // the next sync finishes the work without sending an entry twice.
+    void jobDeletedWhileARequestIsInFlight()
+    {
+        for (int i = 1; i <= 30; ++i)
+            addEntry(0, QStringLiteral("Person%1").arg(i), QStringLiteral("P"));
+        auto job = std::make_unique<SyncJob>(m_db->db, m_book, client());
+        int sending = 0;
+        bool ended = false;
+        connect(job.get(), &SyncJob::progress, job.get(), [&](const QString &step, int, int) {
+            if (step == QLatin1String("Sending changes"))
+                ++sending;
+        });
+        connect(job.get(), &SyncJob::finished, job.get(), [&] { ended = true; });
+        job->start();
+        QTRY_VERIFY_WITH_TIMEOUT(sending >= 10, 60000);
+        job.reset();
+        QTest::qWait(300); // an answer to the dropped request comes to nothing
+        QVERIFY(!ended);
+        QCOMPARE(m_db->db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        const int inStep = m_db->db
+                               .scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE Status = %2")
+                                           .arg(store::quoteIdentifier(store::syncCardTable(m_book)))
+                                           .arg(store::kSyncInStep))
+                               .toInt();
+        QVERIFY2(inStep >= 8, qPrintable(QString::number(inStep))); // those the server took before
+        const SyncSummary s = runSync();
+        QCOMPARE(s.receivedNew, 0);
+        QVERIFY2(s.sentNew <= 30 - inStep, qPrintable(s.text(m_book)));
         checkInStep();
     }
 
@@ -326,12 +361,11 @@ private slots:
             // While this sync asks for changes, another client adds a card: it comes at the next sync.
             addEntry(0, QStringLiteral("Poe"), QStringLiteral("Ed"));
             bool written = false;
-            runSync([&](const QString &, int, int) {
+            runSync([&](SyncJob &, const QString &, int, int) {
                 if (!written)
                     written = put(m_collection.path() + QStringLiteral("other-1.vcf"),
                                   card(QStringLiteral("other-1"), QStringLiteral("Kim"), QStringLiteral("Jo")))
                         == 201;
-                return true;
             });
             QVERIFY(written);
             runSync();
@@ -340,10 +374,9 @@ private slots:
             // The other client changes the card between this sync's look and its PUT.
             setComment(QStringLiteral("Ng"), QStringLiteral("changed here"));
             bool written = false;
-            const SyncSummary s = runSync([&](const QString &step, int, int) {
+            const SyncSummary s = runSync([&](SyncJob &, const QString &step, int, int) {
                 if (step == QLatin1String("Sending changes") && !written)
                     written = put(richHref, richChanged) / 100 == 2;
-                return true;
             });
             QVERIFY(written);
             QCOMPARE(s.conflicts.size(), 1);
@@ -355,10 +388,9 @@ private slots:
             int calls = 0;
             bool failed = false;
             try {
-                runSync([&](const QString &step, int, int) {
+                runSync([&](SyncJob &, const QString &step, int, int) {
                     if (step == QLatin1String("Sending changes") && ++calls == 10)
                         m_server->kill();
-                    return true;
                 });
             } catch (const SyncError &e) {
                 failed = e.kind() == SyncError::Network;
@@ -440,7 +472,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("lines"); // the card's properties between VERSION and END
         QTest::addColumn<QString>(
-            "edit"); // "Field=value", "number N=digits", "type N=Type", "notes N=text", "drop N", "add=digits"
+            "edit"); // "Field=value", "number N=digits", "type N=Type", "notes N=text", "drop N", "add=digits";
+                     // several made together apart by "; "
         QTest::addColumn<QStringList>("written"); // lines the card must hold afterwards
         QTest::addColumn<QStringList>("gone");    // lines it must no longer hold
         const QByteArray longName = "N:Vandenberghe-Oppenheimer;Max;;;\r\nFN:Max Vandenberghe-Oppenheimer\r\n";
@@ -503,6 +536,17 @@ private slots:
                            QStringLiteral("item2.X-ONDREVO-NOTES:gate code 12"),
                            QStringLiteral("item1.X-ABLabel:Lake house")}
             << QStringList{};
+        QTest::newRow("a number deleted and another added")
+            << labelled << "drop 0; add=6175550123"
+            << QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:617-555-0102"),
+                           QStringLiteral("TEL;TYPE=VOICE:(617) 555-0123")}
+            << QStringList{QStringLiteral("item1.X-ABLabel:Lake house")};
+        QTest::newRow("two numbers typed over at once")
+            << labelled << "number 0=6175550111; number 1=6175550122"
+            << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0111"),
+                           QStringLiteral("item1.X-ABLabel:Lake house"),
+                           QStringLiteral("TEL;TYPE=HOME,VOICE:(617) 555-0122")}
+            << QStringList{};
         QTest::newRow("a number added beside the others")
             << labelled << "add=6175550123"
             << QStringList{QStringLiteral("item1.TEL;type=CELL;type=VOICE;type=pref:(617) 555-0101"),
@@ -541,22 +585,24 @@ private slots:
         QStringList shortened;
         interchange::fitToColumns(before, shortened); // as the book holds it
         interchange::Contact now = before;
-        const QString what = edit.section(QLatin1Char('='), 0, 0), value = edit.section(QLatin1Char('='), 1);
-        const int n = what.section(QLatin1Char(' '), 1).toInt();
-        if (what.startsWith(QLatin1String("number ")))
-            now.numbers[size_t(n)].number = value;
-        else if (what.startsWith(QLatin1String("type ")))
-            now.numbers[size_t(n)].type = value;
-        else if (what.startsWith(QLatin1String("notes ")))
-            now.numbers[size_t(n)].notes = value;
-        else if (what.startsWith(QLatin1String("drop ")))
-            now.numbers.erase(now.numbers.begin() + n);
-        else if (what == QLatin1String("add"))
-            now.numbers.push_back({value, QString(), QStringLiteral("Other"), QString()});
-        else
-            for (int f = 0; f < interchange::FieldCount; ++f)
-                if (interchange::fieldName(f) == what)
-                    now.fields[size_t(f)] = value;
+        for (const QString &one : edit.split(QStringLiteral("; "))) { // edits made together
+            const QString what = one.section(QLatin1Char('='), 0, 0), value = one.section(QLatin1Char('='), 1);
+            const int n = what.section(QLatin1Char(' '), 1).toInt();
+            if (what.startsWith(QLatin1String("number ")))
+                now.numbers[size_t(n)].number = value;
+            else if (what.startsWith(QLatin1String("type ")))
+                now.numbers[size_t(n)].type = value;
+            else if (what.startsWith(QLatin1String("notes ")))
+                now.numbers[size_t(n)].notes = value;
+            else if (what.startsWith(QLatin1String("drop ")))
+                now.numbers.erase(now.numbers.begin() + n);
+            else if (what == QLatin1String("add"))
+                now.numbers.push_back({value, QString(), QStringLiteral("Other"), QString()});
+            else
+                for (int f = 0; f < interchange::FieldCount; ++f)
+                    if (interchange::fieldName(f) == what)
+                        now.fields[size_t(f)] = value;
+        }
         QVERIFY(fingerprint(now) != fingerprint(before));
         const QByteArray merged = mergeIntoCard(old, before, now);
         QStringList got;
@@ -674,8 +720,8 @@ private slots:
                           nullptr, text)
                          / 100,
                      2);
-        auto dav = std::make_unique<CardDavClient>(serverUrl, kUser, [] { return kPassword; });
-        const SyncSummary first = synchronise(m_db->db, m_book, *dav);
+        const SyncSummary first =
+            syncrun::runJob(m_db->db, m_book, std::make_unique<CardDavClient>(serverUrl, kUser, knownPassword(kPassword)));
         QCOMPARE(first.receivedNew, 2);
         QCOMPARE(field(emojiName, QStringLiteral("LastName")), emojiName); // whole, not shortened
         QCOMPARE(field(QStringLiteral("Vandenberghe-Oppenhe"), QStringLiteral("Comment")),
@@ -693,8 +739,8 @@ private slots:
         else
             m_db->db.execute(QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE EntryID = ?%3").arg(entries, what).arg(2),
                              {value, id});
-        dav = std::make_unique<CardDavClient>(serverUrl, kUser, [] { return kPassword; });
-        const SyncSummary second = synchronise(m_db->db, m_book, *dav);
+        const SyncSummary second =
+            syncrun::runJob(m_db->db, m_book, std::make_unique<CardDavClient>(serverUrl, kUser, knownPassword(kPassword)));
         QCOMPARE(second.sentChanged, 1);
 
         QStringList expected = before;
@@ -748,9 +794,9 @@ private slots:
         limits.cardBytes = 256 << 10;
         limits.requestSeconds = 3;
         auto hostileSync = [&](const SyncOptions &options = {}) {
-            CardDavClient client(dav.url(), kUser, [] { return kPassword; });
-            client.setLimits(limits);
-            return synchronise(m_db->db, m_book, client, {}, options);
+            auto client = std::make_unique<CardDavClient>(dav.url(), kUser, knownPassword(kPassword));
+            client->setLimits(limits);
+            return syncrun::runJob(m_db->db, m_book, std::move(client), options);
         };
         auto failure = [&](SyncError::Kind kind) {
             try {
@@ -881,9 +927,9 @@ private slots:
     {
         Radicale tls(m_db->appDir() + QStringLiteral("tls"), true);
         QVERIFY2(tls.start(), qPrintable(tls.log()));
-        CardDavClient dav(tls.url(), kUser, [] { return kPassword; });
+        CardDavClient dav(tls.url(), kUser, knownPassword(kPassword));
         try {
-            dav.discover();
+            awaited(dav.discover());
             QFAIL("no error");
         } catch (const SyncError &e) {
             QCOMPARE(e.kind(), SyncError::Insecure);
@@ -896,9 +942,9 @@ private slots:
     void wrongPasswordRefused()
     {
         addEntry(1, QStringLiteral("Lee"), QStringLiteral("Ann"));
-        CardDavClient dav(m_server->url(), kUser, [] { return QStringLiteral("wrong"); });
         try {
-            synchronise(m_db->db, m_book, dav);
+            syncrun::runJob(m_db->db, m_book,
+                            std::make_unique<CardDavClient>(m_server->url(), kUser, knownPassword(QStringLiteral("wrong"))));
             QFAIL("no error");
         } catch (const SyncError &e) {
             QCOMPARE(e.kind(), SyncError::Refused);

@@ -5,7 +5,9 @@
 
 #include "sync/Sync.h"
 
+#include <QElapsedTimer>
 #include <QInputDialog>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +22,11 @@
 #include <QtTest>
 
 using namespace radicale;
+
+namespace {
+// The sync command goes on in the background once triggered: the test waits for its end.
+bool ended(const TMain &main) { return QTest::qWaitFor([&] { return !main.syncRunning(); }, 60000); }
+} // namespace
 
 class TestSyncWindow : public QObject {
     Q_OBJECT
@@ -71,13 +78,14 @@ private slots:
             person::type(kPassword);
             person::click(dialog->findChild<QPushButton *>(QStringLiteral("btnFind")));
             auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstAddressBooks"));
-            QCOMPARE(list->count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(list->count(), 1, 30000);
             QCOMPARE(list->item(0)->text(), QStringLiteral("A new address book named Friends"));
-            QCOMPARE(person::focus(), list);
+            QTRY_COMPARE(person::focus(), list);
             person::press(Qt::Key_Return);
             linked = true;
         });
         sync->trigger();
+        QVERIFY(ended(main));
         QVERIFY(linked);
         QVERIFY2(app.messages.texts().join('\n').contains(QStringLiteral("Friends synced: 1 new, 0 changed and 0 deleted entries sent")),
                  qPrintable(app.messages.texts().join('\n')));
@@ -121,6 +129,7 @@ private slots:
         });
         app.messages.clear();
         sync->trigger();
+        QVERIFY(ended(main));
         QVERIFY(asked);
         QVERIFY2(app.messages.last().contains(QStringLiteral("0 new, 1 changed and 0 deleted entries received")),
                  qPrintable(app.messages.last()));
@@ -173,9 +182,143 @@ private slots:
         });
         app.messages.answers = {true, true}; // use the link; unlink
         sync->trigger();
+        QVERIFY(ended(main));
         QVERIFY2(offered.contains(QStringLiteral("no such address book")), qPrintable(offered));
         QVERIFY(!carddav::readLink(app.t.db, QStringLiteral("Friends")));
         QVERIFY(main.close());
+    }
+
+    // A server that takes a second for each answer: the command hands the event loop back at once
+    // and the sync goes on in the background; timers fire and the window repaints while the
+    // server thinks, the status area follows the steps, and the sync ends with its summary. A
+    // request left waiting on a server that would take half a minute ends at Cancel.
+    void staysResponsiveWhileTheServerIsSlow()
+    {
+        AppFixture app;
+        HostileDav dav(app.t.appDir() + QStringLiteral("slow"));
+        QVERIFY2(dav.start(), qPrintable(dav.log()));
+        dav.set(QStringLiteral("mode"), QStringLiteral("slow"));
+        dav.set(QStringLiteral("delay"), QStringLiteral("1"));
+        app.t.addBook(QStringLiteral("Friends"));
+        app.t.addEntry(QStringLiteral("Friends"), 1, QStringLiteral("Lee"), QStringLiteral("Ann"));
+        app.t.addEntry(QStringLiteral("Friends"), 2, QStringLiteral("Roe"), QStringLiteral("Bob"));
+        const carddav::Link link{dav.url(), dav.collection(), kUser, QString()};
+        carddav::saveLink(app.t.db, QStringLiteral("Friends"), link);
+        carddav::confirmLink(link);
+        TMain &main = app.start();
+        main.show();
+        TPhoneBook *book = app.open(QStringLiteral("Friends"));
+        QVERIFY(book);
+        QVERIFY(person::activate(book));
+        auto *sync = main.findChild<QAction *>(QStringLiteral("Sync1"));
+        auto answerPassword = [] {
+            whenModal([](QWidget *w) {
+                auto *input = qobject_cast<QInputDialog *>(w);
+                if (!input)
+                    return;
+                QVERIFY(person::activate(input));
+                person::type(kPassword);
+                person::press(Qt::Key_Return);
+            });
+        };
+
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, &timer, [&] { ticks += main.syncRunning() ? 1 : 0; });
+        timer.start(20);
+        QStringList steps;
+        struct PaintWatch : QObject {
+            const TMain *main = nullptr;
+            int paints = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && main->syncRunning())
+                    ++paints;
+                return QObject::eventFilter(watched, event);
+            }
+        } watch;
+        watch.main = &main;
+        main.installEventFilter(&watch);
+        answerPassword();
+        app.messages.clear();
+        sync->trigger();
+        // The command did not hold its caller: the sync runs on, said in the status area.
+        QVERIFY(main.syncRunning());
+        QVERIFY(main.findChild<QLabel *>(QStringLiteral("lblSyncStatus")) && main.statusBar()->isVisible());
+        QTimer stepWatch;
+        connect(&stepWatch, &QTimer::timeout, &stepWatch, [&] {
+            if (auto *l = main.findChild<QLabel *>(QStringLiteral("lblSyncStatus")); l && !steps.contains(l->text()))
+                steps << l->text();
+        });
+        stepWatch.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 10, 30000);
+        main.update();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.paints > 0, 30000);
+        QVERIFY(ended(main));
+        QVERIFY2(app.messages.last().contains(QStringLiteral("2 new, 0 changed and 0 deleted entries sent")),
+                 qPrintable(app.messages.texts().join('\n')));
+        QVERIFY2(steps.contains(QStringLiteral("Syncing Friends: Asking for changes..."))
+                     && steps.contains(QStringLiteral("Syncing Friends: Sending changes...")),
+                 qPrintable(steps.join('\n')));
+        QCOMPARE(dav.cardCount(), 2);
+
+        // Cancel while the server holds a request: the sync ends at once, not with the answer.
+        dav.set(QStringLiteral("delay"), QStringLiteral("30"));
+        const qsizetype before = dav.requests().size();
+        auto inFlight = [&] {
+            const QList<QJsonObject> all = dav.requests();
+            for (qsizetype i = before; i < all.size(); ++i)
+                if (all[i][QStringLiteral("auth")].toBool())
+                    return true;
+            return false;
+        };
+        answerPassword();
+        app.messages.clear();
+        sync->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(inFlight(), 30000);
+        QVERIFY(main.syncRunning());
+        QElapsedTimer clock;
+        clock.start();
+        person::click(main.findChild<QPushButton *>(QStringLiteral("btnCancelSync")));
+        QTRY_VERIFY_WITH_TIMEOUT(!main.syncRunning(), 20000);
+        QVERIFY2(clock.elapsed() < 20000, "the sync waited for the server's answer");
+        QVERIFY2(app.messages.last().contains(QStringLiteral("The sync was cancelled")),
+                 qPrintable(app.messages.texts().join('\n')));
+        QVERIFY(main.menuBar()->isEnabled() && !main.statusBar()->isVisible());
+        main.removeEventFilter(&watch);
+        QVERIFY(main.close());
+    }
+
+    // The session ends (the main window goes without being closed) while a sync waits on a
+    // server that never answers: the sync ends with it, nothing of it runs on, and the file is
+    // whole and free for the next start.
+    void programEndsUnderASync()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        connect(&silent, &QTcpServer::newConnection, &silent, [&] {
+            while (QTcpSocket *socket = silent.nextPendingConnection())
+                held.emplace_back(socket);
+        });
+        AppFixture app;
+        app.t.addBook(QStringLiteral("Friends"));
+        app.t.addEntry(QStringLiteral("Friends"), 1, QStringLiteral("Lee"), QStringLiteral("Ann"));
+        const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()));
+        const carddav::Link link{server, server.resolved(QUrl(QStringLiteral("user/friends/"))), QStringLiteral("user"),
+                                 QString()};
+        carddav::saveLink(app.t.db, QStringLiteral("Friends"), link);
+        carddav::confirmLink(link);
+        TMain &main = app.start();
+        main.show();
+        QVERIFY(app.open(QStringLiteral("Friends")));
+        main.findChild<QAction *>(QStringLiteral("Sync1"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!held.empty(), 30000);
+        QVERIFY(main.syncRunning());
+        app.main.reset();
+        QTest::qWait(100);
+        QCOMPARE(app.t.db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QVERIFY(app.start().started());
     }
 
     void cancelFromTheStatusArea_data()
@@ -252,6 +395,7 @@ private slots:
         poll.start(20);
         app.messages.clear();
         sync->trigger();
+        QVERIFY(ended(main));
         QVERIFY(seen);
         QVERIFY2(!app.messages.texts().isEmpty()
                      && app.messages.last().contains(QStringLiteral("The sync was cancelled")),
