@@ -370,7 +370,20 @@ void TMain::setActivePhoneBook(TPhoneBook *window)
     m_active = window;
     if (!window)
         mergeViewMenu(nullptr);
+    enableBookCommands(window != nullptr);
     ShowInterchangeState();
+}
+
+// The commands that act on a book are off while none is the active one (all minimised).
+void TMain::enableBookCommands(bool enable)
+{
+    for (QAction *a : {Close1, Print1, Undo1, Add1, Delete1, First1, Next1, Previous1, Last1, Search1, Tag1, Copy2, Move1})
+        a->setEnabled(enable);
+    for (QToolButton *b : {btnCloseBook, btnPrint, btnCopy, btnMove, btnAdd, btnDelete, btnSearch, btnFirst,
+                           btnPrevious, btnNext, btnLast, btnChecked})
+        b->setEnabled(enable);
+    if (!enable)
+        UntagAll1->setEnabled(false);
 }
 
 void TMain::ShowInterchangeState()
@@ -387,6 +400,8 @@ void TMain::addBookWindow(TPhoneBook *window)
                                                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon()); // the program's icon, drawn once for the main window
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this, sub](Qt::WindowStates before, Qt::WindowStates now) { subWindowStateChanged(sub, before, now); });
     sub->show();
     const QSize area = mdiArea->viewport()->size();
     sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
@@ -427,6 +442,40 @@ void TMain::subWindowActivated(QMdiSubWindow *sub)
         reportErrors(*m_messages, [left] { left->WritePendingBox(false); });
     book->FormActivate();
     mergeViewMenu(book);
+}
+
+// A minimised book is not the one the commands act on: the next visible window takes over, as on
+// a desktop, or none does and the commands that need a book are off. Restored, it is active again.
+void TMain::subWindowStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now)
+{
+    const bool minimised = now.testFlag(Qt::WindowMinimized);
+    if (minimised == before.testFlag(Qt::WindowMinimized))
+        return;
+    auto *book = qobject_cast<TPhoneBook *>(sub->widget());
+    if (!book)
+        return;
+    if (!minimised) {
+        mdiArea->setActiveSubWindow(sub);
+        if (ActivePhoneBook() != book)
+            subWindowActivated(sub);
+        return;
+    }
+    if (ActivePhoneBook() != book)
+        return;
+    const auto history = mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        QMdiSubWindow *next = *it;
+        if (next == sub || !next->isVisible() || next->isMinimized() || !qobject_cast<TPhoneBook *>(next->widget()))
+            continue;
+        mdiArea->setActiveSubWindow(next);
+        if (ActivePhoneBook() == book)
+            subWindowActivated(next); // offscreen or unfocused frames do not always report activation
+        return;
+    }
+    // None left in view: what was typed in it is written, and no book takes the commands.
+    reportErrors(*m_messages, [book] { book->WritePendingBox(false); });
+    mdiArea->setActiveSubWindow(nullptr);
+    setActivePhoneBook(nullptr);
 }
 
 // The active window's View menu stands between Edit and Window.

@@ -170,6 +170,8 @@ private:
     void buildMenus();
     void mergeViewMenu(TPhoneBook *window);
     void subWindowActivated(QMdiSubWindow *sub);
+    void subWindowStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now);
+    void enableBookCommands(bool enable);
     // Runs a command on the active phone book through the default error handler.
     void onActive(const std::function<void(TPhoneBook &)> &command);
     void maintain(bool repair);

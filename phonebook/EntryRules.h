@@ -83,6 +83,7 @@ public:
     void tagsChanged() { m_view.entryShown(); } // the tag state shown again
     const QStringList &tags() const { return m_tags; }
     const std::array<QString, FieldCount> &savedEntry() const { return m_saved; }
+    QString shownText(int field) const { return m_view.boxText(field); } // as its box shows it now
     const std::vector<TPhoneChange> &phoneChanges() const { return m_phoneChanges; }
     void logPhoneChange(const TPhoneChange &change) { m_phoneChanges.push_back(change); }
     void clearPhoneChanges() { m_phoneChanges.clear(); }

@@ -418,7 +418,8 @@ void TestTransfer::deleteWithoutTags()
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     f.messages.answers = {false};
     f.remove();
-    QCOMPARE(f.messages.texts(), QStringList{"Are you sure you wish to DELETE this record?"});
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Are you sure you wish to DELETE this record?\n\nAdams, Zoe in phone book Home"});
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 3);
     f.messages.clear();
     f.remove();
