@@ -66,6 +66,10 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
     layout->addWidget(Panel1);
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // Windows that do not fit are reached by scrolling: without scroll bars the area would take
+    // the least size of every window and push the frame past the screen.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mdiArea, 1);
     setCentralWidget(central);
     buildMenus();
@@ -722,8 +726,35 @@ void TMain::btnMoveClick()
     });
 }
 
-void TMain::Tile1Click() { mdiArea->tileSubWindows(); }
-void TMain::Cascade1Click() { mdiArea->cascadeSubWindows(); }
+void TMain::Tile1Click()
+{
+    mdiArea->tileSubWindows();
+    keepFrameOnScreen();
+}
+
+void TMain::Cascade1Click()
+{
+    mdiArea->cascadeSubWindows();
+    keepFrameOnScreen();
+}
+
+// After arranging the windows the whole frame stands on the screen: never larger than the room
+// the desktop leaves, moved in where it stood past an edge.
+void TMain::keepFrameOnScreen()
+{
+    const QScreen *where = screen();
+    if (!where || isMaximized() || isFullScreen())
+        return;
+    const QRect room = where->availableGeometry();
+    const QRect outer = frameGeometry();
+    const QSize border = outer.size() - size();
+    const QSize inner = size().boundedTo(room.size() - border).expandedTo(minimumSize());
+    if (inner != size())
+        resize(inner);
+    const QSize whole = inner + border;
+    move(std::clamp(outer.x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())),
+         std::clamp(outer.y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
+}
 
 void TMain::ArrangeIcons1Click()
 {

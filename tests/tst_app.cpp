@@ -79,6 +79,8 @@ private slots:
     void packAndRepairKeepLinkModeAndOwner_data();
     void packAndRepairKeepLinkModeAndOwner();
     void tileKeepsFrameOnScreen();
+    void arrangingKeepsFrameOnScreen_data();
+    void arrangingKeepsFrameOnScreen();
     void namesDifferingInNonAsciiCaseAreTwoBooks();
     void renameChangingOnlyTheCase();
     void bookWithoutNumbersTableCanBeDeleted();
@@ -1029,6 +1031,55 @@ void TestApp::tileKeepsFrameOnScreen()
     const QSize screen = m.screen()->size();
     QVERIFY2(m.width() <= screen.width() && m.height() <= screen.height(),
              qPrintable(QStringLiteral("%1x%2 on a %3x%4 screen").arg(m.width()).arg(m.height()).arg(screen.width()).arg(screen.height())));
+    m.close();
+}
+
+void TestApp::arrangingKeepsFrameOnScreen_data()
+{
+    QTest::addColumn<QString>("command"); // the Window menu item
+    QTest::addColumn<int>("books");
+    QTest::addColumn<bool>("atRightEdge"); // the frame put against the right edge of the screen first
+    QTest::newRow("Tile of nine at the right edge") << "Tile1" << 9 << true;
+    QTest::newRow("Tile of nine at the left edge") << "Tile1" << 9 << false;
+    QTest::newRow("Tile of two at the right edge") << "Tile1" << 2 << true;
+    QTest::newRow("Cascade of nine at the right edge") << "Cascade1" << 9 << true;
+}
+
+// Tile and Cascade leave the whole frame on the screen, moved in where it grew past an edge.
+void TestApp::arrangingKeepsFrameOnScreen()
+{
+    QFETCH(QString, command);
+    QFETCH(int, books);
+    QFETCH(bool, atRightEdge);
+    AppFixture f;
+    for (int i = 1; i <= books; ++i)
+        f.t.addBook(QStringLiteral("Book %1").arg(i));
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    const QRect room = m.screen()->availableGeometry();
+    const QPoint place(atRightEdge ? room.right() + 1 - m.frameGeometry().width() : room.left(), room.top());
+    m.move(place);
+    QTRY_COMPARE_WITH_TIMEOUT(m.frameGeometry().topLeft(), place, 10000);
+    for (int i = 1; i <= books; ++i)
+        QVERIFY(f.open(QStringLiteral("Book %1").arg(i)));
+    QVERIFY(person::activate(&m));
+    m.findChild<QAction *>(command)->trigger();
+    QTRY_VERIFY2_WITH_TIMEOUT(room.contains(m.frameGeometry()),
+                              qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5,%6 %7x%8")
+                                             .arg(m.frameGeometry().x())
+                                             .arg(m.frameGeometry().y())
+                                             .arg(m.frameGeometry().width())
+                                             .arg(m.frameGeometry().height())
+                                             .arg(room.x())
+                                             .arg(room.y())
+                                             .arg(room.width())
+                                             .arg(room.height())),
+                              10000);
+    // Closing the windows leaves the frame where it is, on the screen (its place is what a restart takes).
+    m.findChild<QAction *>(QStringLiteral("CloseAll1"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m.catalogue().OpenBookNames.isEmpty(), 10000);
+    QVERIFY(room.contains(m.frameGeometry()));
     m.close();
 }
 
