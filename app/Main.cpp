@@ -11,6 +11,7 @@
 #include "store/Maintenance.h"
 #include "transfer/Transfer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QDir>
@@ -50,7 +51,9 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
       m_messages(messages)
 {
     if (!m_messages) {
-        m_ownMessages = std::make_unique<BoxMessages>(this);
+        auto boxes = std::make_unique<BoxMessages>(this);
+        boxes->setAfterClose([this] { activateFrame(); });
+        m_ownMessages = std::move(boxes);
         m_messages = m_ownMessages.get();
     }
     setObjectName(QStringLiteral("Main"));
@@ -546,10 +549,34 @@ void TMain::New1Click()
     NewPhoneBookDlg->exec();
     if (NewPhoneBookDlg->created())
         btnOpenBook->setEnabled(true);
+    activateFrame();
 }
 
-void TMain::DeletePBTableClick() { DeleteTable->exec(); }
-void TMain::Rename1Click() { RenameTableChoices->exec(); }
+void TMain::DeletePBTableClick()
+{
+    DeleteTable->exec();
+    activateFrame();
+}
+
+void TMain::Rename1Click()
+{
+    RenameTableChoices->exec();
+    activateFrame();
+}
+
+// After a dialog or a message the frame and its active book are made active by the program:
+// left to the window manager, sometimes no window was, and the next key went nowhere.
+void TMain::activateFrame()
+{
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    activateWindow();
+    if (TPhoneBook *book = ActivePhoneBook()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(book->parentWidget()); sub && mdiArea->activeSubWindow() != sub)
+            mdiArea->setActiveSubWindow(sub);
+        book->FormActivate();
+    }
+}
 
 void TMain::maintain(bool repair)
 {

@@ -173,6 +173,7 @@ private:
     void subWindowStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now);
     void enableBookCommands(bool enable);
     void keepFrameOnScreen();
+    void activateFrame();
     // Runs a command on the active phone book through the default error handler.
     void onActive(const std::function<void(TPhoneBook &)> &command);
     void maintain(bool repair);
