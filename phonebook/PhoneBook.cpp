@@ -364,8 +364,14 @@ void TPhoneBook::DiscardPendingBoxes() { m_rules.discardPending(); }
 
 bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         m_lastFocus = static_cast<QWidget *>(watched);
+        // Back from a menu or another window the box goes on with what was typed before.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (auto *box = qobject_cast<QLineEdit *>(watched);
+            box && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_textAtFocus = box->text();
+    }
     const int f = int(std::find(m_boxes.begin(), m_boxes.end(), watched) - m_boxes.begin());
     if (f < FieldCount) {
         if (event->type() == QEvent::ShortcutOverride) {
@@ -422,7 +428,30 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
 
 void TPhoneBook::AddEntry() { m_rules.add(); }
 int TPhoneBook::DeleteEntry(int entryId) { return m_rules.remove(entryId); }
-void TPhoneBook::UndoEntryChanges() { m_rules.undo(); }
+// Undo in steps: what was typed in the box since it got the focus goes first (a typo fixed
+// without losing the entry's other changes), the entry's changes at the next Undo.
+void TPhoneBook::UndoEntryChanges()
+{
+    if (!undoTyping())
+        m_rules.undo();
+}
+
+bool TPhoneBook::undoTyping()
+{
+    const auto at = std::find(m_boxes.begin(), m_boxes.end(), m_lastFocus.data());
+    auto *box = at == m_boxes.end() ? nullptr : qobject_cast<QLineEdit *>(*at);
+    if (!box || box->isReadOnly() || !box->isUndoAvailable() || box->text() == m_textAtFocus)
+        return false;
+    // The box's own undo, back to the text it had when it got the focus (or as far as it goes:
+    // an entry shown since starts its history afresh).
+    while (box->isUndoAvailable() && box->text() != m_textAtFocus) {
+        const QString before = box->text();
+        box->undo();
+        if (box->text() == before)
+            break;
+    }
+    return true;
+}
 int TPhoneBook::CopyEntryTo(const QString &destination, int entryId) { return m_rules.copyTo(destination, entryId); }
 
 // ---- Navigation ----------------------------------------------------------------------

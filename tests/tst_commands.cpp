@@ -37,6 +37,8 @@ private slots:
     void printCommandWritesPendingBoxAndShowsTitle();
     void printWithoutBookDoesNothing();
     void printPreviewsOnTheProgramsPaper();
+    void undoInSteps_data();
+    void undoInSteps();
     void minimisedBookIsNeverTheTarget_data();
     void minimisedBookIsNeverTheTarget();
     void allMinimisedLeavesNoTarget();
@@ -521,6 +523,40 @@ void TestCommands::printPreviewsOnTheProgramsPaper()
     QCOMPARE(shown, expected);
     QVERIFY(f.messages.said.isEmpty());
     m.close();
+}
+
+void TestCommands::undoInSteps_data()
+{
+    QTest::addColumn<QString>("typed");      // into First Name (Zoe) after City was changed and left
+    QTest::addColumn<QString>("cityAfterOne"); // City in the file after one Ctrl+Z
+    QTest::newRow("a typo goes first, the entry next") << "<sel1>X" << "Austin";
+    QTest::newRow("a whole word typed over") << "Ann" << "Austin";
+    QTest::newRow("nothing typed: the entry at once") << "" << "Boston";
+}
+
+// Ctrl+Z undoes what was typed in the box since it got the focus; the next one the entry.
+void TestCommands::undoInSteps()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, cityAfterOne);
+    Desk<AppFixture> d;
+    QVERIFY(d.ready());
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Tab)); // written
+    auto *first = ui<QLineEdit>(d.b, "edtFirstName");
+    QVERIFY(person::tabTo(first, true));
+    QVERIFY(person::press(Qt::Key_Home));
+    person::runKeys(typed);
+    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(first->text(), QStringLiteral("Zoe"));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), cityAfterOne);
+    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    QCOMPARE(ui<QLineEdit>(d.b, "edtCity")->text(), QStringLiteral("Boston"));
+    QCOMPARE(first->text(), QStringLiteral("Zoe"));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("FirstName")), QStringLiteral("Zoe"));
 }
 
 // Home open on Adams and Work on Wolfe, then Work minimised as its title bar button does.
