@@ -31,6 +31,7 @@ private slots:
     void incompleteZipStopsCommandsAndClose();
     void stepAfterAddGoesFromShownEntry_data();
     void stepAfterAddGoesFromShownEntry();
+    void maskedBoxesKeepTheirPattern();
     void boxesTakeCharactersAsTheFileCounts_data();
     void boxesTakeCharactersAsTheFileCounts();
     void cleanup();
@@ -450,6 +451,17 @@ void TestPhoneBook::stepAfterAddGoesFromShownEntry()
     }
     d.next();
     QCOMPARE(shownLast(d.b), shown);
+}
+
+// A blank place of the ZIP box is as wide as a digit: the pattern stands still as it is filled.
+void TestPhoneBook::maskedBoxesKeepTheirPattern()
+{
+    Desk<BookFixture> d;
+    QVERIFY(d.ready());
+    auto *zip = ui<ZipCodeEdit>(d.b, "edtZipCode");
+    const QFontMetrics metrics(zip->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral(" ")), metrics.horizontalAdvance(QStringLiteral("0")));
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("-")), metrics.horizontalAdvance(QStringLiteral("8")));
 }
 
 void TestPhoneBook::boxesTakeCharactersAsTheFileCounts_data()
