@@ -136,8 +136,8 @@ bool BoxMessages::yesNo(const QString &text)
 
 bool BoxMessages::okCancel(const QString &text)
 {
-    const bool ok = ask(m_parent, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel,
-                        QMessageBox::Cancel)
+    const bool ok =
+        ask(m_parent, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Ok;
     closed();
     return ok;

@@ -384,7 +384,8 @@ void TMain::setActivePhoneBook(TPhoneBook *window)
 // The commands that act on a book are off while none is the active one (all minimised).
 void TMain::enableBookCommands(bool enable)
 {
-    for (QAction *a : {Close1, Print1, Undo1, Add1, Delete1, First1, Next1, Previous1, Last1, Search1, Tag1, Copy2, Move1})
+    for (QAction *a :
+         {Close1, Print1, Undo1, Add1, Delete1, First1, Next1, Previous1, Last1, Search1, Tag1, Copy2, Move1})
         a->setEnabled(enable);
     for (QToolButton *b : {btnCloseBook, btnPrint, btnCopy, btnMove, btnAdd, btnDelete, btnSearch, btnFirst,
                            btnPrevious, btnNext, btnLast, btnChecked})

@@ -71,7 +71,9 @@ PastedText FitPastedText(const QString &pasted, int room)
     // Only what was dropped is worth a word; blanks in place of line breaks are plain to see.
     if (!endsDropped && !controlDropped && !cut)
         said.clear();
-    return {text, said.isEmpty() ? QString() : QStringLiteral("Pasted: ") + said.join(QStringLiteral("; ")) + QLatin1Char('.')};
+    return {text,
+            said.isEmpty() ? QString()
+                           : QStringLiteral("Pasted: ") + said.join(QStringLiteral("; ")) + QLatin1Char('.')};
 }
 
 EntryRules::EntryRules(store::Database &db, store::Messages &messages, EntryView &view)

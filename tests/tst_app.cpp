@@ -1065,8 +1065,8 @@ void answerInTurn(QStringList steps, QWidget *previous = nullptr, int tries = 10
 
 void TestApp::focusComesBackAfterEveryMessage_data()
 {
-    QTest::addColumn<QString>("command"); // the menu item
-    QTest::addColumn<bool>("bookOpen");   // book Home open and active before it
+    QTest::addColumn<QString>("command");   // the menu item
+    QTest::addColumn<bool>("bookOpen");     // book Home open and active before it
     QTest::addColumn<QStringList>("steps"); // the keys for each dialog and message in turn
     QTest::addColumn<QString>("said");      // part of the last message
     QTest::newRow("New") << "New1" << true << QStringList{"Fresh<return>", "<return>"} << "has been added";

@@ -527,11 +527,14 @@ void TestCommands::printPreviewsOnTheProgramsPaper()
 
 void TestCommands::undoInSteps_data()
 {
-    QTest::addColumn<QString>("typed");      // into First Name (Zoe) after City was changed and left
+    QTest::addColumn<QString>("typed");        // into First Name (Zoe) after City was changed and left
     QTest::addColumn<QString>("cityAfterOne"); // City in the file after one Ctrl+Z
-    QTest::newRow("a typo goes first, the entry next") << "<sel1>X" << "Austin";
-    QTest::newRow("a whole word typed over") << "Ann" << "Austin";
-    QTest::newRow("nothing typed: the entry at once") << "" << "Boston";
+    QTest::newRow("a typo goes first, the entry next") << "<sel1>X"
+                                                       << "Austin";
+    QTest::newRow("a whole word typed over") << "Ann"
+                                             << "Austin";
+    QTest::newRow("nothing typed: the entry at once") << ""
+                                                      << "Boston";
 }
 
 // Ctrl+Z undoes what was typed in the box since it got the focus; the next one the entry.

@@ -473,18 +473,29 @@ void TestPhoneBook::boxesTakeCharactersAsTheFileCounts_data()
     QTest::newRow("20 emoji fit") << smile.repeated(20) << smile.repeated(20) << "";
     QTest::newRow("21 emoji are cut to 20, none split")
         << smile.repeated(21) << smile.repeated(20) << "1 character(s) that did not fit left out";
-    QTest::newRow("a letter and 20 emoji: 19 of them") << "A" + smile.repeated(20) << "A" + smile.repeated(19)
-                                                       << "1 character(s) that did not fit left out";
+    QTest::newRow("a letter and 20 emoji: 19 of them")
+        << "A" + smile.repeated(20) << "A" + smile.repeated(19) << "1 character(s) that did not fit left out";
     QTest::newRow("20 accented letters") << QString(20, QChar(0xE9)) << QString(20, QChar(0xE9)) << "";
     QTest::newRow("a NUL is left out") << QStringLiteral("Ada") + QChar(0) + QStringLiteral("ms") << "Adams"
                                        << "control characters left out";
-    QTest::newRow("a copied line's break is left out") << "Smithers\n" << "Smithers" << "line break or tab at its end";
-    QTest::newRow("Windows line ends and tabs at both ends")
-        << "\t\r\nSmithers\r\n" << "Smithers" << "line break or tab at its end";
-    QTest::newRow("an inner tab is a blank") << "Ada\tms" << "Ada ms" << "";
-    QTest::newRow("an inner line break is a blank") << "Ada\nms" << "Ada ms" << "";
-    QTest::newRow("a run of breaks inside is one blank") << "Van\r\n\tDyke\n" << "Van Dyke" << "at its end";
-    QTest::newRow("only a line break: nothing") << "\n" << "" << "at its end";
+    QTest::newRow("a copied line's break is left out") << "Smithers\n"
+                                                       << "Smithers"
+                                                       << "line break or tab at its end";
+    QTest::newRow("Windows line ends and tabs at both ends") << "\t\r\nSmithers\r\n"
+                                                             << "Smithers"
+                                                             << "line break or tab at its end";
+    QTest::newRow("an inner tab is a blank") << "Ada\tms"
+                                             << "Ada ms"
+                                             << "";
+    QTest::newRow("an inner line break is a blank") << "Ada\nms"
+                                                    << "Ada ms"
+                                                    << "";
+    QTest::newRow("a run of breaks inside is one blank") << "Van\r\n\tDyke\n"
+                                                         << "Van Dyke"
+                                                         << "at its end";
+    QTest::newRow("only a line break: nothing") << "\n"
+                                                << ""
+                                                << "at its end";
 }
 
 void TestPhoneBook::boxesTakeCharactersAsTheFileCounts()

@@ -209,14 +209,20 @@ void TestTransfer::dialogsStartFresh_data()
     QTest::addColumn<QStringList>("inC");
     const QStringList onlyExisting{"10:Existing"};
     QTest::newRow("the same keys choose the same twice")
-        << "<down><return>" << "<down><return>" << "<down><return>" << "<down><return>" << onlyExisting
-        << QStringList{"1:Adams", "2:Baker", "3:Adams", "4:Baker"};
+        << "<down><return>"
+        << "<down><return>"
+        << "<down><return>"
+        << "<down><return>" << onlyExisting << QStringList{"1:Adams", "2:Baker", "3:Adams", "4:Baker"};
     QTest::newRow("Cancel reached by Tab, then Return takes the first book")
-        << "<down><tab><tab><space>" << "" << "<return>" << "<return>" << QStringList{"10:Existing", "11:Clark"}
-        << QStringList{};
+        << "<down><tab><tab><space>"
+        << ""
+        << "<return>"
+        << "<return>" << QStringList{"10:Existing", "11:Clark"} << QStringList{};
     QTest::newRow("scope abandoned on All Tagged, then the same keys again")
-        << "<return>" << "<down><esc>" << "<return>" << "<down><return>"
-        << QStringList{"10:Existing", "11:Adams", "12:Baker"} << QStringList{};
+        << "<return>"
+        << "<down><esc>"
+        << "<return>"
+        << "<down><return>" << QStringList{"10:Existing", "11:Adams", "12:Baker"} << QStringList{};
 }
 
 // A dialog shown again starts from its default choice with the focus on it, wherever the last

@@ -172,7 +172,8 @@ void DeleteEntries(EntryRules &book, store::Messages &messages, TTaggedRecChange
         chosen = askScope(book, scope, QStringLiteral("DELETE"));
         if (chosen == Scope::Cancelled)
             return;
-    } else if (!messages.yesNo(QStringLiteral("Are you sure you wish to DELETE this record?\n\n") + entryInBook(book))) {
+    } else if (!messages.yesNo(QStringLiteral("Are you sure you wish to DELETE this record?\n\n")
+                               + entryInBook(book))) {
         return;
     }
     int result = 0;
