@@ -1040,7 +1040,7 @@ void TestApp::tileKeepsFrameOnScreen()
 
 namespace {
 // Answers the dialogs a command shows, one after the other, as a person does: each new one is
-// made active and its keys typed, or its OK clicked (the next one may open while the keys are
+// made active and its keys typed, or its OK or Yes clicked (the next one may open while the keys are
 // being handled).
 void answerInTurn(QStringList steps, QWidget *previous = nullptr, int tries = 1000)
 {
@@ -1052,12 +1052,18 @@ void answerInTurn(QStringList steps, QWidget *previous = nullptr, int tries = 10
             answerInTurn(steps, previous, tries - 1);
             return;
         }
+        if (!person::activate(w)) { // not active yet (a busy machine): tried again
+            answerInTurn(steps, previous, tries - 1);
+            return;
+        }
         const QString keys = steps.takeFirst();
         answerInTurn(steps, w);
         auto *box = qobject_cast<QMessageBox *>(w);
         if (box && keys == QLatin1String("<click ok>"))
             person::click(box->button(QMessageBox::Ok));
-        else if (person::activate(w))
+        else if (box && keys == QLatin1String("<click yes>"))
+            person::click(box->button(QMessageBox::Yes));
+        else
             person::runKeys(keys);
     });
 }
@@ -1074,8 +1080,8 @@ void TestApp::focusComesBackAfterEveryMessage_data()
                             << "has been renamed";
     QTest::newRow("Delete Phone Book") << "DeletePBTable" << true << QStringList{"<return>", "<click ok>", "<return>"}
                                        << "has been deleted";
-    QTest::newRow("Delete an entry") << "Delete1" << true << QStringList{"y", "<return>"} << "record(s) deleted";
-    QTest::newRow("Pack") << "PackDatabase1" << false << QStringList{"y", "<return>"} << "PACKED";
+    QTest::newRow("Delete an entry") << "Delete1" << true << QStringList{"<click yes>", "<return>"} << "record(s) deleted";
+    QTest::newRow("Pack") << "PackDatabase1" << false << QStringList{"<click yes>", "<return>"} << "PACKED";
 }
 
 // After a command's last message closes, the frame and its active book are the active window
