@@ -1080,7 +1080,8 @@ void TestApp::focusComesBackAfterEveryMessage_data()
                             << "has been renamed";
     QTest::newRow("Delete Phone Book") << "DeletePBTable" << true << QStringList{"<return>", "<click ok>", "<return>"}
                                        << "has been deleted";
-    QTest::newRow("Delete an entry") << "Delete1" << true << QStringList{"<click yes>", "<return>"} << "record(s) deleted";
+    QTest::newRow("Delete an entry") << "Delete1" << true << QStringList{"<click yes>", "<return>"}
+                                     << "record(s) deleted";
     QTest::newRow("Pack") << "PackDatabase1" << false << QStringList{"<click yes>", "<return>"} << "PACKED";
 }
 
