@@ -3,6 +3,7 @@
 #include "store/Summary.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -107,29 +108,43 @@ QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const Q
 }
 } // namespace
 
+void BoxMessages::closed() const
+{
+    if (m_afterClose && !QApplication::activeModalWidget())
+        m_afterClose();
+}
+
 void BoxMessages::information(const QString &text)
 {
     ask(m_parent, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
+    closed();
 }
 
 void BoxMessages::error(const QString &text)
 {
     ask(m_parent, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+    closed();
 }
 
 bool BoxMessages::yesNo(const QString &text)
 {
-    return ask(m_parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    const bool yes = ask(m_parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
+    closed();
+    return yes;
 }
 
 bool BoxMessages::okCancel(const QString &text)
 {
-    return ask(m_parent, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+    const bool ok =
+        ask(m_parent, QMessageBox::Warning, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
         == QMessageBox::Ok;
+    closed();
+    return ok;
 }
 
 void BoxMessages::summary(const QString &text)
 {
     scrolled(m_parent, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
+    closed();
 }

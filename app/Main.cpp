@@ -12,6 +12,7 @@
 #include "store/Maintenance.h"
 #include "transfer/Transfer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QDir>
@@ -51,7 +52,9 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
       m_messages(messages)
 {
     if (!m_messages) {
-        m_ownMessages = std::make_unique<BoxMessages>(this);
+        auto boxes = std::make_unique<BoxMessages>(this);
+        boxes->setAfterClose([this] { activateFrame(); });
+        m_ownMessages = std::move(boxes);
         m_messages = m_ownMessages.get();
     }
     setObjectName(QStringLiteral("Main"));
@@ -67,6 +70,10 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
     layout->addWidget(Panel1);
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // Windows that do not fit are reached by scrolling: without scroll bars the area would take
+    // the least size of every window and push the frame past the screen.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(mdiArea, 1);
     m_emptyHint = addEmptyHint(mdiArea);
     setCentralWidget(central);
@@ -374,7 +381,21 @@ void TMain::setActivePhoneBook(TPhoneBook *window)
     m_active = window;
     if (!window)
         mergeViewMenu(nullptr);
+    enableBookCommands(window != nullptr);
     ShowInterchangeState();
+}
+
+// The commands that act on a book are off while none is the active one (all minimised).
+void TMain::enableBookCommands(bool enable)
+{
+    for (QAction *a :
+         {Close1, Print1, Undo1, Add1, Delete1, First1, Next1, Previous1, Last1, Search1, Tag1, Copy2, Move1})
+        a->setEnabled(enable);
+    for (QToolButton *b : {btnCloseBook, btnPrint, btnCopy, btnMove, btnAdd, btnDelete, btnSearch, btnFirst,
+                           btnPrevious, btnNext, btnLast, btnChecked})
+        b->setEnabled(enable);
+    if (!enable)
+        UntagAll1->setEnabled(false);
 }
 
 void TMain::ShowInterchangeState()
@@ -391,6 +412,8 @@ void TMain::addBookWindow(TPhoneBook *window)
                                                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowIcon(windowIcon()); // the program's icon, drawn once for the main window
+    connect(sub, &QMdiSubWindow::windowStateChanged, this,
+            [this, sub](Qt::WindowStates before, Qt::WindowStates now) { subWindowStateChanged(sub, before, now); });
     sub->show();
     const QSize area = mdiArea->viewport()->size();
     sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
@@ -409,6 +432,8 @@ bool TMain::isCommandKey(const QKeySequence &key) const
             return true;
     return false;
 }
+
+void TMain::showStatus(const QString &text) { statusBar()->showMessage(text, 10000); }
 
 QList<TPhoneBook *> TMain::bookWindows() const
 {
@@ -429,6 +454,40 @@ void TMain::subWindowActivated(QMdiSubWindow *sub)
         reportErrors(*m_messages, [left] { left->WritePendingBox(false); });
     book->FormActivate();
     mergeViewMenu(book);
+}
+
+// A minimised book is not the one the commands act on: the next visible window takes over, as on
+// a desktop, or none does and the commands that need a book are off. Restored, it is active again.
+void TMain::subWindowStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now)
+{
+    const bool minimised = now.testFlag(Qt::WindowMinimized);
+    if (minimised == before.testFlag(Qt::WindowMinimized))
+        return;
+    auto *book = qobject_cast<TPhoneBook *>(sub->widget());
+    if (!book)
+        return;
+    if (!minimised) {
+        mdiArea->setActiveSubWindow(sub);
+        if (ActivePhoneBook() != book)
+            subWindowActivated(sub);
+        return;
+    }
+    if (ActivePhoneBook() != book)
+        return;
+    const auto history = mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        QMdiSubWindow *next = *it;
+        if (next == sub || !next->isVisible() || next->isMinimized() || !qobject_cast<TPhoneBook *>(next->widget()))
+            continue;
+        mdiArea->setActiveSubWindow(next);
+        if (ActivePhoneBook() == book)
+            subWindowActivated(next); // offscreen or unfocused frames do not always report activation
+        return;
+    }
+    // None left in view: what was typed in it is written, and no book takes the commands.
+    reportErrors(*m_messages, [book] { book->WritePendingBox(false); });
+    mdiArea->setActiveSubWindow(nullptr);
+    setActivePhoneBook(nullptr);
 }
 
 // The active window's View menu stands between Edit and Window.
@@ -493,15 +552,41 @@ void TMain::Close1Click()
 void TMain::New1Click()
 {
     NewPhoneBookDlg->exec();
-    if (!NewPhoneBookDlg->created())
+    if (!NewPhoneBookDlg->created()) {
+        activateFrame();
         return;
+    }
     btnOpenBook->setEnabled(true);
     // A book is made to be filled: it opens at once.
     reportErrors(*m_messages, [&] { TPhoneBook::Open(*this, NewPhoneBookDlg->createdName()); });
+    activateFrame();
 }
 
-void TMain::DeletePBTableClick() { DeleteTable->exec(); }
-void TMain::Rename1Click() { RenameTableChoices->exec(); }
+void TMain::DeletePBTableClick()
+{
+    DeleteTable->exec();
+    activateFrame();
+}
+
+void TMain::Rename1Click()
+{
+    RenameTableChoices->exec();
+    activateFrame();
+}
+
+// After a dialog or a message the frame and its active book are made active by the program:
+// left to the window manager, sometimes no window was, and the next key went nowhere.
+void TMain::activateFrame()
+{
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    activateWindow();
+    if (TPhoneBook *book = ActivePhoneBook()) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(book->parentWidget()); sub && mdiArea->activeSubWindow() != sub)
+            mdiArea->setActiveSubWindow(sub);
+        book->FormActivate();
+    }
+}
 
 void TMain::maintain(bool repair)
 {
@@ -680,8 +765,35 @@ void TMain::btnMoveClick()
     });
 }
 
-void TMain::Tile1Click() { mdiArea->tileSubWindows(); }
-void TMain::Cascade1Click() { mdiArea->cascadeSubWindows(); }
+void TMain::Tile1Click()
+{
+    mdiArea->tileSubWindows();
+    keepFrameOnScreen();
+}
+
+void TMain::Cascade1Click()
+{
+    mdiArea->cascadeSubWindows();
+    keepFrameOnScreen();
+}
+
+// After arranging the windows the whole frame stands on the screen: never larger than the room
+// the desktop leaves, moved in where it stood past an edge.
+void TMain::keepFrameOnScreen()
+{
+    const QScreen *where = screen();
+    if (!where || isMaximized() || isFullScreen())
+        return;
+    const QRect room = where->availableGeometry();
+    const QRect outer = frameGeometry();
+    const QSize border = outer.size() - size();
+    const QSize inner = size().boundedTo(room.size() - border).expandedTo(minimumSize());
+    if (inner != size())
+        resize(inner);
+    const QSize whole = inner + border;
+    move(std::clamp(outer.x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())),
+         std::clamp(outer.y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
+}
 
 void TMain::ArrangeIcons1Click()
 {

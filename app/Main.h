@@ -74,6 +74,7 @@ public:
     void setActivePhoneBook(TPhoneBook *window) override;
     void addBookWindow(TPhoneBook *window) override;
     bool isCommandKey(const QKeySequence &key) const override;
+    void showStatus(const QString &text) override;
 
     // Command handlers
     void btnOpenBookClick();
@@ -172,6 +173,10 @@ private:
     void buildMenus();
     void mergeViewMenu(TPhoneBook *window);
     void subWindowActivated(QMdiSubWindow *sub);
+    void subWindowStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now);
+    void enableBookCommands(bool enable);
+    void keepFrameOnScreen();
+    void activateFrame();
     // Runs a command on the active phone book through the default error handler.
     void onActive(const std::function<void(TPhoneBook &)> &command);
     void maintain(bool repair);

@@ -5,6 +5,8 @@
 #include "store/Messages.h"
 #include "store/Schema.h"
 
+#include <QtGlobal>
+
 class TPhoneBook;
 class TAddPhoneDlg;
 class QWidget;
@@ -31,4 +33,6 @@ public:
     virtual bool isCommandKey(const QKeySequence &key) const = 0;
     // Where window places and sort orders are kept between runs; none in tests that do not ask.
     virtual QSettings *settings() const = 0;
+    // A short note for the status bar (what a paste left out); hosts without one say nothing.
+    virtual void showStatus(const QString &text) { Q_UNUSED(text); }
 };

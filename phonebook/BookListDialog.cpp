@@ -37,4 +37,7 @@ void TBookListDialog::fill(const QStringList &names)
     lbTables->addItems(store::Catalogue::sorted(names));
     if (lbTables->count() > 0)
         lbTables->setCurrentRow(0);
+    // Each showing starts fresh: the first name chosen and the list focused, wherever the focus was left.
+    lbTables->scrollToTop();
+    lbTables->setFocus(Qt::OtherFocusReason);
 }

@@ -31,6 +31,51 @@ QString fieldName(int f) { return QString::fromLatin1(EntryRules::kFieldNames[si
 
 int EntryRules::capacity(int field) { return kCapacity[size_t(field)]; }
 
+PastedText FitPastedText(const QString &pasted, int room)
+{
+    auto breaks = [](QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'); };
+    qsizetype begin = 0, end = pasted.size();
+    while (begin < end && breaks(pasted.at(begin)))
+        ++begin;
+    while (end > begin && breaks(pasted.at(end - 1)))
+        --end;
+    const bool endsDropped = begin > 0 || end < pasted.size();
+    bool joined = false, controlDropped = false;
+    QString text;
+    text.reserve(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
+        const QChar c = pasted.at(i);
+        if (breaks(c)) {
+            if (!breaks(pasted.at(i - 1))) // a run of them is one blank; the first is never one
+                text += QLatin1Char(' ');
+            joined = true;
+        } else if (c.category() == QChar::Other_Control) {
+            controlDropped = true;
+        } else {
+            text += c;
+        }
+    }
+    const qsizetype whole = store::characterCount(text);
+    const bool cut = whole > room;
+    if (cut)
+        text = store::firstCharacters(text, std::max(0, room));
+    QStringList said;
+    if (endsDropped)
+        said << QStringLiteral("the line break or tab at its end left out");
+    if (joined)
+        said << QStringLiteral("inner line breaks and tabs made blanks");
+    if (controlDropped)
+        said << QStringLiteral("control characters left out");
+    if (cut)
+        said << QStringLiteral("%1 character(s) that did not fit left out").arg(whole - std::max(0, room));
+    // Only what was dropped is worth a word; blanks in place of line breaks are plain to see.
+    if (!endsDropped && !controlDropped && !cut)
+        said.clear();
+    return {text,
+            said.isEmpty() ? QString()
+                           : QStringLiteral("Pasted: ") + said.join(QStringLiteral("; ")) + QLatin1Char('.')};
+}
+
 EntryRules::EntryRules(store::Database &db, store::Messages &messages, EntryView &view)
     : m_db(db), m_messages(messages), m_view(view)
 {

@@ -21,6 +21,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A text pasted into a box, made to fit it as a person means it: line ends and tabs at its
+// ends left out, each run of them inside made one blank, other control characters left out, and
+// cut (between characters) where the box has no more room. said: what was left out, for the
+// status bar; empty when nothing was.
+struct PastedText {
+    QString text;
+    QString said;
+};
+PastedText FitPastedText(const QString &pasted, int room);
+
 // What the rules need of the boxes that show the entry.
 class EntryView {
 public:
@@ -73,6 +83,7 @@ public:
     void tagsChanged() { m_view.entryShown(); } // the tag state shown again
     const QStringList &tags() const { return m_tags; }
     const std::array<QString, FieldCount> &savedEntry() const { return m_saved; }
+    QString shownText(int field) const { return m_view.boxText(field); } // as its box shows it now
     const std::vector<TPhoneChange> &phoneChanges() const { return m_phoneChanges; }
     void logPhoneChange(const TPhoneChange &change) { m_phoneChanges.push_back(change); }
     void clearPhoneChanges() { m_phoneChanges.clear(); }

@@ -364,8 +364,14 @@ void TPhoneBook::DiscardPendingBoxes() { m_rules.discardPending(); }
 
 bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn && watched->isWidgetType())
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         m_lastFocus = static_cast<QWidget *>(watched);
+        // Back from a menu or another window the box goes on with what was typed before.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (auto *box = qobject_cast<QLineEdit *>(watched);
+            box && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_textAtFocus = box->text();
+    }
     if (watched == lbPhoneNumbers && event->type() == QEvent::KeyPress) {
         // On a number line Enter opens it, as a double click does, and Delete deletes (after asking),
         // each when its button could.
@@ -415,18 +421,19 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             if (f != Zip && keyEvent->matches(QKeySequence::Paste)) {
-                // A paste longer than the room left is cut there, between characters; one with a
-                // control character in it is left to the box, which refuses it.
+                // Pasted as people paste: a copied line's break at its end is left out, inner
+                // breaks and tabs become blanks, and a text longer than the room left is cut
+                // there, between characters; what was left out is said.
                 auto *box = static_cast<QLineEdit *>(m_boxes[f]);
-                const QString pasted = QApplication::clipboard()->text();
-                const bool control = std::any_of(pasted.begin(), pasted.end(),
-                                                 [](QChar c) { return c.category() == QChar::Other_Control; });
-                if (!control && !box->isReadOnly()) {
-                    const int kept =
-                        int(store::characterCount(box->text()) - store::characterCount(box->selectedText()));
-                    box->insert(store::firstCharacters(pasted, std::max(0, EntryRules::capacity(f) - kept)));
+                if (box->isReadOnly())
                     return true;
-                }
+                const int kept = int(store::characterCount(box->text()) - store::characterCount(box->selectedText()));
+                const PastedText fitted =
+                    FitPastedText(QApplication::clipboard()->text(), std::max(0, EntryRules::capacity(f) - kept));
+                box->insert(fitted.text);
+                if (!fitted.said.isEmpty())
+                    m_host.showStatus(fitted.said);
+                return true;
             }
         }
     }
@@ -437,7 +444,30 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
 
 void TPhoneBook::AddEntry() { m_rules.add(); }
 int TPhoneBook::DeleteEntry(int entryId) { return m_rules.remove(entryId); }
-void TPhoneBook::UndoEntryChanges() { m_rules.undo(); }
+// Undo in steps: what was typed in the box since it got the focus goes first (a typo fixed
+// without losing the entry's other changes), the entry's changes at the next Undo.
+void TPhoneBook::UndoEntryChanges()
+{
+    if (!undoTyping())
+        m_rules.undo();
+}
+
+bool TPhoneBook::undoTyping()
+{
+    const auto at = std::find(m_boxes.begin(), m_boxes.end(), m_lastFocus.data());
+    auto *box = at == m_boxes.end() ? nullptr : qobject_cast<QLineEdit *>(*at);
+    if (!box || box->isReadOnly() || !box->isUndoAvailable() || box->text() == m_textAtFocus)
+        return false;
+    // The box's own undo, back to the text it had when it got the focus (or as far as it goes:
+    // an entry shown since starts its history afresh).
+    while (box->isUndoAvailable() && box->text() != m_textAtFocus) {
+        const QString before = box->text();
+        box->undo();
+        if (box->text() == before)
+            break;
+    }
+    return true;
+}
 int TPhoneBook::CopyEntryTo(const QString &destination, int entryId) { return m_rules.copyTo(destination, entryId); }
 
 // ---- Navigation ----------------------------------------------------------------------

@@ -139,6 +139,8 @@ private:
     EntryRules m_rules;
     std::array<QWidget *, FieldCount> m_boxes{};
     QPointer<QWidget> m_lastFocus; // the control that gets the focus back when the window is activated
+    QString m_textAtFocus;         // what the box with the focus held when it got it
+    bool undoTyping();
     bool m_released = false;
     bool m_opened = false; // Open named the window's book
 };

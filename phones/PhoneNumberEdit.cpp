@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QKeyEvent>
 
 QString InvalidInputMessage() { return QStringLiteral("Invalid input value.  Use escape key to abandon changes"); }
@@ -14,6 +15,11 @@ MaskedDigitsEdit::MaskedDigitsEdit(const QString &pattern, std::vector<int> plac
     : QLineEdit(parent), m_pattern(pattern), m_places(std::move(places))
 {
     setMaxLength(int(pattern.size()));
+    // Every place as wide as a digit, so that the pattern does not shift as its blanks fill.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (font().pointSizeF() > 0)
+        fixed.setPointSizeF(font().pointSizeF());
+    setFont(fixed);
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(false);
     QLineEdit::setText(m_pattern);

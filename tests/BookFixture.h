@@ -60,10 +60,12 @@ public:
     }
     bool isCommandKey(const QKeySequence &) const override { return false; }
     QSettings *settings() const override { return nullptr; }
+    void showStatus(const QString &text) override { status = text; }
 
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool untagAllOn = false;
     bool bookButtonsShown = false;
+    QString status; // the last note for the status bar
 
 private:
     store::Database m_db;

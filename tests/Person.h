@@ -58,8 +58,8 @@ inline void click(QWidget *w, QPoint at = QPoint(-1, -1))
     activate(w);
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at.x() < 0 ? w->rect().center() : at);
 }
-// Runs a table row's keys: characters are typed; <bs> <del> <paste> <home> <esc> <tab> as named,
-// <selN> is Shift+Right N times and <rN> Right N times.
+// Runs a table row's keys: characters are typed; <bs> <del> <paste> <home> <esc> <tab> <down>
+// <return> <space> as named, <selN> is Shift+Right N times and <rN> Right N times.
 inline void runKeys(const QString &keys)
 {
     static const QRegularExpression token(QStringLiteral("<[a-z0-9]+>|[^<]"));
@@ -78,6 +78,12 @@ inline void runKeys(const QString &keys)
             press(Qt::Key_Escape);
         else if (t == QLatin1String("<tab>"))
             press(Qt::Key_Tab);
+        else if (t == QLatin1String("<down>"))
+            press(Qt::Key_Down);
+        else if (t == QLatin1String("<return>"))
+            press(Qt::Key_Return);
+        else if (t == QLatin1String("<space>"))
+            press(Qt::Key_Space);
         else if (t.startsWith(QLatin1String("<sel")))
             for (int i = t.mid(4, t.size() - 5).toInt(); i > 0; --i)
                 press(Qt::Key_Right, Qt::ShiftModifier);

@@ -1,6 +1,7 @@
 // Start-up, the main window, the toolbar rule, and the catalogue commands: new, delete,
 // rename, pack and repair.
 #include "AppFixture.h"
+#include "Desk.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "phones/Pictures.h"
@@ -32,6 +33,7 @@
 #include <unistd.h>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -84,6 +86,10 @@ private slots:
     void packAndRepairKeepLinkModeAndOwner_data();
     void packAndRepairKeepLinkModeAndOwner();
     void tileKeepsFrameOnScreen();
+    void focusComesBackAfterEveryMessage_data();
+    void focusComesBackAfterEveryMessage();
+    void arrangingKeepsFrameOnScreen_data();
+    void arrangingKeepsFrameOnScreen();
     void namesDifferingInNonAsciiCaseAreTwoBooks();
     void renameChangingOnlyTheCase();
     void bookWithoutNumbersTableCanBeDeleted();
@@ -1050,6 +1056,157 @@ void TestApp::tileKeepsFrameOnScreen()
     const QSize screen = m.screen()->size();
     QVERIFY2(m.width() <= screen.width() && m.height() <= screen.height(),
              qPrintable(QStringLiteral("%1x%2 on a %3x%4 screen").arg(m.width()).arg(m.height()).arg(screen.width()).arg(screen.height())));
+    m.close();
+}
+
+namespace {
+// Answers the dialogs a command shows, one after the other, as a person does: each new one is
+// made active and its keys typed, or its OK or Yes clicked (the next one may open while the keys are
+// being handled).
+void answerInTurn(QStringList steps, QWidget *previous = nullptr, int tries = 1000)
+{
+    if (steps.isEmpty() || tries == 0)
+        return;
+    QTimer::singleShot(10, [steps, previous, tries]() mutable {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || w == previous) {
+            answerInTurn(steps, previous, tries - 1);
+            return;
+        }
+        if (!person::activate(w)) { // not active yet (a busy machine): tried again
+            answerInTurn(steps, previous, tries - 1);
+            return;
+        }
+        const QString keys = steps.takeFirst();
+        answerInTurn(steps, w);
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && keys == QLatin1String("<click ok>"))
+            person::click(box->button(QMessageBox::Ok));
+        else if (box && keys == QLatin1String("<click yes>"))
+            person::click(box->button(QMessageBox::Yes));
+        else
+            person::runKeys(keys);
+    });
+}
+} // namespace
+
+void TestApp::focusComesBackAfterEveryMessage_data()
+{
+    QTest::addColumn<QString>("command");   // the menu item
+    QTest::addColumn<bool>("bookOpen");     // book Home open and active before it
+    QTest::addColumn<QStringList>("steps"); // the keys for each dialog and message in turn
+    QTest::addColumn<QString>("said");      // part of the last message
+    QTest::newRow("New") << "New1" << true << QStringList{"Fresh<return>", "<return>"} << "has been added";
+    QTest::newRow("Rename") << "Rename1" << true << QStringList{"<return>", "Older<return>", "<return>"}
+                            << "has been renamed";
+    QTest::newRow("Delete Phone Book") << "DeletePBTable" << true << QStringList{"<return>", "<click ok>", "<return>"}
+                                       << "has been deleted";
+    QTest::newRow("Delete an entry") << "Delete1" << true << QStringList{"<click yes>", "<return>"}
+                                     << "record(s) deleted";
+    QTest::newRow("Pack") << "PackDatabase1" << false << QStringList{"<click yes>", "<return>"} << "PACKED";
+}
+
+// After a command's last message closes, the frame and its active book are the active window
+// again, with the focus in the book, so that the next key works: here beside a busy loop.
+void TestApp::focusComesBackAfterEveryMessage()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, bookOpen);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, said);
+    QProcess busy;
+    busy.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+    QVERIFY(busy.waitForStarted());
+    auto stopBusy = qScopeGuard([&busy] {
+        busy.kill();
+        busy.waitForFinished();
+    });
+    AppFixture f;
+    fillABC(f.t);
+    f.t.addBook(QStringLiteral("Old"));
+    TMain m(f.t.appDir(), nullptr); // the real message boxes
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    TPhoneBook *book = bookOpen ? TPhoneBook::Open(m, QStringLiteral("Home")) : nullptr;
+    QVERIFY(!bookOpen || m.ActivePhoneBook() == book);
+    QString lastText;
+    // The text of each message box as it is shown.
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &m, [&lastText] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            lastText = box->text();
+    });
+    watch.start(5);
+    answerInTurn(steps);
+    QVERIFY(person::activate(&m));
+    if (command == QLatin1String("Delete1"))
+        QVERIFY(person::press(Qt::Key_Delete, Qt::ShiftModifier));
+    else
+        m.findChild<QAction *>(command)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    watch.stop();
+    QVERIFY2(lastText.contains(said), qPrintable(lastText));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &m, 10000);
+    if (book)
+        QTRY_VERIFY_WITH_TIMEOUT(person::focus() && book->isAncestorOf(person::focus()), 10000);
+    // The next Ctrl+O opens its dialog at once.
+    bool opened = false;
+    whenModal([&opened](QWidget *w) {
+        opened = w->objectName() == QLatin1String("OpenTable");
+        QVERIFY(person::activate(w));
+        QVERIFY(person::press(Qt::Key_Escape));
+    });
+    QVERIFY(person::press(Qt::Key_O, Qt::ControlModifier));
+    QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);
+    m.close();
+}
+
+void TestApp::arrangingKeepsFrameOnScreen_data()
+{
+    QTest::addColumn<QString>("command"); // the Window menu item
+    QTest::addColumn<int>("books");
+    QTest::addColumn<bool>("atRightEdge"); // the frame put against the right edge of the screen first
+    QTest::newRow("Tile of nine at the right edge") << "Tile1" << 9 << true;
+    QTest::newRow("Tile of nine at the left edge") << "Tile1" << 9 << false;
+    QTest::newRow("Tile of two at the right edge") << "Tile1" << 2 << true;
+    QTest::newRow("Cascade of nine at the right edge") << "Cascade1" << 9 << true;
+}
+
+// Tile and Cascade leave the whole frame on the screen, moved in where it grew past an edge.
+void TestApp::arrangingKeepsFrameOnScreen()
+{
+    QFETCH(QString, command);
+    QFETCH(int, books);
+    QFETCH(bool, atRightEdge);
+    AppFixture f;
+    for (int i = 1; i <= books; ++i)
+        f.t.addBook(QStringLiteral("Book %1").arg(i));
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    const QRect room = m.screen()->availableGeometry();
+    const QPoint place(atRightEdge ? room.right() + 1 - m.frameGeometry().width() : room.left(), room.top());
+    m.move(place);
+    QTRY_COMPARE_WITH_TIMEOUT(m.frameGeometry().topLeft(), place, 10000);
+    for (int i = 1; i <= books; ++i)
+        QVERIFY(f.open(QStringLiteral("Book %1").arg(i)));
+    QVERIFY(person::activate(&m));
+    m.findChild<QAction *>(command)->trigger();
+    QTRY_VERIFY2_WITH_TIMEOUT(room.contains(m.frameGeometry()),
+                              qPrintable(QStringLiteral("frame %1,%2 %3x%4 on %5,%6 %7x%8")
+                                             .arg(m.frameGeometry().x())
+                                             .arg(m.frameGeometry().y())
+                                             .arg(m.frameGeometry().width())
+                                             .arg(m.frameGeometry().height())
+                                             .arg(room.x())
+                                             .arg(room.y())
+                                             .arg(room.width())
+                                             .arg(room.height())),
+                              10000);
+    // Closing the windows leaves the frame where it is, on the screen (its place is what a restart takes).
+    m.findChild<QAction *>(QStringLiteral("CloseAll1"))->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(m.catalogue().OpenBookNames.isEmpty(), 10000);
+    QVERIFY(room.contains(m.frameGeometry()));
     m.close();
 }
 

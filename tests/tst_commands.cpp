@@ -37,6 +37,11 @@ private slots:
     void printCommandWritesPendingBoxAndShowsTitle();
     void printWithoutBookDoesNothing();
     void printPreviewsOnTheProgramsPaper();
+    void undoInSteps_data();
+    void undoInSteps();
+    void minimisedBookIsNeverTheTarget_data();
+    void minimisedBookIsNeverTheTarget();
+    void allMinimisedLeavesNoTarget();
     void cleanup() { QVERIFY(!QApplication::activeModalWidget()); }
 };
 
@@ -217,7 +222,8 @@ void TestCommands::commandKeysWinOverBoxes()
         QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 4);
         QCOMPARE(d.b->currentEntryId(), 4);
     } else if (effect == QLatin1String("delete asked")) {
-        QCOMPARE(d.messages.last(), QStringLiteral("Are you sure you wish to DELETE this record?"));
+        QCOMPARE(d.messages.last(),
+                 QStringLiteral("Are you sure you wish to DELETE this record?\n\nBaker, Yan in phone book Home"));
         QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 3);
     } else if (effect == QLatin1String("undo")) {
         QCOMPARE(city, QString(QLatin1String("")));
@@ -517,6 +523,119 @@ void TestCommands::printPreviewsOnTheProgramsPaper()
     QCOMPARE(shown, expected);
     QVERIFY(f.messages.said.isEmpty());
     m.close();
+}
+
+void TestCommands::undoInSteps_data()
+{
+    QTest::addColumn<QString>("typed");        // into First Name (Zoe) after City was changed and left
+    QTest::addColumn<QString>("cityAfterOne"); // City in the file after one Ctrl+Z
+    QTest::newRow("a typo goes first, the entry next") << "<sel1>X"
+                                                       << "Austin";
+    QTest::newRow("a whole word typed over") << "Ann"
+                                             << "Austin";
+    QTest::newRow("nothing typed: the entry at once") << ""
+                                                      << "Boston";
+}
+
+// Ctrl+Z undoes what was typed in the box since it got the focus; the next one the entry.
+void TestCommands::undoInSteps()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, cityAfterOne);
+    Desk<AppFixture> d;
+    QVERIFY(d.ready());
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Tab)); // written
+    auto *first = ui<QLineEdit>(d.b, "edtFirstName");
+    QVERIFY(person::tabTo(first, true));
+    QVERIFY(person::press(Qt::Key_Home));
+    person::runKeys(typed);
+    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(first->text(), QStringLiteral("Zoe"));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), cityAfterOne);
+    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    QCOMPARE(ui<QLineEdit>(d.b, "edtCity")->text(), QStringLiteral("Boston"));
+    QCOMPARE(first->text(), QStringLiteral("Zoe"));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("FirstName")), QStringLiteral("Zoe"));
+}
+
+// Home open on Adams and Work on Wolfe, then Work minimised as its title bar button does.
+static bool workMinimised(Desk<AppFixture> &d)
+{
+    d.t.addBook(QStringLiteral("Work"));
+    d.t.addEntry(QStringLiteral("Work"), 1, QStringLiteral("Wolfe"));
+    if (!d.ready())
+        return false;
+    TPhoneBook *work = d.open(QStringLiteral("Work"));
+    if (!work || d.main->ActivePhoneBook() != work)
+        return false;
+    work->parentWidget()->showMinimized();
+    return QTest::qWaitFor([&] { return d.main->ActivePhoneBook() == d.b; }, 10000);
+}
+
+void TestCommands::minimisedBookIsNeverTheTarget_data()
+{
+    QTest::addColumn<QString>("does");
+    QTest::addColumn<int>("inHome"); // entries in each book afterwards
+    QTest::addColumn<int>("inWork");
+    QTest::addColumn<QString>("firstInHome"); // Last Name of entry 1 of Home
+    QTest::newRow("toolbar Delete, then Yes") << "delete" << 2 << 1 << "";
+    QTest::newRow("Add by its key") << "add" << 4 << 1 << "Adams";
+    QTest::newRow("typed text") << "type" << 3 << 1 << "Ghost";
+}
+
+// Minimising a book hands the commands and the keyboard to the book still in view.
+void TestCommands::minimisedBookIsNeverTheTarget()
+{
+    QFETCH(QString, does);
+    QFETCH(int, inHome);
+    QFETCH(int, inWork);
+    QFETCH(QString, firstInHome);
+    Desk<AppFixture> d;
+    QVERIFY(workMinimised(d));
+    QVERIFY(person::activate(d.main.get()));
+    if (does == QLatin1String("delete")) {
+        d.messages.answers = {true};
+        person::click(ui<QToolButton>(d.main, "btnDelete"));
+        QCOMPARE(d.messages.texts().value(0),
+                 QStringLiteral("Are you sure you wish to DELETE this record?\n\nAdams, Zoe in phone book Home"));
+    } else if (does == QLatin1String("add")) {
+        QVERIFY(person::press(Qt::Key_Insert, Qt::ShiftModifier));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(person::focus(), ui<QLineEdit>(d.b, "edtLastName"), 10000);
+        QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+        QVERIFY(person::type(QStringLiteral("Ghost")));
+        QVERIFY(person::press(Qt::Key_Tab));
+    }
+    QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), inHome);
+    QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Work")), inWork);
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("LastName")), firstInHome);
+    QCOMPARE(d.t.field(QStringLiteral("Work"), 1, QStringLiteral("LastName")), QStringLiteral("Wolfe"));
+}
+
+// With every book minimised none takes a command; restoring one makes it the target again.
+void TestCommands::allMinimisedLeavesNoTarget()
+{
+    Desk<AppFixture> d;
+    QVERIFY(workMinimised(d));
+    d.b->parentWidget()->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(!d.main->ActivePhoneBook(), 10000);
+    QVERIFY(!ui<QToolButton>(d.main, "btnDelete")->isEnabled());
+    QVERIFY(!ui<QAction>(d.main, "Add1")->isEnabled());
+    QVERIFY(person::activate(d.main.get()));
+    QVERIFY(person::press(Qt::Key_Insert, Qt::ShiftModifier));
+    QVERIFY(person::press(Qt::Key_Delete, Qt::ShiftModifier));
+    QVERIFY(d.messages.said.isEmpty());
+    QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 3);
+    QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Work")), 1);
+    d.b->parentWidget()->showNormal();
+    QTRY_COMPARE_WITH_TIMEOUT(d.main->ActivePhoneBook(), d.b, 10000);
+    QVERIFY(ui<QToolButton>(d.main, "btnDelete")->isEnabled());
+    QVERIFY(person::press(Qt::Key_Insert, Qt::ShiftModifier));
+    QCOMPARE(d.t.count(QStringLiteral("PhoneBook_Home")), 4);
 }
 
 QTEST_MAIN(TestCommands)

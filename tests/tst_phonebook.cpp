@@ -31,6 +31,7 @@ private slots:
     void incompleteZipStopsCommandsAndClose();
     void stepAfterAddGoesFromShownEntry_data();
     void stepAfterAddGoesFromShownEntry();
+    void maskedBoxesKeepTheirPattern();
     void boxesTakeCharactersAsTheFileCounts_data();
     void boxesTakeCharactersAsTheFileCounts();
     void cleanup();
@@ -452,24 +453,56 @@ void TestPhoneBook::stepAfterAddGoesFromShownEntry()
     QCOMPARE(shownLast(d.b), shown);
 }
 
+// A blank place of the ZIP box is as wide as a digit: the pattern stands still as it is filled.
+void TestPhoneBook::maskedBoxesKeepTheirPattern()
+{
+    Desk<BookFixture> d;
+    QVERIFY(d.ready());
+    auto *zip = ui<ZipCodeEdit>(d.b, "edtZipCode");
+    const QFontMetrics metrics(zip->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral(" ")), metrics.horizontalAdvance(QStringLiteral("0")));
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("-")), metrics.horizontalAdvance(QStringLiteral("8")));
+}
+
 void TestPhoneBook::boxesTakeCharactersAsTheFileCounts_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("stored"); // Last Name (20 characters) afterwards
+    QTest::addColumn<QString>("said");   // what the status bar says afterwards, in part; empty: nothing
     const QString smile = QString::fromUcs4(U"\U0001F600");
-    QTest::newRow("20 emoji fit") << smile.repeated(20) << smile.repeated(20);
-    QTest::newRow("21 emoji are cut to 20, none split") << smile.repeated(21) << smile.repeated(20);
-    QTest::newRow("a letter and 20 emoji: 19 of them") << "A" + smile.repeated(20) << "A" + smile.repeated(19);
-    QTest::newRow("20 accented letters") << QString(20, QChar(0xE9)) << QString(20, QChar(0xE9));
-    QTest::newRow("a NUL is refused") << QStringLiteral("Ada") + QChar(0) + QStringLiteral("ms") << "Adams";
-    QTest::newRow("a tab is refused") << "Ada\tms" << "Adams";
-    QTest::newRow("a line break is refused") << "Ada\nms" << "Adams";
+    QTest::newRow("20 emoji fit") << smile.repeated(20) << smile.repeated(20) << "";
+    QTest::newRow("21 emoji are cut to 20, none split")
+        << smile.repeated(21) << smile.repeated(20) << "1 character(s) that did not fit left out";
+    QTest::newRow("a letter and 20 emoji: 19 of them")
+        << "A" + smile.repeated(20) << "A" + smile.repeated(19) << "1 character(s) that did not fit left out";
+    QTest::newRow("20 accented letters") << QString(20, QChar(0xE9)) << QString(20, QChar(0xE9)) << "";
+    QTest::newRow("a NUL is left out") << QStringLiteral("Ada") + QChar(0) + QStringLiteral("ms") << "Adams"
+                                       << "control characters left out";
+    QTest::newRow("a copied line's break is left out") << "Smithers\n"
+                                                       << "Smithers"
+                                                       << "line break or tab at its end";
+    QTest::newRow("Windows line ends and tabs at both ends") << "\t\r\nSmithers\r\n"
+                                                             << "Smithers"
+                                                             << "line break or tab at its end";
+    QTest::newRow("an inner tab is a blank") << "Ada\tms"
+                                             << "Ada ms"
+                                             << "";
+    QTest::newRow("an inner line break is a blank") << "Ada\nms"
+                                                    << "Ada ms"
+                                                    << "";
+    QTest::newRow("a run of breaks inside is one blank") << "Van\r\n\tDyke\n"
+                                                         << "Van Dyke"
+                                                         << "at its end";
+    QTest::newRow("only a line break: nothing") << "\n"
+                                                << ""
+                                                << "at its end";
 }
 
 void TestPhoneBook::boxesTakeCharactersAsTheFileCounts()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, stored);
+    QFETCH(QString, said);
     Desk<BookFixture> d;
     QVERIFY(d.ready());
     QApplication::clipboard()->setText(pasted);
@@ -479,6 +512,10 @@ void TestPhoneBook::boxesTakeCharactersAsTheFileCounts()
     QVERIFY(person::press(Qt::Key_Tab));
     QVERIFY(d.messages.said.isEmpty());
     QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("LastName")), stored);
+    if (said.isEmpty())
+        QCOMPARE(d.host->status, QString());
+    else
+        QVERIFY2(d.host->status.contains(said), qPrintable(d.host->status));
 }
 
 QTEST_MAIN(TestPhoneBook)

@@ -68,6 +68,8 @@ private slots:
     void moveAllTaggedIncludingShown();
     void moveCurrentTakesItsTag();
     void scopeChoiceStartsOnCurrentRecord();
+    void dialogsStartFresh_data();
+    void dialogsStartFresh();
     void onlyOneBook_data();
     void onlyOneBook();
     void cancelChangesNothing_data();
@@ -194,6 +196,72 @@ void TestTransfer::scopeChoiceStartsOnCurrentRecord()
     });
     f.remove();
     QCOMPARE(names(f.t, QStringLiteral("A")), (QStringList{"1:Adams", "2:Baker"}));
+}
+
+void TestTransfer::dialogsStartFresh_data()
+{
+    // Keys for the destination list, then for the scope, in two copies one after the other.
+    QTest::addColumn<QString>("firstDest");
+    QTest::addColumn<QString>("firstScope");
+    QTest::addColumn<QString>("secondDest");
+    QTest::addColumn<QString>("secondScope");
+    QTest::addColumn<QStringList>("inB");
+    QTest::addColumn<QStringList>("inC");
+    const QStringList onlyExisting{"10:Existing"};
+    QTest::newRow("the same keys choose the same twice")
+        << "<down><return>"
+        << "<down><return>"
+        << "<down><return>"
+        << "<down><return>" << onlyExisting << QStringList{"1:Adams", "2:Baker", "3:Adams", "4:Baker"};
+    QTest::newRow("Cancel reached by Tab, then Return takes the first book")
+        << "<down><tab><tab><space>"
+        << ""
+        << "<return>"
+        << "<return>" << QStringList{"10:Existing", "11:Clark"} << QStringList{};
+    QTest::newRow("scope abandoned on All Tagged, then the same keys again")
+        << "<return>"
+        << "<down><esc>"
+        << "<return>"
+        << "<down><return>" << QStringList{"10:Existing", "11:Adams", "12:Baker"} << QStringList{};
+}
+
+// A dialog shown again starts from its default choice with the focus on it, wherever the last
+// showing left the focus: the same keys choose the same thing every time.
+void TestTransfer::dialogsStartFresh()
+{
+    QFETCH(QString, firstDest);
+    QFETCH(QString, firstScope);
+    QFETCH(QString, secondDest);
+    QFETCH(QString, secondScope);
+    QFETCH(QStringList, inB);
+    QFETCH(QStringList, inC);
+    Transfers f;
+    fillAB(f.t);
+    f.t.addBook(QStringLiteral("C"));
+    f.start().show();
+    QVERIFY(QTest::qWaitForWindowActive(f.host.get()));
+    TPhoneBook *b = f.open(QStringLiteral("A"));
+    tagInTurn(f, b, 2); // Adams and Baker tagged, Clark shown
+    auto copyByKeys = [&](const QString &destKeys, const QString &scopeKeys) {
+        whenModal([=](QWidget *w) {
+            QVERIFY(qobject_cast<TDestTable *>(w));
+            QVERIFY(person::activate(w));
+            person::runKeys(destKeys);
+            if (static_cast<QDialog *>(w)->result() != QDialog::Accepted)
+                return;
+            whenModal([=](QWidget *w2) {
+                QVERIFY(qobject_cast<TTaggedRecChanges *>(w2));
+                QVERIFY(person::activate(w2));
+                person::runKeys(scopeKeys);
+            });
+        });
+        f.copy();
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+    };
+    copyByKeys(firstDest, firstScope);
+    copyByKeys(secondDest, secondScope);
+    QCOMPARE(names(f.t, QStringLiteral("B")), inB);
+    QCOMPARE(names(f.t, QStringLiteral("C")), inC);
 }
 
 void TestTransfer::onlyOneBook_data()
@@ -356,7 +424,8 @@ void TestTransfer::deleteWithoutTags()
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     f.messages.answers = {false};
     f.remove();
-    QCOMPARE(f.messages.texts(), QStringList{"Are you sure you wish to DELETE this record?"});
+    QCOMPARE(f.messages.texts(),
+             QStringList{"Are you sure you wish to DELETE this record?\n\nAdams, Zoe in phone book Home"});
     QCOMPARE(f.t.count(QStringLiteral("PhoneBook_Home")), 3);
     f.messages.clear();
     f.remove();

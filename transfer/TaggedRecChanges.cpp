@@ -45,7 +45,10 @@ void TTaggedRecChanges::FormActivate()
 {
     setWindowTitle(Operation + QStringLiteral(" Records"));
     rgChangeScope->setTitle(QStringLiteral("Do you wish to ") + Operation + QLatin1Char(':'));
+    // Every showing starts from the default choice with the focus on it, so the same keys always
+    // choose the same scope (the dialog would otherwise keep the focus where it was left).
     rbCurrent->setChecked(true);
+    rbCurrent->setFocus(Qt::OtherFocusReason);
 }
 
 void TTaggedRecChanges::btnOKClick() { AllTagged = rbAllTagged->isChecked(); }

@@ -151,6 +151,20 @@ void TransferEntries(EntryRules &book, store::Messages &messages, const store::C
                                      : QStringLiteral(" Phone Book record(s) copied.")));
 }
 
+namespace {
+// The entry shown and its book, as a question names them: a person sees which window it acts on.
+QString entryInBook(const EntryRules &book)
+{
+    QString name = book.shownText(EntryRules::LastName);
+    const QString first = book.shownText(EntryRules::FirstName);
+    if (!first.isEmpty())
+        name += (name.isEmpty() ? QString() : QStringLiteral(", ")) + first;
+    if (name.isEmpty())
+        name = QStringLiteral("(no name)");
+    return QStringLiteral("%1 in phone book %2").arg(name, book.bookName());
+}
+} // namespace
+
 void DeleteEntries(EntryRules &book, store::Messages &messages, TTaggedRecChanges &scope)
 {
     Scope chosen = Scope::Current;
@@ -158,7 +172,8 @@ void DeleteEntries(EntryRules &book, store::Messages &messages, TTaggedRecChange
         chosen = askScope(book, scope, QStringLiteral("DELETE"));
         if (chosen == Scope::Cancelled)
             return;
-    } else if (!messages.yesNo(QStringLiteral("Are you sure you wish to DELETE this record?"))) {
+    } else if (!messages.yesNo(QStringLiteral("Are you sure you wish to DELETE this record?\n\n")
+                               + entryInBook(book))) {
         return;
     }
     int result = 0;
