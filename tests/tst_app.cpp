@@ -1147,8 +1147,11 @@ void TestApp::focusComesBackAfterEveryMessage()
     watch.stop();
     QVERIFY2(lastText.contains(said), qPrintable(lastText));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &m, 10000);
+    // The focus is in the active book: Home, or the book New made and opened.
     if (book)
-        QTRY_VERIFY_WITH_TIMEOUT(person::focus() && book->isAncestorOf(person::focus()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(person::focus() && m.ActivePhoneBook()
+                                     && m.ActivePhoneBook()->isAncestorOf(person::focus()),
+                                 10000);
     // The next Ctrl+O opens its dialog at once.
     bool opened = false;
     whenModal([&opened](QWidget *w) {
