@@ -4,13 +4,10 @@
 set -euo pipefail
 program=$1
 shift
-display=""
-for n in $(seq 90 140); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=$n; break; fi
-done
-[[ -n "$display" ]] || { echo "no free X display number" >&2; exit 1; }
 workdir=$(mktemp -d)
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it once it accepts connections: no race
+# with another X server starting at the same time.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
 xvfb=$!
 wm=""
 cleanup() {
@@ -20,11 +17,13 @@ cleanup() {
   rm -rf "$workdir"
 }
 trap cleanup EXIT
-export DISPLAY=":$display"
 for _ in $(seq 600); do
-  [[ -e /tmp/.X11-unix/X$display ]] && break
+  [[ -s "$workdir/display" ]] && break
+  kill -0 "$xvfb" 2>/dev/null || { cat "$workdir/xvfb.log" >&2; exit 1; }
   sleep 0.1
 done
+[[ -s "$workdir/display" ]] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -d '[:space:]' <"$workdir/display")"
 HOME=$workdir openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
 wm=$!
 # The first window must be mapped after openbox has taken over the screen, or it is never managed:
