@@ -13,7 +13,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -360,16 +359,6 @@ carddav::Task<int> runSync(Options options, store::Database &db, QString book)
     co_return summary.complete() ? 0 : 1;
 }
 
-// A command's asynchronous work, run to its end in the command's one event loop.
-template <class T> T runToEnd(carddav::Task<T> task)
-{
-    QEventLoop loop;
-    task.start([&loop] { loop.quit(); });
-    if (!task.done())
-        loop.exec();
-    return task.result();
-}
-
 } // namespace
 
 int runWindowless(const Options &options)
@@ -411,7 +400,7 @@ int runWindowless(const Options &options)
                     throw store::DbError(QStringLiteral("There is no phone book %1.").arg(wanted));
                 if (db.isReadOnly())
                     throw store::DbError(QStringLiteral("The database %1 cannot be written.").arg(options.database));
-                status = runToEnd(runSync(options, db, book));
+                status = carddav::runToEnd(runSync(options, db, book));
             } else if (!options.importFile.isEmpty()) {
                 if (wanted.trimmed().isEmpty())
                     throw store::DbError(QStringLiteral("You did not enter a name for the Phone Book."));

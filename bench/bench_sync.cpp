@@ -62,16 +62,6 @@ double childrenCpuSeconds()
     return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-// The sync's asynchronous work run to its end in an event loop of the benchmark's own.
-template <class T> T awaited(carddav::Task<T> task)
-{
-    QEventLoop loop;
-    task.start([&loop] { loop.quit(); });
-    if (!task.done())
-        loop.exec();
-    return task.result();
-}
-
 enum class Kind { Radicale, Xandikos };
 
 // A server in a temporary folder on 127.0.0.1 without passwords, started once for the run.
@@ -139,7 +129,7 @@ public:
     QUrl newCollection() const
     {
         carddav::CardDavClient dav(url(), kUser, carddav::knownPassword(QString()));
-        return awaited(dav.createAddressBook(QUuid::createUuid().toString(QUuid::WithoutBraces))).url;
+        return carddav::runToEnd(dav.createAddressBook(QUuid::createUuid().toString(QUuid::WithoutBraces))).url;
     }
     // The server process's CPU time so far (utime and stime of /proc/PID/stat).
     double cpuSeconds() const

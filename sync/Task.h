@@ -4,6 +4,7 @@
 // job's finished, a dialog's finished) hands the thread back to the event loop until the signal
 // comes. Destroying a Task that has not ended ends its work where it waits: every coroutine it
 // awaits is destroyed with its locals, and with them the requests and jobs they wait for.
+#include <QEventLoop>
 #include <QObject>
 #include <QPointer>
 
@@ -181,6 +182,17 @@ template <class Sender, class Signal>
 SignalAwaiter<Sender, Signal> signalled(Sender *sender, Signal signal, std::function<void()> begin = {})
 {
     return SignalAwaiter<Sender, Signal>(sender, signal, std::move(begin));
+}
+
+// Runs the work to its end in an event loop of its own, for a caller that has nothing else to do
+// meanwhile (the command line, tests, benchmarks). A window never does this: it awaits the work.
+template <class T> T runToEnd(Task<T> task)
+{
+    QEventLoop loop;
+    task.start([&loop] { loop.quit(); });
+    if (!task.done())
+        loop.exec();
+    return task.result();
 }
 
 } // namespace carddav

@@ -1,6 +1,5 @@
 #pragma once
-// The sync's asynchronous work run to its end from a test, in an event loop of the test's own
-// (the work itself never starts one).
+// The sync run to its end from a test, in an event loop of the test's own.
 #include "sync/Sync.h"
 
 #include <QEventLoop>
@@ -8,14 +7,7 @@
 
 namespace syncrun {
 
-template <class T> T awaited(carddav::Task<T> task)
-{
-    QEventLoop loop;
-    task.start([&loop] { loop.quit(); });
-    if (!task.done())
-        loop.exec();
-    return task.result();
-}
+using carddav::runToEnd;
 
 // Told before each request of a sync; it may change the server meanwhile, or cancel.
 using Progress = std::function<void(carddav::SyncJob &job, const QString &step, int done, int total)>;

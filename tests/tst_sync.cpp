@@ -16,7 +16,7 @@
 #include <QtTest>
 
 using namespace carddav;
-using syncrun::awaited;
+using carddav::runToEnd;
 
 using namespace radicale;
 
@@ -91,9 +91,9 @@ class TestSync : public QObject {
         auto dav = client();
         std::map<QString, QByteArray> all;
         QStringList hrefs;
-        for (const auto &[href, etag] : awaited(dav->changesSince(m_collection, QString())).changed)
+        for (const auto &[href, etag] : runToEnd(dav->changesSince(m_collection, QString())).changed)
             hrefs << href;
-        for (const Card &c : awaited(dav->fetch(m_collection, hrefs)))
+        for (const Card &c : runToEnd(dav->fetch(m_collection, hrefs)))
             all[c.href] = c.text;
         return all;
     }
@@ -170,10 +170,10 @@ private slots:
             QFAIL(qPrintable(QStringLiteral("Radicale did not start: ") + m_server->log()));
         m_db->addBook(m_book);
         auto dav = client();
-        const std::vector<AddressBookInfo> found = awaited(dav->discover());
+        const std::vector<AddressBookInfo> found = runToEnd(dav->discover());
         QVERIFY(found.empty()); // a new user has none
-        m_collection = awaited(dav->createAddressBook(QStringLiteral("Friends on the server"))).url;
-        const std::vector<AddressBookInfo> made = awaited(dav->discover());
+        m_collection = runToEnd(dav->createAddressBook(QStringLiteral("Friends on the server"))).url;
+        const std::vector<AddressBookInfo> made = runToEnd(dav->discover());
         QCOMPARE(made.size(), size_t(1));
         QCOMPARE(made.front().name, QStringLiteral("Friends on the server"));
         saveLink(m_db->db, m_book, {m_server->url(), m_collection, kUser, QString()});
@@ -975,7 +975,7 @@ private slots:
         QVERIFY2(tls.start(), qPrintable(tls.log()));
         CardDavClient dav(tls.url(), kUser, knownPassword(kPassword));
         try {
-            awaited(dav.discover());
+            runToEnd(dav.discover());
             QFAIL("no error");
         } catch (const SyncError &e) {
             QCOMPARE(e.kind(), SyncError::Insecure);
