@@ -21,7 +21,10 @@ for f in usr/bin/ondrevo usr/share/applications/org.ondrevo.Ondrevo.desktop \
   [[ -e "$tmp/root/$f" ]] || fail "not installed: $f"
 done
 exec_line=$(sed -n 's/^Exec=//p' "$tmp/root/usr/share/applications/org.ondrevo.Ondrevo.desktop")
-[[ "$exec_line" == ondrevo ]] || fail "Exec line is '$exec_line'"
+# The program by its name on the PATH, with the files the file manager hands it (vCards to import).
+[[ "$exec_line" == "ondrevo %F" ]] || fail "Exec line is '$exec_line'"
+grep -qx 'MimeType=text/vcard;text/x-vcard;' "$tmp/root/usr/share/applications/org.ondrevo.Ondrevo.desktop" ||
+  fail "the desktop entry does not take vCards"
 "$tmp/root/usr/bin/ondrevo" --version | grep -q '^Ondrevo ' || fail "--version"
 
 # Starts the program in the background and waits for a file to appear; the program is then ended.
