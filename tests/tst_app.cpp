@@ -926,15 +926,26 @@ void TestApp::dialogsShowTheirWholeTexts()
              ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), ui<TOpenTable>(&m, "OpenTable"),
              ui<TTaggedRecChanges>(&m, "TaggedRecChanges"), ui<TAddPhoneDlg>(&m, "AddPhoneDlg")}) {
         whenModal([&cut](QWidget *w) {
-            QCoreApplication::processEvents();
-            for (auto *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-                if (!(qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child)) || !child->isVisible())
-                    continue;
-                if (child->width() < child->sizeHint().width() || child->geometry().right() >= w->width())
-                    cut << child->objectName() + QLatin1Char('@') + w->objectName();
-            }
-            if (w->width() <= QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()))
-                cut << QStringLiteral("caption@") + w->objectName();
+            const auto cutOf = [w] {
+                QStringList found;
+                for (auto *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (!(qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child))
+                        || !child->isVisible())
+                        continue;
+                    if (child->width() < child->sizeHint().width() || child->geometry().right() >= w->width())
+                        found << child->objectName() + QLatin1Char('@') + w->objectName();
+                }
+                if (w->width() <= QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()))
+                    found << QStringLiteral("caption@") + w->objectName();
+                return found;
+            };
+            // On a busy X server the window manager's size and the layout come a moment after
+            // the dialog shows: a text that stays cut is a fault, one being laid out is not.
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QStringList found = cutOf();
+            for (QDeadlineTimer settled(5000); !found.isEmpty() && !settled.hasExpired(); found = cutOf())
+                QTest::qWait(20);
+            cut << found;
             w->close();
         });
         d->exec();
