@@ -426,8 +426,8 @@ void Database::readKeptRunning()
 
 void Database::released(sqlite3_stmt *stmt)
 {
-    // A cached statement is held by one Query at a time, which gives it back once.
-    Q_ASSERT(m_inUse.contains(stmt));
+    // A cached statement is held by one Query at a time, which gives it back here; a statement a
+    // record set owns comes back here too, though it was never marked in use.
     m_inUse.remove(stmt);
     if (m_dropLater.remove(stmt))
         sqlite3_finalize(stmt);
