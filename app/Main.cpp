@@ -110,6 +110,8 @@ TMain::~TMain()
     // The MDI area outlives this part of the window (a window destroyed unclosed hides its
     // children afterwards): it no longer calls in here.
     disconnect(mdiArea, nullptr, this, nullptr);
+    for (QMdiSubWindow *sub : mdiArea->subWindowList())
+        disconnect(sub, nullptr, this, nullptr);
     for (TPhoneBook *book : bookWindows())
         delete book;
     Db.close();
