@@ -1074,22 +1074,31 @@ namespace {
 // Answers the dialogs a command shows, one after the other, as a person does: each new one is
 // made active and its keys typed, or its OK or Yes clicked (the next one may open while the keys are
 // being handled).
-void answerInTurn(QStringList steps, QWidget *previous = nullptr, int tries = 1000)
+void answerInTurn(QStringList steps, int tries = 1000)
 {
-    if (steps.isEmpty() || tries == 0)
+    if (steps.isEmpty())
         return;
-    QTimer::singleShot(10, [steps, previous, tries]() mutable {
+    if (tries == 0) {
+        // Never left waiting: a dialog no step reached is closed, and the test fails on its text.
+        while (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+        return;
+    }
+    QTimer::singleShot(10, [steps, tries]() mutable {
+        // A dialog is known by a mark, not by its address: the next message box is often made
+        // where the last one was.
         QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w == previous) {
-            answerInTurn(steps, previous, tries - 1);
+        if (!w || !w->isVisible() || w->property("answeredInTurn").toBool()) {
+            answerInTurn(steps, tries - 1);
             return;
         }
         if (!person::activate(w)) { // not active yet (a busy machine): tried again
-            answerInTurn(steps, previous, tries - 1);
+            answerInTurn(steps, tries - 1);
             return;
         }
+        w->setProperty("answeredInTurn", true);
         const QString keys = steps.takeFirst();
-        answerInTurn(steps, w);
+        answerInTurn(steps);
         auto *box = qobject_cast<QMessageBox *>(w);
         if (box && keys == QLatin1String("<click ok>"))
             person::click(box->button(QMessageBox::Ok));
