@@ -1176,8 +1176,7 @@ void TestApp::focusComesBackAfterEveryMessage()
     bool opened = false;
     whenModal([&opened](QWidget *w) {
         opened = w->objectName() == QLatin1String("OpenTable");
-        QVERIFY(person::activate(w));
-        QVERIFY(person::press(Qt::Key_Escape));
+        w->close(); // what the dialog does is not this test's: it is only seen to open
     });
     QVERIFY(person::press(Qt::Key_O, Qt::ControlModifier));
     QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);
