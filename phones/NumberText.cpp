@@ -15,6 +15,17 @@
 using i18n::phonenumbers::PhoneNumber;
 using i18n::phonenumbers::PhoneNumberUtil;
 
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+QString asciiDigits(QStringView text)
+{
+    QString digits;
+    for (const QChar c : text)
+        if (isAsciiDigit(c))
+            digits += c;
+    return digits;
+}
+
 namespace {
 
 constexpr int kNorthAmericanDigits = 10;
@@ -32,17 +43,6 @@ int extensionColumnSize()
 }
 
 const PhoneNumberUtil &util() { return *PhoneNumberUtil::GetInstance(); }
-
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-QString asciiDigits(QStringView text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (isAsciiDigit(c))
-            digits += c;
-    return digits;
-}
 
 bool allAsciiDigits(QStringView text)
 {

@@ -25,6 +25,10 @@ struct ReadNumber {
 ReadNumber readNumber(const QString &text, NumberCheck check = NumberCheck::Possible);
 
 bool isInternationalNumber(const QString &number); // a "+" first
+
+// The digits 0 to 9 only: other scripts' digits are no part of a phone number.
+bool isAsciiDigit(QChar c);
+QString asciiDigits(QStringView text);
 // A stored value cut to what the column keeps of its kind: 10 characters, 14 for an international one.
 QString storedNumber(const QString &value);
 

@@ -243,17 +243,6 @@ namespace {
 // "+", at most 13 digits and the blanks between their groups, with room to spare for typing.
 constexpr int kInternationalLength = 24;
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-QString asciiDigits(const QString &text)
-{
-    QString digits;
-    for (const QChar c : text)
-        if (isAsciiDigit(c))
-            digits += c;
-    return digits;
-}
-
 // The marks people write between a number's groups.
 bool isGroupMark(QChar c)
 {
