@@ -152,6 +152,7 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
     }
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
+    FitToTexts(this); // a larger desktop font or a longer translation scales the places
 
     for (int f = 0; f < FieldCount; ++f) {
         auto *edit = static_cast<QLineEdit *>(m_boxes[f]);

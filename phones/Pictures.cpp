@@ -1,6 +1,10 @@
 #include "Pictures.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
 #include <QApplication>
 #include <QGroupBox>
 #include <QIconEngine>
@@ -10,6 +14,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QVariant>
 #include <QWidget>
 #include <algorithm>
 
@@ -182,8 +187,90 @@ QIcon VectorIcon(const QString &name)
     return QIcon(new VectorIconEngine(name));
 }
 
+namespace {
+bool showsText(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w)
+        || qobject_cast<const QGroupBox *>(w);
+}
+
+QList<QWidget *> shownChildren(const QWidget *window)
+{
+    QList<QWidget *> shown;
+    for (QWidget *child : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!(child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide)) && !child->isWindow())
+            shown << child;
+    return shown;
+}
+
+void scaleBy(QWidget *window, double factor)
+{
+    const auto scaled = [factor](int v) { return int(std::lround(v * factor)); };
+    for (QWidget *child : shownChildren(window)) {
+        const QRect r = child->geometry();
+        if (child->testAttribute(Qt::WA_Resized))
+            child->setGeometry(scaled(r.x()), scaled(r.y()), scaled(r.width()), scaled(r.height()));
+        else
+            child->move(scaled(r.x()), scaled(r.y())); // a label sizes itself to its text when shown
+    }
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(scaled(window->width()), scaled(window->height()));
+    else
+        window->resize(scaled(window->width()), scaled(window->height()));
+}
+} // namespace
+
+double GrowthForTexts(const QWidget *window)
+{
+    constexpr int gap = 2; // between a label's text and the control after it
+    const QList<QWidget *> children = shownChildren(window);
+    double factor = 1.0;
+    for (const QWidget *child : children) {
+        const QRect r = child->geometry();
+        const QFontMetrics metrics = child->fontMetrics();
+        // A one-line box or button set to a height its font does not fit (a line and its frame).
+        if (child->testAttribute(Qt::WA_Resized) && r.height() > 0
+            && (qobject_cast<const QLineEdit *>(child) || qobject_cast<const QComboBox *>(child)
+                || qobject_cast<const QPushButton *>(child)))
+            factor = std::max(factor, double(metrics.height() + 4) / r.height());
+        if (!showsText(child) || (qobject_cast<const QLabel *>(child) && static_cast<const QLabel *>(child)->wordWrap()))
+            continue;
+        // What a push button's caption needs, not the style's least width for any button.
+        const auto *push = qobject_cast<const QPushButton *>(child);
+        const int need = push ? metrics.size(Qt::TextShowMnemonic, push->text()).width() + 12 : child->sizeHint().width();
+        // The room of a text: its own width when it was given one, else up to the next control on its row.
+        int room = child->testAttribute(Qt::WA_Resized) ? r.width() : window->width() - r.left();
+        if (!child->testAttribute(Qt::WA_Resized)) {
+            const QRect line(r.topLeft(), QSize(need, std::max(child->sizeHint().height(), 1)));
+            for (const QWidget *other : children)
+                if (other != child && other->geometry().left() > r.left()
+                    && other->geometry().top() < line.bottom() && other->geometry().bottom() > line.top())
+                    room = std::min(room, other->geometry().left() - r.left() - gap);
+        }
+        if (room > 0 && need > room)
+            factor = std::max(factor, double(need) / room);
+        // A label over its box: the text's height before the control below it.
+        if (!child->testAttribute(Qt::WA_Resized)) {
+            const int height = child->sizeHint().height();
+            for (const QWidget *other : children) {
+                const QRect o = other->geometry();
+                if (other != child && o.top() > r.top() + gap && o.left() < r.left() + need && o.right() > r.left()
+                    && o.top() - r.top() < height)
+                    factor = std::max(factor, double(height) / (o.top() - r.top()));
+            }
+        }
+    }
+    return factor;
+}
+
 void FitToTexts(QWidget *window)
 {
+    // Once per window: a dialog fitted at each show must not grow again from its own rounding.
+    static const char *const grown = "ondrevoGrownForTexts";
+    if (const double factor = GrowthForTexts(window); factor > 1.0 && !window->property(grown).toBool()) {
+        scaleBy(window, factor + 0.01); // a pixel of slack against rounding
+        window->setProperty(grown, true);
+    }
     int right = 0, bottom = 0;
     const auto children = window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *child : children) {

@@ -156,7 +156,9 @@ TReportPreview::TReportPreview(ReportLayout &layout, QPrinter &printer, store::M
 
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
         const QRect free = screen->availableGeometry();
-        resize(std::min(free.width() * 9 / 10, int(m_paper.width()) + 2 * kGap + 60), free.height() * 9 / 10);
+        // As wide as a page, or as the toolbar when a larger font or a translation makes it wider.
+        const int wanted = std::max(int(m_paper.width()) + 2 * kGap + 60, bar->sizeHint().width());
+        resize(std::min(free.width() * 9 / 10, wanted), free.height() * 9 / 10);
     }
     m_scroll->setFocus();
     fit(Fit::Width);

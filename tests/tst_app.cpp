@@ -81,6 +81,7 @@ private slots:
     void aboutShowsDatabaseInUse();
     void everyControlHasAnAccessibleName();
     void picturesFollowPaletteAndScale();
+    void dialogsShowTheirWholeTexts_data();
     void dialogsShowTheirWholeTexts();
     void foreignTriggersAndViewsNeverRun();
     void packAndRepairKeepLinkModeAndOwner_data();
@@ -913,44 +914,106 @@ void TestApp::picturesFollowPaletteAndScale()
     }
 }
 
+namespace {
+// The texts of a window that do not show whole: cut by their own width, by the window's edge, or
+// hidden under the control after them on their row; and a caption wider than the window.
+QStringList cutTexts(QWidget *w)
+{
+    QStringList found;
+    const auto children = w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto *child : children) {
+        if (!(qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child)) || !child->isVisible())
+            continue;
+        const QRect text(child->pos(), QSize(child->sizeHint().width(), child->height()));
+        bool cut = child->width() < child->sizeHint().width() || child->geometry().right() >= w->width();
+        for (auto *other : children)
+            if (other != child && other->isVisible() && !qobject_cast<QLabel *>(other)
+                && other->geometry().left() > text.left() && other->geometry().intersects(text))
+                cut = true;
+        if (cut)
+            found << child->objectName() + QLatin1Char('/') + (qobject_cast<QLabel *>(child)
+                                                                    ? qobject_cast<QLabel *>(child)->text()
+                                                                    : qobject_cast<QAbstractButton *>(child)->text())
+                         + QLatin1Char('@') + w->objectName();
+    }
+    if (w->isWindow() && w->width() <= QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()))
+        found << QStringLiteral("caption@") + w->objectName();
+    return found;
+}
+
+// On a busy X server the window manager's size and the layout come a moment after the window
+// shows: a text that stays cut is a fault, one being laid out is not.
+QStringList settledCutTexts(QWidget *w)
+{
+    QStringList found = cutTexts(w);
+    for (QDeadlineTimer settled(5000); !found.isEmpty() && !settled.hasExpired(); found = cutTexts(w))
+        QTest::qWait(20);
+    return found;
+}
+} // namespace
+
+void TestApp::dialogsShowTheirWholeTexts_data()
+{
+    QTest::addColumn<double>("points"); // 0: the platform's font, as the places were made for
+    QTest::addRow("platform font") << 0.0;
+    QTest::addRow("12 pt") << 12.0;
+    QTest::addRow("14 pt") << 14.0;
+    QTest::addRow("18 pt") << 18.0;
+}
+
 void TestApp::dialogsShowTheirWholeTexts()
 {
+    QFETCH(double, points);
     const QFont before = QApplication::font();
-    QFont large = before;
-    large.setPointSizeF(large.pointSizeF() * 1.5); // a larger platform font than the sizes were made for
-    QApplication::setFont(large);
+    auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    if (points > 0) {
+        QFont large = before;
+        large.setPointSizeF(points);
+        QApplication::setFont(large);
+    }
     AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
     TMain &m = f.start();
-    QStringList cut;
+    m.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m));
+    TPhoneBook *book = f.open(QStringLiteral("Home"));
+    QVERIFY(book);
+    QVERIFY(QTest::qWaitForWindowExposed(book));
+    if (points == 0)
+        QCOMPARE(book->size(), QSize(600, 345)); // the places as they were made, at the font they were made for
+    QStringList cut = settledCutTexts(book);
     for (QDialog *d : std::initializer_list<QDialog *>{
              ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), ui<TOpenTable>(&m, "OpenTable"),
              ui<TTaggedRecChanges>(&m, "TaggedRecChanges"), ui<TAddPhoneDlg>(&m, "AddPhoneDlg")}) {
         whenModal([&cut](QWidget *w) {
-            const auto cutOf = [w] {
-                QStringList found;
-                for (auto *child : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-                    if (!(qobject_cast<QLabel *>(child) || qobject_cast<QAbstractButton *>(child))
-                        || !child->isVisible())
-                        continue;
-                    if (child->width() < child->sizeHint().width() || child->geometry().right() >= w->width())
-                        found << child->objectName() + QLatin1Char('@') + w->objectName();
-                }
-                if (w->width() <= QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()))
-                    found << QStringLiteral("caption@") + w->objectName();
-                return found;
-            };
-            // On a busy X server the window manager's size and the layout come a moment after
-            // the dialog shows: a text that stays cut is a fault, one being laid out is not.
             QVERIFY(QTest::qWaitForWindowExposed(w));
-            QStringList found = cutOf();
-            for (QDeadlineTimer settled(5000); !found.isEmpty() && !settled.hasExpired(); found = cutOf())
-                QTest::qWait(20);
-            cut << found;
+            cut << settledCutTexts(w);
             w->close();
         });
         d->exec();
     }
-    QApplication::setFont(before);
+    // The preview's toolbar shows every command, none pushed into an overflow menu.
+    QVERIFY(person::activate(book));
+    bool previewed = false;
+    whenModal([&](QWidget *w) {
+        auto close = qScopeGuard([w] { w->close(); });
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        previewed = w->objectName() == QLatin1String("ReportPreview");
+        // Unless the screen itself is narrower than the toolbar.
+        const auto *bar = w->findChild<QWidget *>(QStringLiteral("PreviewBar"));
+        QVERIFY(bar);
+        if (bar->sizeHint().width() > w->screen()->availableGeometry().width() * 9 / 10)
+            return;
+        const auto *more = w->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
+        QTRY_VERIFY2_WITH_TIMEOUT(!more || !more->isVisible(),
+                                  qPrintable(QStringLiteral("toolbar %1 wide in a preview %2 wide")
+                                                 .arg(bar->sizeHint().width())
+                                                 .arg(w->width())),
+                                  5000);
+    });
+    m.Print1Click();
+    QVERIFY(previewed);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1String(", "))));
 }
 
