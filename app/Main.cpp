@@ -413,6 +413,12 @@ void TMain::addBookWindow(TPhoneBook *window)
     connect(sub, &QMdiSubWindow::windowStateChanged, this,
             [this, sub](Qt::WindowStates before, Qt::WindowStates now) { subWindowStateChanged(sub, before, now); });
     sub->show();
+    // A book grown for a larger font or a longer translation is shown whole where the screen has room.
+    if (const QSize short_ = sub->size() - mdiArea->viewport()->size(); !isMaximized() && !isFullScreen()
+        && (short_.width() > 0 || short_.height() > 0)) {
+        resize(size() + short_.expandedTo(QSize(0, 0)));
+        keepFrameOnScreen();
+    }
     const QSize area = mdiArea->viewport()->size();
     sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
     mdiArea->setActiveSubWindow(sub);

@@ -942,12 +942,21 @@ QStringList cutTexts(QWidget *w)
 }
 
 // On a busy X server the window manager's size and the layout come a moment after the window
-// shows: a text that stays cut is a fault, one being laid out is not.
+// shows: a text that stays cut is a fault, one being laid out is not. With ONDREVO_SCREENSHOTS
+// naming a folder, the window is also saved there as a picture to be looked at.
 QStringList settledCutTexts(QWidget *w)
 {
     QStringList found = cutTexts(w);
     for (QDeadlineTimer settled(5000); !found.isEmpty() && !settled.hasExpired(); found = cutTexts(w))
         QTest::qWait(20);
+    if (const QString folder = qEnvironmentVariable("ONDREVO_SCREENSHOTS"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        QWidget *shown = w->window();
+        const QString name = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(QTest::currentDataTag()),
+                                                                w->objectName());
+        if (!shown->grab().save(QString(name).replace(QLatin1Char(' '), QLatin1Char('-'))))
+            qWarning("Could not save %s", qPrintable(name));
+    }
     return found;
 }
 } // namespace
@@ -1000,6 +1009,7 @@ void TestApp::dialogsShowTheirWholeTexts()
         auto close = qScopeGuard([w] { w->close(); });
         QVERIFY(QTest::qWaitForWindowExposed(w));
         previewed = w->objectName() == QLatin1String("ReportPreview");
+        settledCutTexts(w); // its toolbar is judged below
         // Unless the screen itself is narrower than the toolbar.
         const auto *bar = w->findChild<QWidget *>(QStringLiteral("PreviewBar"));
         QVERIFY(bar);
