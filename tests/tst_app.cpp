@@ -982,7 +982,10 @@ void TestApp::dialogsShowTheirWholeTexts()
     }
     AppFixture f;
     f.t.addBook(QStringLiteral("Home"));
-    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"));
+    f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QStringLiteral("Abigail"),
+                 QStringLiteral("Braintree Farm"), QStringLiteral("Quincy"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QStringLiteral("12"), 1, QStringLiteral("farm office"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("+442079460958"), QString(), 2);
     TMain &m = f.start();
     m.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m));
