@@ -1163,8 +1163,9 @@ void answerInTurn(QStringList steps, int tries = 1000)
     QTimer::singleShot(10, [steps, tries]() mutable {
         // A dialog is known by a mark, not by its address: the next message box is often made
         // where the last one was.
+        // A progress dialog is waited out, as a person does; it asks nothing.
         QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w->property("answeredInTurn").toBool()) {
+        if (!w || !w->isVisible() || w->property("answeredInTurn").toBool() || qobject_cast<QProgressDialog *>(w)) {
             answerInTurn(steps, tries - 1);
             return;
         }
@@ -1200,6 +1201,11 @@ void TestApp::focusComesBackAfterEveryMessage_data()
     QTest::newRow("Delete an entry") << "Delete1" << true << QStringList{"<click yes>", "<return>"}
                                      << "record(s) deleted";
     QTest::newRow("Pack") << "PackDatabase1" << false << QStringList{"<click yes>", "<return>"} << "PACKED";
+    QTest::newRow("Repair") << "RepairDatabase1" << false << QStringList{"<click yes>", "<return>"} << "REPAIRED";
+    QTest::newRow("Import into the book") << "Import1" << true << QStringList{"<click yes>", "<return>"}
+                                          << "Imported into Home: 1 entries";
+    QTest::newRow("Import into a new book") << "Import1" << true << QStringList{"<esc>", "<return>"}
+                                            << "Imported into Cards: 1 entries";
 }
 
 // After a command's last message closes, the frame and its active book are the active window
@@ -1225,12 +1231,22 @@ void TestApp::focusComesBackAfterEveryMessage()
     QVERIFY(QTest::qWaitForWindowActive(&m));
     TPhoneBook *book = bookOpen ? TPhoneBook::Open(m, QStringLiteral("Home")) : nullptr;
     QVERIFY(!bookOpen || m.ActivePhoneBook() == book);
+    // What Import reads: the file is chosen as the file dialog would return it.
+    const QString cards = f.t.dir.filePath(QStringLiteral("Cards.vcf"));
+    QFile card(cards);
+    QVERIFY(card.open(QIODevice::WriteOnly));
+    card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Imported;Ida;;;\r\nFN:Ida Imported\r\nEND:VCARD\r\n");
+    card.close();
+    m.setImportFileAsker([cards] { return cards; });
     QString lastText;
     // The text of each message box as it is shown.
     QTimer watch;
     connect(&watch, &QTimer::timeout, &m, [&lastText] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
             lastText = box->text();
+        else if (auto *modal = QApplication::activeModalWidget()) // a long text is shown scrolled
+            if (auto *view = modal->findChild<QPlainTextEdit *>())
+                lastText = view->toPlainText();
     });
     watch.start(5);
     answerInTurn(steps);
