@@ -2,6 +2,8 @@
 
 #include "phones/Pictures.h"
 
+#include <QLabel>
+
 TBookListDialog::TBookListDialog(BookHost &host, const char *objectName, const QString &title, const QString &listName,
                                  const QString &listDescription, QWidget *parent)
     : QDialog(parent), m_host(host)
@@ -22,6 +24,13 @@ TBookListDialog::TBookListDialog(BookHost &host, const char *objectName, const Q
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(133, 172, 77, 27);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    lblEmpty = new QLabel(lbTables->viewport());
+    lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
+    lblEmpty->setTextFormat(Qt::PlainText);
+    lblEmpty->setWordWrap(true);
+    lblEmpty->setAlignment(Qt::AlignCenter);
+    lblEmpty->setEnabled(false); // drawn in the palette's quieter colour: it is a hint, not a name
+    lblEmpty->hide();
 }
 
 void TBookListDialog::showEvent(QShowEvent *event)
@@ -31,10 +40,14 @@ void TBookListDialog::showEvent(QShowEvent *event)
     FormActivate();
 }
 
-void TBookListDialog::fill(const QStringList &names)
+void TBookListDialog::fill(const QStringList &names, const QString &emptyHint)
 {
     lbTables->clear();
     lbTables->addItems(store::Catalogue::sorted(names));
+    lblEmpty->setText(emptyHint);
+    lblEmpty->setGeometry(lbTables->viewport()->rect().adjusted(4, 4, -4, -4));
+    lblEmpty->setVisible(names.isEmpty() && !emptyHint.isEmpty());
+    btnOK->setEnabled(!names.isEmpty());
     if (lbTables->count() > 0)
         lbTables->setCurrentRow(0);
     // Each showing starts fresh: the first name chosen and the list focused, wherever the focus was left.

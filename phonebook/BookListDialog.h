@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+class QLabel;
+
 class TBookListDialog : public QDialog {
     Q_OBJECT
 public:
@@ -17,10 +19,11 @@ protected:
     TBookListDialog(BookHost &host, const char *objectName, const QString &title, const QString &listName,
                     const QString &listDescription, QWidget *parent);
     void showEvent(QShowEvent *event) override;
-    // The names, sorted, with the first one chosen.
-    void fill(const QStringList &names);
+    // The names, sorted, with the first one chosen; with none, the list says what to do instead.
+    void fill(const QStringList &names, const QString &emptyHint = QString());
 
     QListWidget *lbTables;
     QPushButton *btnOK, *btnCancel;
+    QLabel *lblEmpty;
     BookHost &m_host;
 };

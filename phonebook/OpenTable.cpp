@@ -10,7 +10,14 @@ TOpenTable::TOpenTable(BookHost &host, QWidget *parent)
     connect(lbTables, &QListWidget::itemDoubleClicked, this, [this] { btnOKClick(); });
 }
 
-void TOpenTable::FormActivate() { fill(m_host.catalogue().ClosedBookNames); }
+void TOpenTable::FormActivate()
+{
+    const store::Catalogue &books = m_host.catalogue();
+    fill(books.ClosedBookNames, books.PhoneBookNames.isEmpty()
+                                    ? QStringLiteral("There is no phone book yet. File > New Phone Book makes one; "
+                                                     "File > Import... reads contacts into a new one.")
+                                    : QStringLiteral("Every phone book is open already."));
+}
 
 QString TOpenTable::selectedName() const
 {

@@ -2400,6 +2400,30 @@ void TestApp::emptyWindowSaysWhatToDo()
     ui<QAction>(&m, "Close1")->trigger();
     QTRY_VERIFY(!b || !b->isVisible());
     QTRY_VERIFY(hint->isVisible());
+
+    // The Open list says why it is empty: every book open, or no book at all.
+    const auto openListSays = [](TMain &frame, const QString &expected) {
+        QString said;
+        bool okOff = false;
+        whenModal([&](QWidget *w) {
+            auto *empty = w->findChild<QLabel *>(QStringLiteral("lblEmpty"));
+            if (empty && empty->isVisible())
+                said = empty->text();
+            okOff = !ui<QPushButton>(w, "btnOK")->isEnabled();
+            w->close();
+        });
+        QVERIFY(person::activate(&frame));
+        QVERIFY(person::press(Qt::Key_O, Qt::ControlModifier));
+        QTRY_VERIFY2(said.contains(expected), qPrintable(said));
+        QVERIFY(okOff);
+    };
+    QVERIFY(f.open(QStringLiteral("Home")));
+    openListSays(m, QStringLiteral("Every phone book is open already."));
+    AppFixture none;
+    TMain &first = none.start();
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    openListSays(first, QStringLiteral("File > New Phone Book makes one"));
 }
 
 void TestApp::restoredPlaceFitsTheScreen()
