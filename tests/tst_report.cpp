@@ -7,6 +7,10 @@
 
 #include <QDir>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPainter>
 #include <QLabel>
 #include <QPrintDialog>
@@ -47,6 +51,10 @@ private slots:
     void printFitsThePaperChosenInTheDialog();
     void printCancelLeavesNoPartialFile_data();
     void printCancelLeavesNoPartialFile();
+    void titleInAnyScriptReachesThePdf_data();
+    void titleInAnyScriptReachesThePdf();
+    void reportFontsDrawEveryCharacter_data();
+    void reportFontsDrawEveryCharacter();
 };
 
 void TestReport::nameRule_data()
@@ -750,6 +758,85 @@ void TestReport::printCancelLeavesNoPartialFile()
         QCOMPARE(out.readAll(), QByteArray("earlier"));
     } else if (printed && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         QCOMPARE(pdfText(pdf).count(QStringLiteral("Home's Phone Book")), 6);
+    }
+}
+
+void TestReport::titleInAnyScriptReachesThePdf_data()
+{
+    QTest::addColumn<QString>("bookName");
+    QTest::newRow("Chinese") << QStringLiteral("山田家");
+    QTest::newRow("Japanese kana") << QStringLiteral("やまだ");
+    QTest::newRow("Korean") << QStringLiteral("김씨네");
+    QTest::newRow("symbols") << QStringLiteral("☎ Calls ☕ ✈");
+    QTest::newRow("Latin, CJK and a symbol") << QStringLiteral("Team 東京 ☕");
+}
+
+// A book named in a script the report's font lacks prints its name in the title, in fonts
+// the PDF carries with it.
+void TestReport::titleInAnyScriptReachesThePdf()
+{
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    if (pdffonts.isEmpty())
+        QSKIP("pdffonts (poppler-utils) is not installed");
+    QFETCH(QString, bookName);
+    TestDatabase t;
+    t.addBook(bookName);
+    t.addEntry(bookName, 1, QStringLiteral("Smith"), QStringLiteral("Ann"));
+    store::PhoneTypeList types;
+    types.load(t.db);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = t.appDir() + QStringLiteral("title.pdf");
+    printer.setOutputFileName(pdf);
+    const auto layout = BookReport(t.db, types, bookName, printer.pageLayout());
+    QVERIFY(PrintReport(printer, *layout, 0, 0));
+    // Qt's PDF writer names a glyph by the lowest code point that shows it, so an ideograph
+    // such as 山 reads back as the Kangxi radical ⼭ drawn by the same glyph; NFKC folds them.
+    const QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC);
+    QVERIFY2(text.contains(bookName + QStringLiteral("'s Phone Book")), qPrintable(text.left(200)));
+    QVERIFY(text.contains(QStringLiteral("Smith, Ann")));
+    QProcess fonts;
+    fonts.start(pdffonts, {pdf});
+    QVERIFY(fonts.waitForFinished(30000));
+    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(rows.size() > 2); // a heading, a rule, then one row per font
+    for (const QString &row : rows.mid(2)) { // ... emb sub uni object ID: embedded is fifth from the end
+        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(fields.size() > 5 && fields.at(fields.size() - 5) == QLatin1String("yes"), qPrintable(row));
+    }
+}
+
+void TestReport::reportFontsDrawEveryCharacter_data()
+{
+    QTest::addColumn<QString>("text"); // no blanks: every character has ink
+    QTest::newRow("emoji past the first plane") << QStringLiteral("Friends📞🎉");
+    QTest::newRow("symbols") << QStringLiteral("☎☕✈");
+    QTest::newRow("Chinese") << QStringLiteral("山田家");
+    QTest::newRow("Korean") << QStringLiteral("김씨네");
+    QTest::newRow("accented Latin") << QStringLiteral("ÉloïseČapekÑúñezİpek");
+    QTest::newRow("Greek and Cyrillic") << QStringLiteral("ΕλένηИванов");
+}
+
+// Each character of a name comes out of a font that draws it in outlines, for the title and the
+// detail lines alike: a glyph from a colour bitmap font has no outline and prints blank in a PDF.
+void TestReport::reportFontsDrawEveryCharacter()
+{
+    QFETCH(QString, text);
+    for (const ReportItem::Kind kind : {ReportItem::Title, ReportItem::Detail}) {
+        QTextLayout line(text, ReportFont(kind));
+        line.beginLayout();
+        line.createLine();
+        line.endLayout();
+        int glyphs = 0;
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            for (const quint32 glyph : run.glyphIndexes()) {
+                ++glyphs;
+                QVERIFY2(glyph != 0 && !font.pathForGlyph(glyph).isEmpty(),
+                         qPrintable(QStringLiteral("%1, glyph %2").arg(font.familyName()).arg(glyph)));
+            }
+        }
+        QVERIFY(glyphs > 0);
     }
 }
 
