@@ -54,7 +54,8 @@ std::vector<ReportItem> ReportLayout::page(int index) const
         if (c.heading)
             items.push_back({ReportItem::Heading, QRectF(c.left, kTitleBand + 6, c.headingWidth, 14),
                              QString::fromLatin1(c.heading), Qt::AlignHCenter | Qt::AlignVCenter});
-    items.push_back({ReportItem::Rule, QRectF(4, kTitleBand + kHeadingBand + 2, 810, 5), QString()});
+    // A line 2 pixels thick across the middle of its band's shape (4..814, 5 high at top 2).
+    items.push_back({ReportItem::Rule, QRectF(4, kTitleBand + kHeadingBand + 3, 810, 2), QString()});
     const std::vector<ReportLine> lines = m_lines->read(index * m_linesPerPage, m_linesPerPage);
     for (size_t i = 0; i < lines.size(); ++i) {
         const ReportLine &l = lines[i];
@@ -115,9 +116,7 @@ void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, do
                            ReportFont(ReportItem::Detail)};
     for (const ReportItem &item : layout.page(page)) {
         if (item.kind == ReportItem::Rule) {
-            painter.setPen(QPen(Qt::black, 2));
-            painter.setBrush(Qt::black);
-            painter.drawRect(item.rect);
+            painter.fillRect(item.rect, Qt::black);
             continue;
         }
         if (item.text.isEmpty())

@@ -55,6 +55,8 @@ private slots:
     void titleInAnyScriptReachesThePdf();
     void reportFontsDrawEveryCharacter_data();
     void reportFontsDrawEveryCharacter();
+    void ruleUnderHeadingsIsTwoPixels_data();
+    void ruleUnderHeadingsIsTwoPixels();
 };
 
 void TestReport::nameRule_data()
@@ -838,6 +840,47 @@ void TestReport::reportFontsDrawEveryCharacter()
         }
         QVERIFY(glyphs > 0);
     }
+}
+
+void TestReport::ruleUnderHeadingsIsTwoPixels_data()
+{
+    QTest::addColumn<double>("scale"); // device pixels per report pixel
+    QTest::newRow("screen") << 1.0;
+    QTest::newRow("zoomed preview") << 2.0;
+    QTest::newRow("1200 dpi printer") << 12.5;
+}
+
+// The rule under the column headings is a line 2 report pixels thick, from left 4 to 814 (the
+// width of its shape), between the headings and the first line: no bar.
+void TestReport::ruleUnderHeadingsIsTwoPixels()
+{
+    QFETCH(double, scale);
+    const ReportLayout layout(QStringLiteral("Home's Phone Book"), std::vector<ReportLine>(1), 900, 1000);
+    QImage page(QSize(int(900 * scale), int((ReportLayout::kHeaderHeight + 20) * scale)), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing); // as the preview paints
+        PaintReportPage(painter, layout, 0, scale);
+    }
+    auto inked = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // Below the headings' text and above the first detail line: only the rule has ink there.
+    const int top = int((ReportLayout::kTitleBand + ReportLayout::kHeadingBand) * scale);
+    const int bottom = int(ReportLayout::kHeaderHeight * scale);
+    auto rows = [&](int x) {
+        QList<int> found;
+        for (int y = top; y < bottom; ++y)
+            if (inked(x, y))
+                found << y;
+        return found;
+    };
+    const QList<int> middle = rows(int(400 * scale));
+    QCOMPARE(middle.size(), qRound(2 * scale));
+    QCOMPARE(middle.last() - middle.first() + 1, middle.size()); // one solid line
+    QCOMPARE(rows(int(5 * scale)), middle);
+    QCOMPARE(rows(int(813 * scale)), middle);
+    QVERIFY(rows(int(3 * scale) - 1).isEmpty());
+    QVERIFY(rows(int(815 * scale)).isEmpty());
 }
 
 QTEST_MAIN(TestReport)
