@@ -128,22 +128,44 @@ void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, do
     painter.restore();
 }
 
+std::vector<int> PrintSequence(const QPrinter &printer, int first, int last)
+{
+    std::vector<int> pages;
+    if (last < first)
+        return pages;
+    std::vector<int> set;
+    for (int page = first; page <= last; ++page)
+        set.push_back(page);
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(set.begin(), set.end());
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            pages.insert(pages.end(), set.begin(), set.end());
+    } else {
+        for (const int page : set)
+            pages.insert(pages.end(), size_t(copies), page);
+    }
+    return pages;
+}
+
 namespace {
 bool PrintPages(QPrinter &printer, const ReportLayout &layout, int first, int last,
                 const std::function<bool(int)> &pagePrinted)
 {
+    const std::vector<int> sequence = PrintSequence(printer, first, last);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const double scale = printer.resolution() / 96.0;
     bool whole = true;
     try {
-        for (int page = first; page <= last && whole; ++page) {
-            if (page > first && !printer.newPage())
+        for (size_t i = 0; i < sequence.size() && whole; ++i) {
+            if (i > 0 && !printer.newPage())
                 whole = false;
             else
-                PaintReportPage(painter, layout, page, scale);
-            if (whole && pagePrinted && !pagePrinted(page - first + 1))
+                PaintReportPage(painter, layout, sequence[i], scale);
+            if (whole && pagePrinted && !pagePrinted(int(i) + 1))
                 whole = false;
         }
     } catch (...) {

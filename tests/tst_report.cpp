@@ -5,6 +5,8 @@
 #include "report/ReportPreview.h"
 #include "report/ReportTables.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -57,6 +60,10 @@ private slots:
     void reportFontsDrawEveryCharacter();
     void ruleUnderHeadingsIsTwoPixels_data();
     void ruleUnderHeadingsIsTwoPixels();
+    void printRangeReachesThePagesOfTheNewPaper();
+    void previewFollowsPageSetup();
+    void printHonoursCopiesAndPageOrder_data();
+    void printHonoursCopiesAndPageOrder();
 };
 
 void TestReport::nameRule_data()
@@ -881,6 +888,223 @@ void TestReport::ruleUnderHeadingsIsTwoPixels()
     QCOMPARE(rows(int(813 * scale)), middle);
     QVERIFY(rows(int(3 * scale) - 1).isEmpty());
     QVERIFY(rows(int(815 * scale)).isEmpty());
+}
+
+namespace {
+// The print dialog's options, shown as a person opens them.
+QWidget *printOption(QPrintDialog *dialog, const char *name)
+{
+    auto *more = dialog->findChild<QPushButton *>(QStringLiteral("collapseButton"));
+    if (more && more->isVisible() && !dialog->findChild<QWidget *>(QStringLiteral("copies"))->isVisible())
+        QTest::mouseClick(more, Qt::LeftButton);
+    return dialog->findChild<QWidget *>(QLatin1String(name));
+}
+
+// Types a number into a spin box of a dialog, as a person does: all its text selected, then the digits.
+void typeNumber(QWidget *box, int n)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::number(n));
+}
+
+// The first name on each printed sheet, as the page of the report it starts (0-based).
+QList<int> printedPages(const QString &pdf, int perPage)
+{
+    QList<int> pages;
+    const QRegularExpression name(QStringLiteral("Name(\\d{3})"));
+    for (const QString &sheet : pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+        const auto match = name.match(sheet);
+        pages << (match.hasMatch() ? (match.captured(1).toInt() - 1) / perPage : -1);
+    }
+    return pages;
+}
+} // namespace
+
+// The preview is made for A4 portrait; in the print dialog the paper becomes A5 landscape, which
+// has more pages, and a range past the old last page is typed: it is printed, as the pages of A5.
+void TestReport::printRangeReachesThePagesOfTheNewPaper()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Printing f;
+    startWithBook(f, 1);
+    f.printer.setPageSize(QPageSize(QPageSize::A5));
+    f.printer.setPageOrientation(QPageLayout::Landscape);
+    const int perPage = linesPerPage(f.printer);
+    f.printer.setPageSize(QPageSize(QPageSize::A4));
+    f.printer.setPageOrientation(QPageLayout::Portrait);
+    const int a4PerPage = linesPerPage(f.printer);
+    const int entries = 300;
+    store::Transaction rows(f.t.db);
+    for (int i = 2; i <= entries; ++i)
+        f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
+    rows.commit();
+    const int a4Pages = (entries + a4PerPage - 1) / a4PerPage, a5Pages = (entries + perPage - 1) / perPage;
+    QVERIFY(a5Pages > a4Pages + 2);
+    const int from = a4Pages + 2, to = a5Pages; // 1-based, as typed
+    const QString pdf = f.t.appDir() + QStringLiteral("a5.pdf");
+    f.printer.setOutputFormat(QPrinter::PdfFormat);
+    f.printer.setOutputFileName(pdf);
+    int pages = 0;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] {
+            if (preview->isVisible())
+                preview->reject();
+        });
+        QCOMPARE(preview->pageCount(), a4Pages);
+        whenModal([&](QWidget *dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(dialog);
+            QVERIFY(print);
+            const auto acceptAnyway = qScopeGuard([print] { QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection); });
+            QTest::mouseClick(printOption(print, "printRange"), Qt::LeftButton);
+            typeNumber(printOption(print, "to"), to);
+            typeNumber(printOption(print, "from"), from);
+            QCOMPARE(qobject_cast<QSpinBox *>(printOption(print, "to"))->value(), to);
+            QCOMPARE(qobject_cast<QSpinBox *>(printOption(print, "from"))->value(), from);
+            // What the dialog's paper settings do: the printer's page layout changes as it is accepted.
+            connect(print, qOverload<QPrinter *>(&QPrintDialog::accepted), print, [&] {
+                f.printer.setPageSize(QPageSize(QPageSize::A5));
+                f.printer.setPageOrientation(QPageLayout::Landscape);
+            });
+        });
+        preview->findChild<QAction *>(QStringLiteral("Print"))->trigger();
+        pages = preview->pageCount();
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(), QStringLiteral(" of %1 ").arg(pages));
+    });
+    f.print();
+    QVERIFY(f.messages.said.isEmpty());
+    QCOMPARE(pages, a5Pages);
+    QList<int> expected;
+    for (int page = from - 1; page < to; ++page)
+        expected << page;
+    QCOMPARE(printedPages(pdf, perPage), expected);
+}
+
+// Page Setup in the preview lays the report out for the paper chosen there: the page count, the
+// page number's range and the last page shown are those of the new paper.
+void TestReport::previewFollowsPageSetup()
+{
+    Printing f;
+    startWithBook(f, 300);
+    f.printer.setPageSize(QPageSize(QPageSize::A5));
+    f.printer.setPageOrientation(QPageLayout::Landscape);
+    const int a5Pages = (300 + linesPerPage(f.printer) - 1) / linesPerPage(f.printer);
+    f.printer.setPageSize(QPageSize(QPageSize::A4));
+    f.printer.setPageOrientation(QPageLayout::Portrait);
+    const int a4Pages = (300 + linesPerPage(f.printer) - 1) / linesPerPage(f.printer);
+    QVERIFY(a5Pages > a4Pages);
+    bool checked = false;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] { preview->reject(); });
+        QCOMPARE(preview->pageCount(), a4Pages);
+        bool setUp = false;
+        whenModal([&](QWidget *dialog) {
+            const auto acceptAnyway = qScopeGuard([dialog] { QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection); });
+            auto *size = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+            QVERIFY(size);
+            const int a5 = size->findData(QVariant::fromValue(QPageSize(QPageSize::A5)));
+            QVERIFY(a5 >= 0);
+            size->setFocus();
+            size->setCurrentIndex(a5);
+            auto *landscape = dialog->findChild<QRadioButton *>(QStringLiteral("landscape"));
+            QVERIFY(landscape && landscape->isVisible());
+            landscape->click();
+            setUp = true;
+        });
+        preview->findChild<QAction *>(QStringLiteral("PageSetup"))->trigger();
+        QVERIFY(setUp);
+        QCOMPARE(f.printer.pageLayout().pageSize().id(), QPageSize::A5);
+        QCOMPARE(f.printer.pageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(preview->pageCount(), a5Pages);
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(), QStringLiteral(" of %1 ").arg(a5Pages));
+        auto *number = preview->findChild<QSpinBox *>(QStringLiteral("PageNumber"));
+        QCOMPARE(number->maximum(), a5Pages);
+        QVERIFY(QTest::qWaitForWindowActive(preview)); // keys reach its shortcuts only then
+        QTest::keyClick(preview, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(preview->currentPage(), a5Pages - 1);
+        QCOMPARE(number->value(), a5Pages);
+        QVERIFY(hasInk(preview->renderedPage()));
+        checked = true;
+    });
+    f.print();
+    QVERIFY(checked);
+    QVERIFY(f.messages.said.isEmpty());
+}
+
+void TestReport::printHonoursCopiesAndPageOrder_data()
+{
+    QTest::addColumn<int>("from"); // 1-based; 0: all pages
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<QList<int>>("sheets"); // the report's page on each printed sheet, 0-based
+    QTest::newRow("one copy") << 0 << 0 << 1 << false << false << QList<int>{0, 1, 2};
+    QTest::newRow("reversed") << 0 << 0 << 1 << false << true << QList<int>{2, 1, 0};
+    QTest::newRow("two copies, collated") << 0 << 0 << 2 << true << false << QList<int>{0, 1, 2, 0, 1, 2};
+    QTest::newRow("two copies, not collated") << 0 << 0 << 2 << false << false << QList<int>{0, 0, 1, 1, 2, 2};
+    QTest::newRow("two copies reversed, collated") << 0 << 0 << 2 << true << true << QList<int>{2, 1, 0, 2, 1, 0};
+    QTest::newRow("pages 2 to 3 reversed, three copies") << 2 << 3 << 3 << false << true << QList<int>{2, 2, 2, 1, 1, 1};
+}
+
+// Copies and Reverse as set in the print dialog, printing to a PDF file (which makes no copies
+// of its own): the sheets come out in the order and number asked for.
+void TestReport::printHonoursCopiesAndPageOrder()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, reverse);
+    QFETCH(QList<int>, sheets);
+    Printing f;
+    startWithBook(f, 1);
+    const int perPage = linesPerPage(f.printer);
+    for (int i = 2; i <= 2 * perPage + 1; ++i) // three pages
+        f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
+    const QString pdf = f.t.appDir() + QStringLiteral("copies.pdf");
+    f.printer.setOutputFormat(QPrinter::PdfFormat);
+    f.printer.setOutputFileName(pdf);
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] {
+            if (preview->isVisible())
+                preview->reject();
+        });
+        QCOMPARE(preview->pageCount(), 3);
+        whenModal([&](QWidget *dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(dialog);
+            QVERIFY(print);
+            const auto acceptAnyway = qScopeGuard([print] { QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection); });
+            if (from) {
+                QTest::mouseClick(printOption(print, "printRange"), Qt::LeftButton);
+                typeNumber(printOption(print, "to"), to);
+                typeNumber(printOption(print, "from"), from);
+            }
+            QWidget *count = printOption(print, "copies");
+            QVERIFY(count->isEnabled());
+            typeNumber(count, copies);
+            auto *collated = qobject_cast<QCheckBox *>(printOption(print, "collate"));
+            if (collated->isChecked() != collate)
+                QTest::mouseClick(collated, Qt::LeftButton);
+            auto *reversed = qobject_cast<QCheckBox *>(printOption(print, "reverse"));
+            if (reversed->isChecked() != reverse)
+                QTest::mouseClick(reversed, Qt::LeftButton);
+        });
+        preview->findChild<QAction *>(QStringLiteral("Print"))->trigger();
+    });
+    f.print();
+    QVERIFY(f.messages.said.isEmpty());
+    QCOMPARE(f.printer.copyCount(), copies);
+    QCOMPARE(printedPages(pdf, perPage), sheets);
 }
 
 QTEST_MAIN(TestReport)
