@@ -90,7 +90,8 @@ QFont ReportFont(ReportItem::Kind kind)
     // and the system's own fallback the rest. An outline emoji font comes before the colour one
     // the system prefers: a colour font has no outlines, and its glyphs print blank in a PDF.
     QFont font;
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Symbola")});
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("Symbola")});
     font.setStyleHint(QFont::SansSerif);
     switch (kind) {
     case ReportItem::Title:

@@ -807,8 +807,9 @@ void TestReport::titleInAnyScriptReachesThePdf()
     QProcess fonts;
     fonts.start(pdffonts, {pdf});
     QVERIFY(fonts.waitForFinished(30000));
-    const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY(rows.size() > 2); // a heading, a rule, then one row per font
+    const QStringList rows =
+        QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(rows.size() > 2);                // a heading, a rule, then one row per font
     for (const QString &row : rows.mid(2)) { // ... emb sub uni object ID: embedded is fifth from the end
         const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QVERIFY2(fields.size() > 5 && fields.at(fields.size() - 5) == QLatin1String("yes"), qPrintable(row));
@@ -958,7 +959,8 @@ void TestReport::printRangeReachesThePagesOfTheNewPaper()
         whenModal([&](QWidget *dialog) {
             auto *print = qobject_cast<QPrintDialog *>(dialog);
             QVERIFY(print);
-            const auto acceptAnyway = qScopeGuard([print] { QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection); });
+            const auto acceptAnyway =
+                qScopeGuard([print] { QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection); });
             QTest::mouseClick(printOption(print, "printRange"), Qt::LeftButton);
             typeNumber(printOption(print, "to"), to);
             typeNumber(printOption(print, "from"), from);
@@ -972,7 +974,8 @@ void TestReport::printRangeReachesThePagesOfTheNewPaper()
         });
         preview->findChild<QAction *>(QStringLiteral("Print"))->trigger();
         pages = preview->pageCount();
-        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(), QStringLiteral(" of %1 ").arg(pages));
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(),
+                 QStringLiteral(" of %1 ").arg(pages));
     });
     f.print();
     QVERIFY(f.messages.said.isEmpty());
@@ -1004,7 +1007,8 @@ void TestReport::previewFollowsPageSetup()
         QCOMPARE(preview->pageCount(), a4Pages);
         bool setUp = false;
         whenModal([&](QWidget *dialog) {
-            const auto acceptAnyway = qScopeGuard([dialog] { QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection); });
+            const auto acceptAnyway =
+                qScopeGuard([dialog] { QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection); });
             auto *size = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
             QVERIFY(size);
             const int a5 = size->findData(QVariant::fromValue(QPageSize(QPageSize::A5)));
@@ -1021,7 +1025,8 @@ void TestReport::previewFollowsPageSetup()
         QCOMPARE(f.printer.pageLayout().pageSize().id(), QPageSize::A5);
         QCOMPARE(f.printer.pageLayout().orientation(), QPageLayout::Landscape);
         QCOMPARE(preview->pageCount(), a5Pages);
-        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(), QStringLiteral(" of %1 ").arg(a5Pages));
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(),
+                 QStringLiteral(" of %1 ").arg(a5Pages));
         auto *number = preview->findChild<QSpinBox *>(QStringLiteral("PageNumber"));
         QCOMPARE(number->maximum(), a5Pages);
         QVERIFY(QTest::qWaitForWindowActive(preview)); // keys reach its shortcuts only then
@@ -1049,7 +1054,8 @@ void TestReport::printHonoursCopiesAndPageOrder_data()
     QTest::newRow("two copies, collated") << 0 << 0 << 2 << true << false << QList<int>{0, 1, 2, 0, 1, 2};
     QTest::newRow("two copies, not collated") << 0 << 0 << 2 << false << false << QList<int>{0, 0, 1, 1, 2, 2};
     QTest::newRow("two copies reversed, collated") << 0 << 0 << 2 << true << true << QList<int>{2, 1, 0, 2, 1, 0};
-    QTest::newRow("pages 2 to 3 reversed, three copies") << 2 << 3 << 3 << false << true << QList<int>{2, 2, 2, 1, 1, 1};
+    QTest::newRow("pages 2 to 3 reversed, three copies")
+        << 2 << 3 << 3 << false << true << QList<int>{2, 2, 2, 1, 1, 1};
 }
 
 // Copies and Reverse as set in the print dialog, printing to a PDF file (which makes no copies
@@ -1083,7 +1089,8 @@ void TestReport::printHonoursCopiesAndPageOrder()
         whenModal([&](QWidget *dialog) {
             auto *print = qobject_cast<QPrintDialog *>(dialog);
             QVERIFY(print);
-            const auto acceptAnyway = qScopeGuard([print] { QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection); });
+            const auto acceptAnyway =
+                qScopeGuard([print] { QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection); });
             if (from) {
                 QTest::mouseClick(printOption(print, "printRange"), Qt::LeftButton);
                 typeNumber(printOption(print, "to"), to);
