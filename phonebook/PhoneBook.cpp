@@ -522,8 +522,7 @@ bool TPhoneBook::writePhone(const TPhoneInfo &values, const std::optional<TPhone
         delete lbPhoneNumbers->takeItem(lbPhoneNumbers->currentRow());
     AppendPhoneLine(lbPhoneNumbers,
                     PhoneListLine(m_host.phoneTypes().descriptionOfCode(phone.PhoneType),
-                                  FormatPhoneNumber(phone.PhoneNumber), DialogExtensionText(phone.Extension),
-                                  phone.Notes),
+                                  FormatPhoneNumber(phone.PhoneNumber), FormatExtension(phone.Extension), phone.Notes),
                     phone);
     return true;
 }

@@ -36,12 +36,6 @@ QString PhoneListLine(const QString &typeDescription, const QString &shownNumber
         + QLatin1Char(' ') + column(extensionText, 6) + QLatin1Char(' ') + notes;
 }
 
-QString DialogExtensionText(const QString &extension)
-{
-    const QString aligned = extension.left(5).rightJustified(5, QLatin1Char(' '));
-    return aligned.trimmed().isEmpty() ? QString() : QStringLiteral("x") + aligned;
-}
-
 QString MessageNumberText(const QString &number, const QString &extension)
 {
     const QString ext = extension.trimmed();

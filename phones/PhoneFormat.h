@@ -10,7 +10,5 @@ QString FormatExtension(const QString &extension); // "x" + extension, or "" whe
 // 6, a blank, the note.
 QString PhoneListLine(const QString &typeDescription, const QString &shownNumber, const QString &extensionText,
                       const QString &notes);
-// The extension as the phone number dialog shows it: right-aligned in five places after the "x".
-QString DialogExtensionText(const QString &extension);
 // The number as the record operations' messages name it: "(617) 555-1234 x12"
 QString MessageNumberText(const QString &number, const QString &extension);

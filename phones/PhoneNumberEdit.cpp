@@ -555,12 +555,97 @@ ZipCodeEdit::ZipCodeEdit(QWidget *parent) : MaskedDigitsEdit(QStringLiteral("   
     setRequiredPlaces(0, 5);
 }
 
+namespace {
+// Digits in the ZIP's places, as the pattern shows them: five, a hyphen or not, four more or none;
+// blanks for empty places.
+bool FitsZipPattern(const QString &value)
+{
+    QString places = value;
+    if (places.size() > 5 && places.at(5) == QLatin1Char('-'))
+        places.remove(5, 1);
+    if (places.size() > 9)
+        return false;
+    for (const QChar c : places)
+        if (!c.isDigit() && c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+} // namespace
+
 QString ZipCodeEdit::value() const
 {
+    if (m_plain)
+        return text();
     QString raw = rawValue();
     while (raw.endsWith(QLatin1Char(' ')))
         raw.chop(1);
     return raw;
 }
 
-void ZipCodeEdit::setValue(const QString &value) { setRawValue(value); }
+void ZipCodeEdit::setValue(const QString &value)
+{
+    if (FitsZipPattern(value)) {
+        m_plain = false;
+        m_plainValue.clear();
+        setMaxLength(patternLength());
+        setRawValue(QString(value).remove(QLatin1Char('-')));
+    } else {
+        m_plainValue = value;
+        showPlain(value);
+    }
+}
+
+void ZipCodeEdit::showPlain(const QString &value)
+{
+    m_plain = true;
+    setMaxLength(32767); // as stored, never cut
+    QLineEdit::setText(value);
+    setCursorPosition(0);
+    MaskedDigitsEdit::markSaved();
+}
+
+void ZipCodeEdit::toPattern()
+{
+    m_plain = false;
+    setMaxLength(patternLength());
+    setRawValue(QString());
+    setModified(true);
+}
+
+void ZipCodeEdit::markSaved()
+{
+    if (!m_plain)
+        m_plainValue.clear();
+    MaskedDigitsEdit::markSaved();
+}
+
+void ZipCodeEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (m_plain) {
+        const int key = event->key();
+        const bool edits = key == Qt::Key_Backspace || key == Qt::Key_Delete || event->matches(QKeySequence::Paste)
+            || event->matches(QKeySequence::Cut)
+            || (!event->text().isEmpty() && event->text().at(0).isPrint()
+                && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+        if (!edits) {
+            plainKeyPress(event); // moving, selecting and copying as in any box
+            return;
+        }
+        toPattern();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete || event->matches(QKeySequence::Cut))
+            return; // the value shown is gone: the pattern is empty
+    } else if (event->key() == Qt::Key_Escape && !m_plainValue.isEmpty()) {
+        // The value shown plainly comes back, as it is stored.
+        showPlain(m_plainValue);
+        setModified(false);
+        return;
+    }
+    MaskedDigitsEdit::keyPressEvent(event);
+}
+
+void ZipCodeEdit::pasteText(const QString &text)
+{
+    if (m_plain)
+        toPattern();
+    MaskedDigitsEdit::pasteText(text);
+}

@@ -106,10 +106,27 @@ private:
 
 // The ZIP box: five required digits, a literal hyphen, four optional digits. Its text is the
 // digits without the hyphen, with the trailing empty places left off.
+//
+// A stored value that the pattern cannot show (a foreign postcode such as "WC2B 6AN", from an
+// import or a sync) is shown as it is, and is its value, until the user edits the box: the first
+// key that edits it empties the pattern and goes on as in any ZIP box; Esc shows it again.
 class ZipCodeEdit : public MaskedDigitsEdit {
     Q_OBJECT
 public:
     explicit ZipCodeEdit(QWidget *parent = nullptr);
     QString value() const;
     void setValue(const QString &value);
+    bool plain() const { return m_plain; } // showing a stored value the pattern cannot show
+    void markSaved();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void pasteText(const QString &text) override;
+
+private:
+    void showPlain(const QString &value);
+    void toPattern(); // the user edits a value shown plainly: the pattern, empty
+
+    bool m_plain = false;
+    QString m_plainValue; // the value shown plainly when the box was last set or saved
 };

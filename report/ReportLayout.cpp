@@ -54,7 +54,8 @@ std::vector<ReportItem> ReportLayout::page(int index) const
         if (c.heading)
             items.push_back({ReportItem::Heading, QRectF(c.left, kTitleBand + 6, c.headingWidth, 14),
                              QString::fromLatin1(c.heading), Qt::AlignHCenter | Qt::AlignVCenter});
-    items.push_back({ReportItem::Rule, QRectF(4, kTitleBand + kHeadingBand + 2, 810, 5), QString()});
+    // A line 2 pixels thick across the middle of its band's shape (4..814, 5 high at top 2).
+    items.push_back({ReportItem::Rule, QRectF(4, kTitleBand + kHeadingBand + 3, 810, 2), QString()});
     const std::vector<ReportLine> lines = m_lines->read(index * m_linesPerPage, m_linesPerPage);
     for (size_t i = 0; i < lines.size(); ++i) {
         const ReportLine &l = lines[i];
@@ -85,7 +86,12 @@ QRectF PrintableArea(const QPageLayout &pageLayout)
 
 QFont ReportFont(ReportItem::Kind kind)
 {
-    QFont font(QStringLiteral("Arial"));
+    // Arial (or its metric twin) for what it has; the fonts after it give the scripts it lacks,
+    // and the system's own fallback the rest. An outline emoji font comes before the colour one
+    // the system prefers: a colour font has no outlines, and its glyphs print blank in a PDF.
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans CJK JP"),
+                      QStringLiteral("Symbola")});
     font.setStyleHint(QFont::SansSerif);
     switch (kind) {
     case ReportItem::Title:
@@ -111,9 +117,7 @@ void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, do
                            ReportFont(ReportItem::Detail)};
     for (const ReportItem &item : layout.page(page)) {
         if (item.kind == ReportItem::Rule) {
-            painter.setPen(QPen(Qt::black, 2));
-            painter.setBrush(Qt::black);
-            painter.drawRect(item.rect);
+            painter.fillRect(item.rect, Qt::black);
             continue;
         }
         if (item.text.isEmpty())
@@ -125,22 +129,44 @@ void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, do
     painter.restore();
 }
 
+std::vector<int> PrintSequence(const QPrinter &printer, int first, int last)
+{
+    std::vector<int> pages;
+    if (last < first)
+        return pages;
+    std::vector<int> set;
+    for (int page = first; page <= last; ++page)
+        set.push_back(page);
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(set.begin(), set.end());
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            pages.insert(pages.end(), set.begin(), set.end());
+    } else {
+        for (const int page : set)
+            pages.insert(pages.end(), size_t(copies), page);
+    }
+    return pages;
+}
+
 namespace {
 bool PrintPages(QPrinter &printer, const ReportLayout &layout, int first, int last,
                 const std::function<bool(int)> &pagePrinted)
 {
+    const std::vector<int> sequence = PrintSequence(printer, first, last);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     const double scale = printer.resolution() / 96.0;
     bool whole = true;
     try {
-        for (int page = first; page <= last && whole; ++page) {
-            if (page > first && !printer.newPage())
+        for (size_t i = 0; i < sequence.size() && whole; ++i) {
+            if (i > 0 && !printer.newPage())
                 whole = false;
             else
-                PaintReportPage(painter, layout, page, scale);
-            if (whole && pagePrinted && !pagePrinted(page - first + 1))
+                PaintReportPage(painter, layout, sequence[i], scale);
+            if (whole && pagePrinted && !pagePrinted(int(i) + 1))
                 whole = false;
         }
     } catch (...) {

@@ -62,7 +62,13 @@ std::unique_ptr<ReportLayout> BookReport(store::Database &db, const store::Phone
 QFont ReportFont(ReportItem::Kind kind);
 // Paints one page; scale is device pixels per 96-dpi pixel of paper.
 void PaintReportPage(QPainter &painter, const ReportLayout &layout, int page, double scale);
-// Sends pages first..last (0-based, inclusive) to the printer; false when it cannot be opened
+// The pages to paint, in order, for pages first..last (0-based, inclusive) and the printer's
+// page order and copies: last page first when it is reversed; and each page as often as copies
+// are asked for, whole sets in turn when they are collated, unless the printer makes the copies
+// itself (a print queue does; a PDF file does not).
+std::vector<int> PrintSequence(const QPrinter &printer, int first, int last);
+// Sends pages first..last (0-based, inclusive) to the printer, in the order and as many times
+// as PrintSequence says; false when it cannot be opened
 // or printing stopped. pagePrinted runs after each page with the number of pages done, and
 // stops the printing by answering false. Output to a file goes to a new file beside it that
 // replaces it once every page is there, so a stopped or failed run leaves no part behind.

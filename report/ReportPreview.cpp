@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QPageSetupDialog>
 #include <QPaintEvent>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -197,6 +198,7 @@ void TReportPreview::buildToolbar(QToolBar *bar)
     m_pageWidth->setCheckable(true);
     m_wholePage->setCheckable(true);
     bar->addSeparator();
+    add("PageSetup", QStringLiteral("Page Setup..."), QKeySequence(), [this] { PageSetupClick(); });
     add("Print", QStringLiteral("Print..."), QKeySequence::Print, [this] { PrintClick(); });
     add("ClosePreview", QStringLiteral("Close"), QKeySequence(), [this] { reject(); });
 }
@@ -299,10 +301,21 @@ void TReportPreview::layOutForPrinter()
     showPage(firstLine / m_layout.linesPerPage());
 }
 
+void TReportPreview::PageSetupClick()
+{
+    QPageSetupDialog dialog(&m_printer, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    activateWindow(); // its keys work at once, not only once a window manager hands the focus back
+    if (accepted)
+        layOutForPrinter();
+}
+
 void TReportPreview::PrintClick()
 {
     QPrintDialog dialog(&m_printer, this);
-    dialog.setMinMax(1, pageCount());
+    // The paper may be changed in the dialog, and the pages are counted again for it afterwards:
+    // a range may reach as far as any paper's pages could (a page holds one line at least).
+    dialog.setMinMax(1, std::max(pageCount(), m_layout.lineCount()));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted)
@@ -324,7 +337,7 @@ void TReportPreview::PrintClick()
 
 bool TReportPreview::printPages(int first, int last)
 {
-    const int pages = last - first + 1;
+    const int pages = int(PrintSequence(m_printer, first, last).size());
     QProgressDialog progress(QStringLiteral("Printing the phone book..."), QStringLiteral("Cancel"), 0, pages, this);
     progress.setObjectName(QStringLiteral("PrintProgress"));
     progress.setWindowTitle(windowTitle());

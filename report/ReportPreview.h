@@ -1,7 +1,7 @@
 #pragma once
 // The report's preview window. It shows one produced page at a time and paints a page only
 // when it comes into view, so the first page is there at once however long the report is.
-// Printing from it lays the pages out again for the paper chosen in the print dialog and
+// Page Setup, and printing from it, lay the pages out again for the paper chosen; printing
 // paints them on the printer with progress and Cancel, the window staying responsive.
 #include <QDialog>
 #include <QImage>
@@ -37,7 +37,8 @@ public:
     void fit(Fit how);
     QImage renderedPage() const; // the current page as the window paints it
 
-    void PrintClick(); // asks which pages, prints them and closes
+    void PageSetupClick(); // asks for the paper and shows the pages made for it
+    void PrintClick();     // asks which pages, prints them and closes
     // Prints pages first..last (0-based) with a progress dialog; says so when the printer
     // cannot take them. False when not every page was printed (failed or cancelled).
     bool printPages(int first, int last);

@@ -99,16 +99,16 @@ void TestBookNumbers::dialogAddCases()
     QCOMPARE(w->t.count(QStringLiteral("PhoneNumbers_Home"), QStringLiteral("EntryID = 1")), 3);
     QCOMPARE(w->book->phoneChanges().size(), size_t(1));
     QCOMPARE(w->book->phoneChanges()[0].Kind, quint8(pcAdded));
-    // The dialog's extension column is right-aligned after the "x"; a reload shows it as stored.
+    // The new line reads as a reload shows it: the extension as stored, after the "x".
     QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")->item(2)->text(),
-             QStringLiteral("Cellular: (617) 555-1234 x   12 mobile"));
+             QStringLiteral("Cellular: (617) 555-1234 x 12   mobile"));
     w->book->LoadPhoneList();
     QStringList lines;
     for (int i = 0; i < ui<QListWidget>(w->book, "lbPhoneNumbers")->count(); ++i)
         lines << ui<QListWidget>(w->book, "lbPhoneNumbers")->item(i)->text();
     QVERIFY(lines.contains(QStringLiteral("Cellular: (617) 555-1234 x 12   mobile")));
 
-    // A two-digit extension added in the dialog shows three blanks before its digits.
+    // A two-digit extension added in the dialog shows its digits right after the "x".
     open();
     ui<PhoneNumberEdit>(dlg, "edtPhoneNumber")->setValue(QStringLiteral("5551234"));
     ui<QLineEdit>(dlg, "edtExtension")->setText(QStringLiteral("12"));
@@ -116,7 +116,7 @@ void TestBookNumbers::dialogAddCases()
     QCOMPARE(ui<QListWidget>(w->book, "lbPhoneNumbers")
                  ->item(ui<QListWidget>(w->book, "lbPhoneNumbers")->count() - 1)
                  ->text(),
-             QStringLiteral("Business: 555-1234       x   12 "));
+             QStringLiteral("Business: 555-1234       x12    "));
     QCOMPARE(w->t.db.scalar(QStringLiteral("SELECT count(*) FROM \"PhoneNumbers_Home\" WHERE PhoneNumber = '5551234'"))
                  .toInt(),
              1);
@@ -514,6 +514,13 @@ void TestBookNumbers::numberEntryForms()
     QListWidget *list = ui<QListWidget>(w->book, "lbPhoneNumbers");
     const QString line = list->item(list->count() - 1)->text();
     QVERIFY2(line.mid(10).startsWith(shown + QLatin1Char(' ')), qPrintable(line));
+    // The line reads the same once the entry is shown again from the file (extension included).
+    w->book->MoveToNext();
+    w->book->MoveToPrior();
+    QStringList reloaded;
+    for (int i = 0; i < list->count(); ++i)
+        reloaded << list->item(i)->text();
+    QVERIFY2(reloaded.contains(line), qPrintable(reloaded.join(QLatin1Char('|')) + QStringLiteral(" / ") + line));
     w->host->close();
 }
 

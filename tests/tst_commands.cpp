@@ -28,6 +28,8 @@ private slots:
     void windowMenuGivesTheFocusBack();
     void undoKeepsValuesItNeverShowed_data();
     void undoKeepsValuesItNeverShowed();
+    void foreignPostcodeShownAsStored_data();
+    void foreignPostcodeShownAsStored();
     void searchOpensOnTheEntryShown();
     void typingKeptWhenAnotherBookIsOpened();
     void tagCases();
@@ -322,6 +324,59 @@ void TestCommands::undoKeepsValuesItNeverShowed()
     QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier));
     QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
     QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("Zip")), zip);
+}
+
+void TestCommands::foreignPostcodeShownAsStored_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("keys"); // in the ZIP box, clicked into
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("file"); // the Zip in the file afterwards
+    QTest::newRow("British postcode, passed through") << "WC2B 6AN"
+                                                      << "<tab>"
+                                                      << "WC2B 6AN"
+                                                      << "WC2B 6AN";
+    QTest::newRow("Canadian postcode, passed through") << "K1A 0B6"
+                                                       << "<tab>"
+                                                       << "K1A 0B6"
+                                                       << "K1A 0B6";
+    QTest::newRow("moved through, not edited") << "WC2B 6AN"
+                                               << "<r3><home><tab>"
+                                               << "WC2B 6AN"
+                                               << "WC2B 6AN";
+    QTest::newRow("a ZIP typed over it") << "WC2B 6AN"
+                                         << "02138<tab>"
+                                         << "02138-    "
+                                         << "02138";
+    QTest::newRow("Esc brings it back") << "WC2B 6AN"
+                                        << "0<esc><tab>"
+                                        << "WC2B 6AN"
+                                        << "WC2B 6AN";
+    QTest::newRow("ZIP+4 stored with its hyphen") << "02101-1234"
+                                                  << "<tab>"
+                                                  << "02101-1234"
+                                                  << "02101-1234";
+}
+
+// A postcode stored by an import or a sync that the ZIP pattern cannot show is shown as it is,
+// and stays in the file as it is until the user types over it.
+void TestCommands::foreignPostcodeShownAsStored()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, file);
+    Desk<AppFixture> d;
+    d.t.db.execute(QStringLiteral("UPDATE \"PhoneBook_Home\" SET Zip = ?1 WHERE EntryID = 1"), {stored});
+    QVERIFY(d.ready());
+    auto *zip = ui<ZipCodeEdit>(d.b, "edtZipCode");
+    QCOMPARE(zip->text(), stored);
+    person::click(zip, QPoint(3, 5));
+    QCOMPARE(person::focus(), zip);
+    person::runKeys(keys);
+    QCOMPARE(zip->text(), shown);
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("Zip")), file);
+    QVERIFY2(d.messages.said.isEmpty(), qPrintable(d.messages.texts().join(QLatin1Char('|'))));
 }
 
 void TestCommands::searchOpensOnTheEntryShown()

@@ -5,12 +5,19 @@
 #include "report/ReportPreview.h"
 #include "report/ReportTables.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QPainter>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QProgressDialog>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -47,6 +54,16 @@ private slots:
     void printFitsThePaperChosenInTheDialog();
     void printCancelLeavesNoPartialFile_data();
     void printCancelLeavesNoPartialFile();
+    void titleInAnyScriptReachesThePdf_data();
+    void titleInAnyScriptReachesThePdf();
+    void reportFontsDrawEveryCharacter_data();
+    void reportFontsDrawEveryCharacter();
+    void ruleUnderHeadingsIsTwoPixels_data();
+    void ruleUnderHeadingsIsTwoPixels();
+    void printRangeReachesThePagesOfTheNewPaper();
+    void previewFollowsPageSetup();
+    void printHonoursCopiesAndPageOrder_data();
+    void printHonoursCopiesAndPageOrder();
 };
 
 void TestReport::nameRule_data()
@@ -751,6 +768,350 @@ void TestReport::printCancelLeavesNoPartialFile()
     } else if (printed && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
         QCOMPARE(pdfText(pdf).count(QStringLiteral("Home's Phone Book")), 6);
     }
+}
+
+void TestReport::titleInAnyScriptReachesThePdf_data()
+{
+    QTest::addColumn<QString>("bookName");
+    QTest::newRow("Chinese") << QStringLiteral("山田家");
+    QTest::newRow("Japanese kana") << QStringLiteral("やまだ");
+    QTest::newRow("Korean") << QStringLiteral("김씨네");
+    QTest::newRow("symbols") << QStringLiteral("☎ Calls ☕ ✈");
+    QTest::newRow("Latin, CJK and a symbol") << QStringLiteral("Team 東京 ☕");
+}
+
+// A book named in a script the report's font lacks prints its name in the title, in fonts
+// the PDF carries with it.
+void TestReport::titleInAnyScriptReachesThePdf()
+{
+    const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+    if (pdffonts.isEmpty())
+        QSKIP("pdffonts (poppler-utils) is not installed");
+    QFETCH(QString, bookName);
+    TestDatabase t;
+    t.addBook(bookName);
+    t.addEntry(bookName, 1, QStringLiteral("Smith"), QStringLiteral("Ann"));
+    store::PhoneTypeList types;
+    types.load(t.db);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = t.appDir() + QStringLiteral("title.pdf");
+    printer.setOutputFileName(pdf);
+    const auto layout = BookReport(t.db, types, bookName, printer.pageLayout());
+    QVERIFY(PrintReport(printer, *layout, 0, 0));
+    // Qt's PDF writer names a glyph by the lowest code point that shows it, so an ideograph
+    // such as 山 reads back as the Kangxi radical ⼭ drawn by the same glyph; NFKC folds them.
+    const QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC);
+    QVERIFY2(text.contains(bookName + QStringLiteral("'s Phone Book")), qPrintable(text.left(200)));
+    QVERIFY(text.contains(QStringLiteral("Smith, Ann")));
+    QProcess fonts;
+    fonts.start(pdffonts, {pdf});
+    QVERIFY(fonts.waitForFinished(30000));
+    const QStringList rows =
+        QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(rows.size() > 2);                // a heading, a rule, then one row per font
+    for (const QString &row : rows.mid(2)) { // ... emb sub uni object ID: embedded is fifth from the end
+        const QStringList fields = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(fields.size() > 5 && fields.at(fields.size() - 5) == QLatin1String("yes"), qPrintable(row));
+    }
+}
+
+void TestReport::reportFontsDrawEveryCharacter_data()
+{
+    QTest::addColumn<QString>("text"); // no blanks: every character has ink
+    QTest::newRow("emoji past the first plane") << QStringLiteral("Friends📞🎉");
+    QTest::newRow("symbols") << QStringLiteral("☎☕✈");
+    QTest::newRow("Chinese") << QStringLiteral("山田家");
+    QTest::newRow("Korean") << QStringLiteral("김씨네");
+    QTest::newRow("accented Latin") << QStringLiteral("ÉloïseČapekÑúñezİpek");
+    QTest::newRow("Greek and Cyrillic") << QStringLiteral("ΕλένηИванов");
+}
+
+// Each character of a name comes out of a font that draws it in outlines, for the title and the
+// detail lines alike: a glyph from a colour bitmap font has no outline and prints blank in a PDF.
+void TestReport::reportFontsDrawEveryCharacter()
+{
+    QFETCH(QString, text);
+    for (const ReportItem::Kind kind : {ReportItem::Title, ReportItem::Detail}) {
+        QTextLayout line(text, ReportFont(kind));
+        line.beginLayout();
+        line.createLine();
+        line.endLayout();
+        int glyphs = 0;
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            for (const quint32 glyph : run.glyphIndexes()) {
+                ++glyphs;
+                QVERIFY2(glyph != 0 && !font.pathForGlyph(glyph).isEmpty(),
+                         qPrintable(QStringLiteral("%1, glyph %2").arg(font.familyName()).arg(glyph)));
+            }
+        }
+        QVERIFY(glyphs > 0);
+    }
+}
+
+void TestReport::ruleUnderHeadingsIsTwoPixels_data()
+{
+    QTest::addColumn<double>("scale"); // device pixels per report pixel
+    QTest::newRow("screen") << 1.0;
+    QTest::newRow("zoomed preview") << 2.0;
+    QTest::newRow("1200 dpi printer") << 12.5;
+}
+
+// The rule under the column headings is a line 2 report pixels thick, from left 4 to 814 (the
+// width of its shape), between the headings and the first line: no bar.
+void TestReport::ruleUnderHeadingsIsTwoPixels()
+{
+    QFETCH(double, scale);
+    const ReportLayout layout(QStringLiteral("Home's Phone Book"), std::vector<ReportLine>(1), 900, 1000);
+    QImage page(QSize(int(900 * scale), int((ReportLayout::kHeaderHeight + 20) * scale)), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing); // as the preview paints
+        PaintReportPage(painter, layout, 0, scale);
+    }
+    auto inked = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    // Below the headings' text and above the first detail line: only the rule has ink there.
+    const int top = int((ReportLayout::kTitleBand + ReportLayout::kHeadingBand) * scale);
+    const int bottom = int(ReportLayout::kHeaderHeight * scale);
+    auto rows = [&](int x) {
+        QList<int> found;
+        for (int y = top; y < bottom; ++y)
+            if (inked(x, y))
+                found << y;
+        return found;
+    };
+    const QList<int> middle = rows(int(400 * scale));
+    QCOMPARE(middle.size(), qRound(2 * scale));
+    QCOMPARE(middle.last() - middle.first() + 1, middle.size()); // one solid line
+    QCOMPARE(rows(int(5 * scale)), middle);
+    QCOMPARE(rows(int(813 * scale)), middle);
+    QVERIFY(rows(int(3 * scale) - 1).isEmpty());
+    QVERIFY(rows(int(815 * scale)).isEmpty());
+}
+
+namespace {
+// The print dialog's options, shown as a person opens them.
+QWidget *printOption(QPrintDialog *dialog, const char *name)
+{
+    auto *more = dialog->findChild<QPushButton *>(QStringLiteral("collapseButton"));
+    if (more && more->isVisible() && !dialog->findChild<QWidget *>(QStringLiteral("copies"))->isVisible())
+        QTest::mouseClick(more, Qt::LeftButton);
+    return dialog->findChild<QWidget *>(QLatin1String(name));
+}
+
+// Types a number into a spin box of a dialog, as a person does: all its text selected, then the digits.
+void typeNumber(QWidget *box, int n)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QString::number(n));
+}
+
+// The first name on each printed sheet, as the page of the report it starts (0-based).
+QList<int> printedPages(const QString &pdf, int perPage)
+{
+    QList<int> pages;
+    const QRegularExpression name(QStringLiteral("Name(\\d{3})"));
+    for (const QString &sheet : pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts)) {
+        const auto match = name.match(sheet);
+        pages << (match.hasMatch() ? (match.captured(1).toInt() - 1) / perPage : -1);
+    }
+    return pages;
+}
+} // namespace
+
+// The preview is made for A4 portrait; in the print dialog the paper becomes A5 landscape, which
+// has more pages, and a range past the old last page is typed: it is printed, as the pages of A5.
+void TestReport::printRangeReachesThePagesOfTheNewPaper()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    Printing f;
+    startWithBook(f, 1);
+    f.printer.setPageSize(QPageSize(QPageSize::A5));
+    f.printer.setPageOrientation(QPageLayout::Landscape);
+    const int perPage = linesPerPage(f.printer);
+    f.printer.setPageSize(QPageSize(QPageSize::A4));
+    f.printer.setPageOrientation(QPageLayout::Portrait);
+    const int a4PerPage = linesPerPage(f.printer);
+    const int entries = 300;
+    store::Transaction rows(f.t.db);
+    for (int i = 2; i <= entries; ++i)
+        f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
+    rows.commit();
+    const int a4Pages = (entries + a4PerPage - 1) / a4PerPage, a5Pages = (entries + perPage - 1) / perPage;
+    QVERIFY(a5Pages > a4Pages + 2);
+    const int from = a4Pages + 2, to = a5Pages; // 1-based, as typed
+    const QString pdf = f.t.appDir() + QStringLiteral("a5.pdf");
+    f.printer.setOutputFormat(QPrinter::PdfFormat);
+    f.printer.setOutputFileName(pdf);
+    int pages = 0;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] {
+            if (preview->isVisible())
+                preview->reject();
+        });
+        QCOMPARE(preview->pageCount(), a4Pages);
+        whenModal([&](QWidget *dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(dialog);
+            QVERIFY(print);
+            const auto acceptAnyway =
+                qScopeGuard([print] { QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection); });
+            QTest::mouseClick(printOption(print, "printRange"), Qt::LeftButton);
+            typeNumber(printOption(print, "to"), to);
+            typeNumber(printOption(print, "from"), from);
+            QCOMPARE(qobject_cast<QSpinBox *>(printOption(print, "to"))->value(), to);
+            QCOMPARE(qobject_cast<QSpinBox *>(printOption(print, "from"))->value(), from);
+            // What the dialog's paper settings do: the printer's page layout changes as it is accepted.
+            connect(print, qOverload<QPrinter *>(&QPrintDialog::accepted), print, [&] {
+                f.printer.setPageSize(QPageSize(QPageSize::A5));
+                f.printer.setPageOrientation(QPageLayout::Landscape);
+            });
+        });
+        preview->findChild<QAction *>(QStringLiteral("Print"))->trigger();
+        pages = preview->pageCount();
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(),
+                 QStringLiteral(" of %1 ").arg(pages));
+    });
+    f.print();
+    QVERIFY(f.messages.said.isEmpty());
+    QCOMPARE(pages, a5Pages);
+    QList<int> expected;
+    for (int page = from - 1; page < to; ++page)
+        expected << page;
+    QCOMPARE(printedPages(pdf, perPage), expected);
+}
+
+// Page Setup in the preview lays the report out for the paper chosen there: the page count, the
+// page number's range and the last page shown are those of the new paper.
+void TestReport::previewFollowsPageSetup()
+{
+    Printing f;
+    startWithBook(f, 300);
+    f.printer.setPageSize(QPageSize(QPageSize::A5));
+    f.printer.setPageOrientation(QPageLayout::Landscape);
+    const int a5Pages = (300 + linesPerPage(f.printer) - 1) / linesPerPage(f.printer);
+    f.printer.setPageSize(QPageSize(QPageSize::A4));
+    f.printer.setPageOrientation(QPageLayout::Portrait);
+    const int a4Pages = (300 + linesPerPage(f.printer) - 1) / linesPerPage(f.printer);
+    QVERIFY(a5Pages > a4Pages);
+    bool checked = false;
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] { preview->reject(); });
+        QCOMPARE(preview->pageCount(), a4Pages);
+        bool setUp = false;
+        whenModal([&](QWidget *dialog) {
+            const auto acceptAnyway =
+                qScopeGuard([dialog] { QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection); });
+            auto *size = dialog->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+            QVERIFY(size);
+            const int a5 = size->findData(QVariant::fromValue(QPageSize(QPageSize::A5)));
+            QVERIFY(a5 >= 0);
+            size->setFocus();
+            size->setCurrentIndex(a5);
+            auto *landscape = dialog->findChild<QRadioButton *>(QStringLiteral("landscape"));
+            QVERIFY(landscape && landscape->isVisible());
+            landscape->click();
+            setUp = true;
+        });
+        preview->findChild<QAction *>(QStringLiteral("PageSetup"))->trigger();
+        QVERIFY(setUp);
+        QCOMPARE(f.printer.pageLayout().pageSize().id(), QPageSize::A5);
+        QCOMPARE(f.printer.pageLayout().orientation(), QPageLayout::Landscape);
+        QCOMPARE(preview->pageCount(), a5Pages);
+        QCOMPARE(preview->findChild<QLabel *>(QStringLiteral("PageTotal"))->text(),
+                 QStringLiteral(" of %1 ").arg(a5Pages));
+        auto *number = preview->findChild<QSpinBox *>(QStringLiteral("PageNumber"));
+        QCOMPARE(number->maximum(), a5Pages);
+        QVERIFY(QTest::qWaitForWindowActive(preview)); // keys reach its shortcuts only then
+        QTest::keyClick(preview, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(preview->currentPage(), a5Pages - 1);
+        QCOMPARE(number->value(), a5Pages);
+        QVERIFY(hasInk(preview->renderedPage()));
+        checked = true;
+    });
+    f.print();
+    QVERIFY(checked);
+    QVERIFY(f.messages.said.isEmpty());
+}
+
+void TestReport::printHonoursCopiesAndPageOrder_data()
+{
+    QTest::addColumn<int>("from"); // 1-based; 0: all pages
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<bool>("collate");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<QList<int>>("sheets"); // the report's page on each printed sheet, 0-based
+    QTest::newRow("one copy") << 0 << 0 << 1 << false << false << QList<int>{0, 1, 2};
+    QTest::newRow("reversed") << 0 << 0 << 1 << false << true << QList<int>{2, 1, 0};
+    QTest::newRow("two copies, collated") << 0 << 0 << 2 << true << false << QList<int>{0, 1, 2, 0, 1, 2};
+    QTest::newRow("two copies, not collated") << 0 << 0 << 2 << false << false << QList<int>{0, 0, 1, 1, 2, 2};
+    QTest::newRow("two copies reversed, collated") << 0 << 0 << 2 << true << true << QList<int>{2, 1, 0, 2, 1, 0};
+    QTest::newRow("pages 2 to 3 reversed, three copies")
+        << 2 << 3 << 3 << false << true << QList<int>{2, 2, 2, 1, 1, 1};
+}
+
+// Copies and Reverse as set in the print dialog, printing to a PDF file (which makes no copies
+// of its own): the sheets come out in the order and number asked for.
+void TestReport::printHonoursCopiesAndPageOrder()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, copies);
+    QFETCH(bool, collate);
+    QFETCH(bool, reverse);
+    QFETCH(QList<int>, sheets);
+    Printing f;
+    startWithBook(f, 1);
+    const int perPage = linesPerPage(f.printer);
+    for (int i = 2; i <= 2 * perPage + 1; ++i) // three pages
+        f.t.addEntry(QStringLiteral("Home"), i, entryName(i));
+    const QString pdf = f.t.appDir() + QStringLiteral("copies.pdf");
+    f.printer.setOutputFormat(QPrinter::PdfFormat);
+    f.printer.setOutputFileName(pdf);
+    whenModal([&](QWidget *w) {
+        auto *preview = qobject_cast<TReportPreview *>(w);
+        QVERIFY(preview);
+        const auto closeAnyway = qScopeGuard([preview] {
+            if (preview->isVisible())
+                preview->reject();
+        });
+        QCOMPARE(preview->pageCount(), 3);
+        whenModal([&](QWidget *dialog) {
+            auto *print = qobject_cast<QPrintDialog *>(dialog);
+            QVERIFY(print);
+            const auto acceptAnyway =
+                qScopeGuard([print] { QMetaObject::invokeMethod(print, "accept", Qt::QueuedConnection); });
+            if (from) {
+                QTest::mouseClick(printOption(print, "printRange"), Qt::LeftButton);
+                typeNumber(printOption(print, "to"), to);
+                typeNumber(printOption(print, "from"), from);
+            }
+            QWidget *count = printOption(print, "copies");
+            QVERIFY(count->isEnabled());
+            typeNumber(count, copies);
+            auto *collated = qobject_cast<QCheckBox *>(printOption(print, "collate"));
+            if (collated->isChecked() != collate)
+                QTest::mouseClick(collated, Qt::LeftButton);
+            auto *reversed = qobject_cast<QCheckBox *>(printOption(print, "reverse"));
+            if (reversed->isChecked() != reverse)
+                QTest::mouseClick(reversed, Qt::LeftButton);
+        });
+        preview->findChild<QAction *>(QStringLiteral("Print"))->trigger();
+    });
+    f.print();
+    QVERIFY(f.messages.said.isEmpty());
+    QCOMPARE(f.printer.copyCount(), copies);
+    QCOMPARE(printedPages(pdf, perPage), sheets);
 }
 
 QTEST_MAIN(TestReport)

@@ -64,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     check(FormatExtension(text).size() <= 6);
     check(PhoneListLine(text, shown.left(14), FormatExtension(text), text).mid(8, 2) == QLatin1String(": "));
-    DialogExtensionText(text);
     MessageNumberText(text, text);
     report::ReportName(text, text, text);
 
