@@ -414,8 +414,8 @@ void TMain::addBookWindow(TPhoneBook *window)
             [this, sub](Qt::WindowStates before, Qt::WindowStates now) { subWindowStateChanged(sub, before, now); });
     sub->show();
     // A book grown for a larger font or a longer translation is shown whole where the screen has room.
-    if (const QSize short_ = sub->size() - mdiArea->viewport()->size(); !isMaximized() && !isFullScreen()
-        && (short_.width() > 0 || short_.height() > 0)) {
+    if (const QSize short_ = sub->size() - mdiArea->viewport()->size();
+        !isMaximized() && !isFullScreen() && (short_.width() > 0 || short_.height() > 0)) {
         resize(size() + short_.expandedTo(QSize(0, 0)));
         keepFrameOnScreen();
     }

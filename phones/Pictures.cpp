@@ -233,18 +233,20 @@ double GrowthForTexts(const QWidget *window)
             && (qobject_cast<const QLineEdit *>(child) || qobject_cast<const QComboBox *>(child)
                 || qobject_cast<const QPushButton *>(child)))
             factor = std::max(factor, double(metrics.height() + 4) / r.height());
-        if (!showsText(child) || (qobject_cast<const QLabel *>(child) && static_cast<const QLabel *>(child)->wordWrap()))
+        if (!showsText(child)
+            || (qobject_cast<const QLabel *>(child) && static_cast<const QLabel *>(child)->wordWrap()))
             continue;
         // What a push button's caption needs, not the style's least width for any button.
         const auto *push = qobject_cast<const QPushButton *>(child);
-        const int need = push ? metrics.size(Qt::TextShowMnemonic, push->text()).width() + 12 : child->sizeHint().width();
+        const int need =
+            push ? metrics.size(Qt::TextShowMnemonic, push->text()).width() + 12 : child->sizeHint().width();
         // The room of a text: its own width when it was given one, else up to the next control on its row.
         int room = child->testAttribute(Qt::WA_Resized) ? r.width() : window->width() - r.left();
         if (!child->testAttribute(Qt::WA_Resized)) {
             const QRect line(r.topLeft(), QSize(need, std::max(child->sizeHint().height(), 1)));
             for (const QWidget *other : children)
-                if (other != child && other->geometry().left() > r.left()
-                    && other->geometry().top() < line.bottom() && other->geometry().bottom() > line.top())
+                if (other != child && other->geometry().left() > r.left() && other->geometry().top() < line.bottom()
+                    && other->geometry().bottom() > line.top())
                     room = std::min(room, other->geometry().left() - r.left() - gap);
         }
         if (room > 0 && need > room)

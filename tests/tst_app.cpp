@@ -931,10 +931,10 @@ QStringList cutTexts(QWidget *w)
                 && other->geometry().left() > text.left() && other->geometry().intersects(text))
                 cut = true;
         if (cut)
-            found << child->objectName() + QLatin1Char('/') + (qobject_cast<QLabel *>(child)
-                                                                    ? qobject_cast<QLabel *>(child)->text()
-                                                                    : qobject_cast<QAbstractButton *>(child)->text())
-                         + QLatin1Char('@') + w->objectName();
+            found << child->objectName() + QLatin1Char('/')
+                    + (qobject_cast<QLabel *>(child) ? qobject_cast<QLabel *>(child)->text()
+                                                     : qobject_cast<QAbstractButton *>(child)->text())
+                    + QLatin1Char('@') + w->objectName();
     }
     if (w->isWindow() && w->width() <= QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()))
         found << QStringLiteral("caption@") + w->objectName();
@@ -952,8 +952,8 @@ QStringList settledCutTexts(QWidget *w)
     if (const QString folder = qEnvironmentVariable("ONDREVO_SCREENSHOTS"); !folder.isEmpty()) {
         QDir().mkpath(folder);
         QWidget *shown = w->window();
-        const QString name = QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(QTest::currentDataTag()),
-                                                                w->objectName());
+        const QString name =
+            QStringLiteral("%1/%2-%3.png").arg(folder, QString::fromLatin1(QTest::currentDataTag()), w->objectName());
         if (!shown->grab().save(QString(name).replace(QLatin1Char(' '), QLatin1Char('-'))))
             qWarning("Could not save %s", qPrintable(name));
     }
@@ -984,7 +984,8 @@ void TestApp::dialogsShowTheirWholeTexts()
     f.t.addBook(QStringLiteral("Home"));
     f.t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Adams"), QStringLiteral("Abigail"),
                  QStringLiteral("Braintree Farm"), QStringLiteral("Quincy"));
-    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QStringLiteral("12"), 1, QStringLiteral("farm office"));
+    f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("6175551234"), QStringLiteral("12"), 1,
+                  QStringLiteral("farm office"));
     f.t.addNumber(QStringLiteral("Home"), 1, QStringLiteral("+442079460958"), QString(), 2);
     TMain &m = f.start();
     m.show();
@@ -1019,11 +1020,11 @@ void TestApp::dialogsShowTheirWholeTexts()
         if (bar->sizeHint().width() > w->screen()->availableGeometry().width() * 9 / 10)
             return;
         const auto *more = w->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
-        QTRY_VERIFY2_WITH_TIMEOUT(!more || !more->isVisible(),
-                                  qPrintable(QStringLiteral("toolbar %1 wide in a preview %2 wide")
-                                                 .arg(bar->sizeHint().width())
-                                                 .arg(w->width())),
-                                  5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            !more || !more->isVisible(),
+            qPrintable(
+                QStringLiteral("toolbar %1 wide in a preview %2 wide").arg(bar->sizeHint().width()).arg(w->width())),
+            5000);
     });
     m.Print1Click();
     QVERIFY(previewed);
@@ -1202,10 +1203,10 @@ void TestApp::focusComesBackAfterEveryMessage_data()
                                      << "record(s) deleted";
     QTest::newRow("Pack") << "PackDatabase1" << false << QStringList{"<click yes>", "<return>"} << "PACKED";
     QTest::newRow("Repair") << "RepairDatabase1" << false << QStringList{"<click yes>", "<return>"} << "REPAIRED";
-    QTest::newRow("Import into the book") << "Import1" << true << QStringList{"<click yes>", "<return>"}
-                                          << "Imported into Home: 1 entries";
-    QTest::newRow("Import into a new book") << "Import1" << true << QStringList{"<esc>", "<return>"}
-                                            << "Imported into Cards: 1 entries";
+    QTest::newRow("Import into the book")
+        << "Import1" << true << QStringList{"<click yes>", "<return>"} << "Imported into Home: 1 entries";
+    QTest::newRow("Import into a new book")
+        << "Import1" << true << QStringList{"<esc>", "<return>"} << "Imported into Cards: 1 entries";
 }
 
 // After a command's last message closes, the frame and its active book are the active window
