@@ -4,15 +4,12 @@
 #include "Icons.h"
 #include "FirstRun.h"
 #include "phonebook/PhoneBook.h"
-#include "phones/BusyCursor.h"
-#include "phones/Log.h"
 #include "report/PhoneReport.h"
 #include "report/ReportPreview.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
 #include "transfer/Transfer.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QDir>
@@ -21,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QFileDialog>
-#include <QPageSetupDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -446,65 +442,6 @@ QList<TPhoneBook *> TMain::bookWindows() const
     return books;
 }
 
-void TMain::subWindowActivated(QMdiSubWindow *sub)
-{
-    auto *book = sub ? qobject_cast<TPhoneBook *>(sub->widget()) : nullptr;
-    if (!book)
-        return;
-    // What was typed in the window left behind is written now, not only when the user comes back.
-    if (TPhoneBook *left = ActivePhoneBook(); left && left != book)
-        reportErrors(*m_messages, [left] { left->WritePendingBox(false); });
-    book->FormActivate();
-    mergeViewMenu(book);
-}
-
-// A minimised book is not the one the commands act on: the next visible window takes over, as on
-// a desktop, or none does and the commands that need a book are off. Restored, it is active again.
-void TMain::subWindowStateChanged(QMdiSubWindow *sub, Qt::WindowStates before, Qt::WindowStates now)
-{
-    const bool minimised = now.testFlag(Qt::WindowMinimized);
-    if (minimised == before.testFlag(Qt::WindowMinimized))
-        return;
-    auto *book = qobject_cast<TPhoneBook *>(sub->widget());
-    if (!book)
-        return;
-    if (!minimised) {
-        mdiArea->setActiveSubWindow(sub);
-        if (ActivePhoneBook() != book)
-            subWindowActivated(sub);
-        return;
-    }
-    if (ActivePhoneBook() != book)
-        return;
-    const auto history = mdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-    for (auto it = history.rbegin(); it != history.rend(); ++it) {
-        QMdiSubWindow *next = *it;
-        if (next == sub || !next->isVisible() || next->isMinimized() || !qobject_cast<TPhoneBook *>(next->widget()))
-            continue;
-        mdiArea->setActiveSubWindow(next);
-        if (ActivePhoneBook() == book)
-            subWindowActivated(next); // offscreen or unfocused frames do not always report activation
-        return;
-    }
-    // None left in view: what was typed in it is written, and no book takes the commands.
-    reportErrors(*m_messages, [book] { book->WritePendingBox(false); });
-    mdiArea->setActiveSubWindow(nullptr);
-    setActivePhoneBook(nullptr);
-}
-
-// The active window's View menu stands between Edit and Window.
-void TMain::mergeViewMenu(TPhoneBook *window)
-{
-    QAction *view = window ? window->viewMenu()->menuAction() : nullptr;
-    if (m_mergedView == view)
-        return;
-    if (m_mergedView)
-        menuBar()->removeAction(m_mergedView);
-    m_mergedView = view;
-    if (view)
-        menuBar()->insertAction(Window1->menuAction(), view);
-}
-
 void TMain::closeEvent(QCloseEvent *event)
 {
     // A sync goes on in the background: the program does not go before it ends. Closing asks
@@ -536,138 +473,6 @@ void TMain::onActive(const std::function<void(TPhoneBook &)> &command)
     if (!book)
         return;
     reportErrors(*m_messages, [&] { command(*book); });
-}
-
-void TMain::btnOpenBookClick() { OpenTable->exec(); }
-
-void TMain::Close1Click()
-{
-    TPhoneBook *book = ActivePhoneBook();
-    if (!book)
-        return;
-    if (QWidget *frame = book->parentWidget())
-        frame->close();
-    else
-        book->close();
-}
-
-void TMain::New1Click()
-{
-    NewPhoneBookDlg->exec();
-    if (!NewPhoneBookDlg->created()) {
-        activateFrame();
-        return;
-    }
-    btnOpenBook->setEnabled(true);
-    // A book is made to be filled: it opens at once.
-    reportErrors(*m_messages, [&] { TPhoneBook::Open(*this, NewPhoneBookDlg->createdName()); });
-    activateFrame();
-}
-
-void TMain::DeletePBTableClick()
-{
-    DeleteTable->exec();
-    activateFrame();
-}
-
-void TMain::Rename1Click()
-{
-    RenameTableChoices->exec();
-    activateFrame();
-}
-
-// After a dialog or a message the frame and its active book are made active by the program:
-// left to the window manager, sometimes no window was, and the next key went nowhere.
-void TMain::activateFrame()
-{
-    if (!isVisible() || QApplication::activeModalWidget())
-        return;
-    activateWindow();
-    if (TPhoneBook *book = ActivePhoneBook()) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(book->parentWidget()); sub && mdiArea->activeSubWindow() != sub)
-            mdiArea->setActiveSubWindow(sub);
-        book->FormActivate();
-    }
-}
-
-void TMain::maintain(bool repair)
-{
-    if (!Catalogue.OpenBookNames.isEmpty())
-        return; // the record sets of an open window must not see the file change
-    const QString word = repair ? QStringLiteral("REPAIR") : QStringLiteral("PACK");
-    if (!m_messages->yesNo(QStringLiteral("Are you sure you wish to %1 the database now?").arg(word)))
-        return;
-    if (!QFile::exists(databasePath())) {
-        m_messages->information(QStringLiteral("ERROR - Phone Book database cannot be found."));
-        return;
-    }
-    // What Repair could not recover may still be read from the damaged file it kept.
-    if (store::keptFileIsDamaged(AppDir)
-        && !m_messages->yesNo(QStringLiteral("%1 holds a damaged database file, as it was before a repair: rows that "
-                                             "the repair could not recover may still be read from it. If you %2 the "
-                                             "database now, %1 is replaced and those rows are gone for good. To keep "
-                                             "it, answer No and copy %1 to another folder first.\n\nDo you want to %2 "
-                                             "the database anyway?")
-                                  .arg(store::kOldFile, word)))
-        return;
-    QString cause;
-    store::RepairReport report;
-    {
-        BusyCursor busy;
-        try {
-            if (repair)
-                report = store::RepairDatabase(Db, AppDir, DatabaseName);
-            else
-                store::PackDatabase(Db, AppDir, DatabaseName);
-        } catch (const DbError &e) {
-            store::logCause(lcUi(),
-                            repair ? QStringLiteral("Repairing the database failed")
-                                   : QStringLiteral("Packing the database failed"),
-                            e);
-            cause = e.message().isEmpty() ? QStringLiteral("unknown") : e.message();
-        }
-    }
-    // The failure names its cause (a full disk, a folder that cannot be written).
-    if (!cause.isEmpty()) {
-        m_messages->information((repair ? QStringLiteral("Error while trying to repair Phone Book database.")
-                                        : QStringLiteral("Error while trying to pack Phone Book database."))
-                                + QStringLiteral("\nThe cause: ") + cause);
-        return;
-    }
-    if (!repair) {
-        m_messages->information(QStringLiteral("The Phone Book database has been PACKED."));
-        return;
-    }
-    const QString text = QStringLiteral("The Phone Book database has been REPAIRED.");
-    if (report.wasDamaged)
-        m_messages->summary(text + store::repairSummary(report));
-    else
-        m_messages->information(text);
-}
-
-void TMain::PackDatabase1Click() { maintain(false); }
-void TMain::RepairDatabase1Click() { maintain(true); }
-
-void TMain::Print1Click()
-{
-    onActive([this](TPhoneBook &book) {
-        std::unique_ptr<report::ReportLayout> layout;
-        {
-            BusyCursor busy;
-            book.WritePendingBox(); // the report shows what the window shows
-            layout = report::BookReport(Db, PhoneTypes, book.bookName(), Printer.pageLayout());
-        }
-        showReport(*layout, Printer);
-    });
-}
-
-void TMain::PrintSetup1Click()
-{
-    QPageSetupDialog dialog(&Printer, this);
-    if (dialog.exec() == QDialog::Accepted && m_settings) {
-        m_settings->setValue(QStringLiteral("printer/pageSize"), Printer.pageLayout().pageSize().id());
-        m_settings->setValue(QStringLiteral("printer/orientation"), int(Printer.pageLayout().orientation()));
-    }
 }
 
 // ---- Settings kept between runs ------------------------------------------------------------
@@ -765,54 +570,6 @@ void TMain::btnMoveClick()
     onActive([this](TPhoneBook &b) {
         TransferEntries(b.rules(), *m_messages, Catalogue, *DestTable, *TaggedRecChanges, TransferKind::Move);
     });
-}
-
-void TMain::Tile1Click()
-{
-    mdiArea->tileSubWindows();
-    keepFrameOnScreen();
-}
-
-void TMain::Cascade1Click()
-{
-    mdiArea->cascadeSubWindows();
-    keepFrameOnScreen();
-}
-
-// After arranging the windows the whole frame stands on the screen: never larger than the room
-// the desktop leaves, moved in where it stood past an edge.
-void TMain::keepFrameOnScreen()
-{
-    const QScreen *where = screen();
-    if (!where || isMaximized() || isFullScreen())
-        return;
-    const QRect room = where->availableGeometry();
-    const QRect outer = frameGeometry();
-    const QSize border = outer.size() - size();
-    const QSize inner = size().boundedTo(room.size() - border).expandedTo(minimumSize());
-    if (inner != size())
-        resize(inner);
-    const QSize whole = inner + border;
-    move(std::clamp(outer.x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())),
-         std::clamp(outer.y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
-}
-
-void TMain::ArrangeIcons1Click()
-{
-    // Minimised windows line up along the bottom of the frame.
-    int x = 0;
-    for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
-        if (!sub->isMinimized())
-            continue;
-        sub->move(x, mdiArea->viewport()->height() - sub->height());
-        x += sub->width();
-    }
-}
-
-void TMain::CloseAll1Click()
-{
-    for (QMdiSubWindow *sub : mdiArea->subWindowList())
-        sub->close();
 }
 
 void TMain::About1Click()
