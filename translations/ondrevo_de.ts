@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>BoxMessages</name>
+    <message>
+        <source>... and %1 more lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CardContacts</name>
     <message>
         <source>%1: it is a group%2, which a phone book cannot hold</source>
@@ -100,6 +107,101 @@
     </message>
     <message>
         <source>asking for changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CatalogueDialogs</name>
+    <message>
+        <source>You did not enter a name for the Phone Book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At most %1 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Phone Book name may have at most %1 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New PhoneBook</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter new Phone Book name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Phone Book name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new Phone Book (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>) has been added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Phone Book Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You are about to DELETE the </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Phone Book.  Press OK if you are certain you wish to do this.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Phone Book has been deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename Table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Old Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Old Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The phone book&apos;s name now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone Book &quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot; has been renamed to &quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename Phone Book Table</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -211,6 +313,17 @@
     </message>
     <message>
         <source>The changes could not be undone; nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirstRun</name>
+    <message>
+        <source>No phone book is open.
+
+File &gt; New Phone Book makes an empty one.
+File &gt; Import brings in the contacts of a vCard or CSV file.
+File &gt; Open Phone Book (Ctrl+O) opens one you already have.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -809,6 +922,157 @@ The file as it was is kept as %1; Pack and Repair ask before they replace it.</s
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>Ondrevo: an address and telephone book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open or create the database FILE instead of the usual one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vCard or CSV files to import into the active phone book or a new one, as File &gt; Import does (into the program already running on the database, when there is one).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import the contacts of FILE (vCard or CSV) into the phone book named by --into, without a window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The phone book that --import fills; it is created when missing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export the phone book BOOK to the file named by --to, without a window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file that --export writes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What --export writes: vcard4 (the default), vcard3 or csv (the default for a name ending in .csv).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sync the phone book BOOK with its CardDAV address book, without a window (the first time with --server and --user). The password comes from the keyring, the ONDREVO_PASSWORD environment variable or a prompt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The CardDAV server (or address book) that --sync links BOOK to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user name on the --server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Let --sync use a plain http:// server on another machine (password and contacts travel unencrypted).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Let --sync delete entries here when the server&apos;s address book lost more than a quarter of them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Link BOOK anew to the address book given by --server and --user (another one, or the same one again), then sync.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove BOOK&apos;s link to its address book (and the password kept for it); the entries stay on both sides.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep a new password for BOOK&apos;s link in the keyring (from ONDREVO_PASSWORD or a prompt).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--import, --export and --sync cannot be given together.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--server, --user, --allow-http, --allow-mass-delete, --relink, --unlink and --change-password belong to --sync.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--relink, --unlink and --change-password cannot be given together.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--relink needs --server URL (and --user NAME).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--import FILE needs --into BOOK, and --into belongs to --import.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--export BOOK needs --to FILE, and --to belongs to --export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--format belongs to --export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--format is vcard4, vcard3 or csv.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password for %1 on %2: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 Phone Book is not linked to an address book yet: give --server URL (and --user NAME) the first time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 Phone Book is not linked to an address book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not encrypted (plain HTTP); give --allow-http to use it anyway.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No keyring could keep the password (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 Phone Book is linked to %2, a link that was not made on this machine (it came with the database file). Give --server and --user to confirm it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Give --allow-mass-delete to delete them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Link the book anew with --relink --server URL --user NAME, keep a new password with --change-password, or remove the link with --unlink.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no database %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create the database %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no phone book %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You did not enter a name for the Phone Book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Summary</name>
     <message>
         <source>… (%1 characters)</source>
@@ -905,6 +1169,96 @@ Changed on both sides: the server&apos;s version was taken and yours kept as a n
     </message>
 </context>
 <context>
+    <name>SyncDialog</name>
+    <message>
+        <source>Sync %1 with CardDAV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;User name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Find Address Books</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Address book:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Link and Sync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking for address books...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server has no address book for this user yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new address book named %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CardDAV Link of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 Phone Book is linked to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Link to Another Address Book...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change &amp;Password...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Unlink</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TAboutPB</name>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TAddPhoneDlg</name>
     <message>
         <source>Add Phone Number</source>
@@ -990,6 +1344,465 @@ Changed on both sides: the server&apos;s version was taken and yours kept as a n
     </message>
     <message>
         <source>The phone book that takes the entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TMain</name>
+    <message>
+        <source>Are you sure you wish to %1 the database now?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ERROR - Phone Book database cannot be found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds a damaged database file, as it was before a repair: rows that the repair could not recover may still be read from it. If you %2 the database now, %1 is replaced and those rows are gone for good. To keep it, answer No and copy %1 to another folder first.
+
+Do you want to %2 the database anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repairing the database failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packing the database failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error while trying to repair Phone Book database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error while trying to pack Phone Book database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+The cause: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Phone Book database has been PACKED.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Phone Book database has been REPAIRED.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Contacts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Contacts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import the contacts of %1 into the %2 Phone Book?
+
+No puts them into a new Phone Book named %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You did not enter a name for the Phone Book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The import was cancelled: nothing of it was kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UnTag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;UnTag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create the Phonebook database!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Phone Book database cannot be changed: %1 or its folder is read-only. Phone books can be looked at, but no change can be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Phone Book database %1 holds things that this program did not make: %2. They may come from another program or from whoever gave you the file. This program never runs them and leaves them as they are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Phone Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Phone Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print Phone Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search for record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to first record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move to previous record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move to next record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go to last record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New Phone Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open Phone Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close Phone Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete Phone Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Rename Phone Book</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;ync with CardDAV...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CardDAV Lin&amp;k...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Utilities</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pack Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repair Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prin&amp;t Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>U&amp;ndo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>La&amp;st</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sea&amp;rch...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ta&amp;g</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Untag A&amp;ll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;opy...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Move...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cu&amp;t	Ctrl+X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy	Ctrl+C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Paste	Ctrl+V</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Arrange Icons</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;lose All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;%1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;How to Use Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelling the sync...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not encrypted: your password and contacts would travel in the clear. Use it anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not used: not encrypted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linking %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 Phone Book is not linked to an address book: File &gt; Sync with CardDAV links it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 Phone Book is now linked to %2; the next sync sends its entries there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New password for %1 on %2:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password is kept in the keyring.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unlink the %1 Phone Book from %2? Its entries stay here and on the server; they are no longer synced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The keyring holds no password for %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Password for %1 on %2:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sync was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 Phone Book is linked to %2. This link came with the database file and was not made on this machine: syncing sends your entries and password there. Use this link?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Syncing %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Syncing %1: %2...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+
+Delete these entries here too?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sync was cancelled; what was synced so far is kept, and the next sync goes on from there.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1267,6 +2080,17 @@ Changed on both sides: the server&apos;s version was taken and yours kept as a n
     </message>
     <message>
         <source>Error while trying to delete records.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserGuide</name>
+    <message>
+        <source>Ondrevo Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User guide</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
