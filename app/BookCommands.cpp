@@ -54,7 +54,7 @@ void TMain::maintain(bool repair)
 {
     if (!Catalogue.OpenBookNames.isEmpty())
         return; // the record sets of an open window must not see the file change
-    const QString word = repair ? QStringLiteral("REPAIR") : QStringLiteral("PACK");
+    const QString word = repair ? QCoreApplication::translate("TMain", "REPAIR") : QCoreApplication::translate("TMain", "PACK");
     if (!m_messages->yesNo(QCoreApplication::translate("TMain", "Are you sure you wish to %1 the database now?").arg(word)))
         return;
     if (!QFile::exists(databasePath())) {
