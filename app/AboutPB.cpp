@@ -26,7 +26,8 @@ TAboutPB::TAboutPB(QWidget *parent) : QDialog(parent)
     auto *name = new QLabel(QStringLiteral("Ondrevo"), panel);
     name->setFont(bold);
     name->move(88, 16);
-    auto *version = new QLabel(QCoreApplication::translate("TAboutPB", "Version %1").arg(QCoreApplication::applicationVersion()), panel);
+    auto *version = new QLabel(
+        QCoreApplication::translate("TAboutPB", "Version %1").arg(QCoreApplication::applicationVersion()), panel);
     version->setFont(bold);
     version->move(88, 40);
     lblDatabase = new QLabel(panel);

@@ -37,7 +37,8 @@ QLineEdit *nameBox(QWidget *parent, const char *name, const QRect &geometry, con
     auto *box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(geometry);
-    Describe(box, description, QCoreApplication::translate("CatalogueDialogs", "At most %1 characters").arg(store::kMaxBookNameLength));
+    Describe(box, description,
+             QCoreApplication::translate("CatalogueDialogs", "At most %1 characters").arg(store::kMaxBookNameLength));
     box->setValidator(new NoControlCharacters(box));
     return box;
 }
@@ -51,7 +52,8 @@ bool nameAccepted(BookHost &host, QLineEdit *box)
         host.messages().information(kNoName);
     } else if (store::visibleLength(name) > store::kMaxBookNameLength) {
         host.messages().information(
-            QCoreApplication::translate("CatalogueDialogs", "A Phone Book name may have at most %1 characters.").arg(store::kMaxBookNameLength));
+            QCoreApplication::translate("CatalogueDialogs", "A Phone Book name may have at most %1 characters.")
+                .arg(store::kMaxBookNameLength));
     } else {
         return true;
     }
@@ -69,7 +71,8 @@ TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(pa
     Label1 = new QLabel(QCoreApplication::translate("CatalogueDialogs", "Enter new Phone Book name:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(12, 11);
-    edtPBName = nameBox(this, "edtPBName", QRect(37, 34, 121, 22), QCoreApplication::translate("CatalogueDialogs", "New Phone Book name"));
+    edtPBName = nameBox(this, "edtPBName", QRect(37, 34, 121, 22),
+                        QCoreApplication::translate("CatalogueDialogs", "New Phone Book name"));
     btnOK = button(this, "btnOK", QCoreApplication::translate("CatalogueDialogs", "OK"), 11, 71);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QCoreApplication::translate("CatalogueDialogs", "Cancel"), 99, 71);
@@ -102,7 +105,8 @@ void TNewPhoneBookDlg::btnOKClick()
         m_host.catalogue().created(name);
         m_created = true;
         m_createdName = name;
-        m_host.messages().information(QCoreApplication::translate("CatalogueDialogs", "A new Phone Book (") + name + QCoreApplication::translate("CatalogueDialogs", ") has been added."));
+        m_host.messages().information(QCoreApplication::translate("CatalogueDialogs", "A new Phone Book (") + name
+                                      + QCoreApplication::translate("CatalogueDialogs", ") has been added."));
         accept();
     } else {
         reject();
@@ -123,15 +127,18 @@ void TDeleteTable::btnOKClick()
         return;
     }
     hide();
-    if (!m_host.messages().okCancel(QCoreApplication::translate("CatalogueDialogs", "You are about to DELETE the ") + name
-                                    + QCoreApplication::translate("CatalogueDialogs", " Phone Book.  Press OK if you are certain you wish to do this."))) {
+    if (!m_host.messages().okCancel(
+            QCoreApplication::translate("CatalogueDialogs", "You are about to DELETE the ") + name
+            + QCoreApplication::translate("CatalogueDialogs",
+                                          " Phone Book.  Press OK if you are certain you wish to do this."))) {
         reject();
         return;
     }
     // The lists change only once both tables are gone.
     if (reportErrors(m_host.messages(), [&] { store::deletePhoneBook(m_host.PhoneDb(), name); })) {
         m_host.catalogue().deleted(name);
-        m_host.messages().information(name + QCoreApplication::translate("CatalogueDialogs", " Phone Book has been deleted."));
+        m_host.messages().information(
+            name + QCoreApplication::translate("CatalogueDialogs", " Phone Book has been deleted."));
         accept();
     } else {
         reject();
@@ -149,10 +156,12 @@ TRenameTable::TRenameTable(BookHost &host, QWidget *parent) : QDialog(parent), m
     edtOldName->setObjectName(QStringLiteral("edtOldName"));
     edtOldName->setGeometry(36, 34, 153, 22);
     edtOldName->setReadOnly(true);
-    Describe(edtOldName, QCoreApplication::translate("CatalogueDialogs", "Old Name"), QCoreApplication::translate("CatalogueDialogs", "The phone book's name now"));
+    Describe(edtOldName, QCoreApplication::translate("CatalogueDialogs", "Old Name"),
+             QCoreApplication::translate("CatalogueDialogs", "The phone book's name now"));
     auto *label2 = new QLabel(QCoreApplication::translate("CatalogueDialogs", "New Name:"), this);
     label2->move(36, 69);
-    edtNewName = nameBox(this, "edtNewName", QRect(36, 84, 149, 22), QCoreApplication::translate("CatalogueDialogs", "New Name"));
+    edtNewName = nameBox(this, "edtNewName", QRect(36, 84, 149, 22),
+                         QCoreApplication::translate("CatalogueDialogs", "New Name"));
     btnOK = button(this, "btnOK", QCoreApplication::translate("CatalogueDialogs", "OK"), 19, 134);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QCoreApplication::translate("CatalogueDialogs", "Cancel"), 119, 134);
@@ -186,7 +195,8 @@ void TRenameTable::btnOKClick()
         return;
     if (reportErrors(m_host.messages(), [&] { store::renamePhoneBook(m_host.PhoneDb(), OldName, newName); })) {
         m_host.catalogue().renamed(oldName, newName);
-        m_host.messages().information(QCoreApplication::translate("CatalogueDialogs", "Phone Book \"") + oldName + QCoreApplication::translate("CatalogueDialogs", "\" has been renamed to \"")
+        m_host.messages().information(QCoreApplication::translate("CatalogueDialogs", "Phone Book \"") + oldName
+                                      + QCoreApplication::translate("CatalogueDialogs", "\" has been renamed to \"")
                                       + newName + QStringLiteral("\"."));
         accept();
     } else {

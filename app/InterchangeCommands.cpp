@@ -14,16 +14,17 @@
 void TMain::useFileDialogsForInterchange()
 {
     askImportFile = [this] {
-        return QFileDialog::getOpenFileName(this, QCoreApplication::translate("TMain", "Import Contacts"), QString(),
-                                            QCoreApplication::translate("TMain", "vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)"));
+        return QFileDialog::getOpenFileName(
+            this, QCoreApplication::translate("TMain", "Import Contacts"), QString(),
+            QCoreApplication::translate("TMain", "vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)"));
     };
     askExportFile = [this](const QString &book, interchange::FileFormat &format) {
         const QString v4 = QStringLiteral("vCard 4.0 (*.vcf)"), v3 = QStringLiteral("vCard 3.0 (*.vcf)"),
                       csv = QStringLiteral("CSV (*.csv)");
         QString filter = v4;
-        QString path =
-            QFileDialog::getSaveFileName(this, QCoreApplication::translate("TMain", "Export Contacts"), book + QStringLiteral(".vcf"),
-                                         QStringList{v4, v3, csv}.join(QStringLiteral(";;")), &filter);
+        QString path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("TMain", "Export Contacts"),
+                                                    book + QStringLiteral(".vcf"),
+                                                    QStringList{v4, v3, csv}.join(QStringLiteral(";;")), &filter);
         if (path.isEmpty())
             return path;
         if (QFileInfo(path).suffix().isEmpty())
@@ -55,8 +56,9 @@ void TMain::importFile(const QString &path)
     QString book = fileBook;
     bool create = true;
     if (active
-        && m_messages->yesNo(QCoreApplication::translate("TMain", "Import the contacts of %1 into the %2 Phone Book?\n\n"
-                                            "No puts them into a new Phone Book named %3.")
+        && m_messages->yesNo(QCoreApplication::translate("TMain",
+                                                         "Import the contacts of %1 into the %2 Phone Book?\n\n"
+                                                         "No puts them into a new Phone Book named %3.")
                                  .arg(QFileInfo(path).fileName(), active->bookName(), fileBook))) {
         if (!reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
             return;
@@ -102,7 +104,8 @@ void TMain::importFile(const QString &path)
     });
     progress.hide();
     if (cancelled) {
-        m_messages->information(QCoreApplication::translate("TMain", "The import was cancelled: nothing of it was kept."));
+        m_messages->information(
+            QCoreApplication::translate("TMain", "The import was cancelled: nothing of it was kept."));
         return;
     }
     if (!ok)

@@ -40,7 +40,8 @@ const QLatin1String kTagCaption(QT_TRANSLATE_NOOP("TMain", "Tag")), kUnTagCaptio
 void showTagCaptions(QToolButton *button, QAction *item, bool tagged)
 {
     button->setText(QCoreApplication::translate("TMain", (tagged ? kUnTagCaption : kTagCaption).latin1()));
-    item->setText(tagged ? QCoreApplication::translate("TMain", "&UnTag") : QCoreApplication::translate("TMain", "&Tag"));
+    item->setText(tagged ? QCoreApplication::translate("TMain", "&UnTag")
+                         : QCoreApplication::translate("TMain", "&Tag"));
 }
 } // namespace
 
@@ -150,9 +151,11 @@ void TMain::FormCreate()
     // Said once at start, so that nobody types edits that could never be saved.
     m_readOnly = Db.isReadOnly() || !QFileInfo(AppDir).isWritable();
     if (m_readOnly)
-        m_messages->information(QCoreApplication::translate("TMain", "The Phone Book database cannot be changed: %1 or its folder is read-only. "
-                                               "Phone books can be looked at, but no change can be saved.")
-                                    .arg(path));
+        m_messages->information(
+            QCoreApplication::translate("TMain",
+                                        "The Phone Book database cannot be changed: %1 or its folder is read-only. "
+                                        "Phone books can be looked at, but no change can be saved.")
+                .arg(path));
     // Printing fills the report's work tables: on a file that cannot be written they live in memory.
     if (m_readOnly && !reportErrors(*m_messages, [&] { store::createTemporaryReportTables(Db); })) {
         Db.close();
@@ -168,10 +171,12 @@ void TMain::FormCreate()
             names << QStringLiteral("%1 \"%2\"").arg(foreign[i].type, foreign[i].name);
         if (foreign.size() > 10)
             names << QCoreApplication::translate("TMain", "and %1 more").arg(foreign.size() - 10);
-        m_messages->information(QCoreApplication::translate("TMain", "The Phone Book database %1 holds things that this program did not make: %2. "
-                                               "They may come from another program or from whoever gave you the file. "
-                                               "This program never runs them and leaves them as they are.")
-                                    .arg(path, names.join(QStringLiteral(", "))));
+        m_messages->information(
+            QCoreApplication::translate("TMain",
+                                        "The Phone Book database %1 holds things that this program did not make: %2. "
+                                        "They may come from another program or from whoever gave you the file. "
+                                        "This program never runs them and leaves them as they are.")
+                .arg(path, names.join(QStringLiteral(", "))));
     }
     MinTrackWidth = width();
     MinTrackHeight = height();
@@ -216,18 +221,29 @@ void TMain::buildToolbar()
         b->setGeometry(x, 8, 34, 33);
         return b;
     };
-    btnOpenBook = make(left, "btnOpenBook", QT_TRANSLATE_NOOP("TMain", "Open"), QT_TRANSLATE_NOOP("TMain", "Open Phone Book"), 9);
-    btnCloseBook = make(left, "btnCloseBook", QT_TRANSLATE_NOOP("TMain", "Close"), QT_TRANSLATE_NOOP("TMain", "Close Phone Book"), 43);
-    btnPrint = make(left, "btnPrint", QT_TRANSLATE_NOOP("TMain", "Print"), QT_TRANSLATE_NOOP("TMain", "Print Phone Book"), 86);
-    btnCopy = make(left, "btnCopy", QT_TRANSLATE_NOOP("TMain", "Copy"), QT_TRANSLATE_NOOP("TMain", "Copy Records"), 129);
-    btnMove = make(left, "btnMove", QT_TRANSLATE_NOOP("TMain", "Move"), QT_TRANSLATE_NOOP("TMain", "Move records"), 163);
+    btnOpenBook =
+        make(left, "btnOpenBook", QT_TRANSLATE_NOOP("TMain", "Open"), QT_TRANSLATE_NOOP("TMain", "Open Phone Book"), 9);
+    btnCloseBook = make(left, "btnCloseBook", QT_TRANSLATE_NOOP("TMain", "Close"),
+                        QT_TRANSLATE_NOOP("TMain", "Close Phone Book"), 43);
+    btnPrint =
+        make(left, "btnPrint", QT_TRANSLATE_NOOP("TMain", "Print"), QT_TRANSLATE_NOOP("TMain", "Print Phone Book"), 86);
+    btnCopy =
+        make(left, "btnCopy", QT_TRANSLATE_NOOP("TMain", "Copy"), QT_TRANSLATE_NOOP("TMain", "Copy Records"), 129);
+    btnMove =
+        make(left, "btnMove", QT_TRANSLATE_NOOP("TMain", "Move"), QT_TRANSLATE_NOOP("TMain", "Move records"), 163);
     btnAdd = make(left, "btnAdd", QT_TRANSLATE_NOOP("TMain", "Add"), QT_TRANSLATE_NOOP("TMain", "Add record"), 197);
-    btnDelete = make(left, "btnDelete", QT_TRANSLATE_NOOP("TMain", "Delete"), QT_TRANSLATE_NOOP("TMain", "Delete record"), 231);
-    btnSearch = make(left, "btnSearch", QT_TRANSLATE_NOOP("TMain", "Search"), QT_TRANSLATE_NOOP("TMain", "Search for record"), 274);
-    btnFirst = make(left, "btnFirst", QT_TRANSLATE_NOOP("TMain", "First"), QT_TRANSLATE_NOOP("TMain", "Go to first record"), 318);
-    btnPrevious = make(left, "btnPrevious", QT_TRANSLATE_NOOP("TMain", "Prev"), QT_TRANSLATE_NOOP("TMain", "Move to previous record"), 352);
-    btnNext = make(left, "btnNext", QT_TRANSLATE_NOOP("TMain", "Next"), QT_TRANSLATE_NOOP("TMain", "Move to next record"), 386);
-    btnLast = make(left, "btnLast", QT_TRANSLATE_NOOP("TMain", "Last"), QT_TRANSLATE_NOOP("TMain", "Go to last record"), 420);
+    btnDelete =
+        make(left, "btnDelete", QT_TRANSLATE_NOOP("TMain", "Delete"), QT_TRANSLATE_NOOP("TMain", "Delete record"), 231);
+    btnSearch = make(left, "btnSearch", QT_TRANSLATE_NOOP("TMain", "Search"),
+                     QT_TRANSLATE_NOOP("TMain", "Search for record"), 274);
+    btnFirst = make(left, "btnFirst", QT_TRANSLATE_NOOP("TMain", "First"),
+                    QT_TRANSLATE_NOOP("TMain", "Go to first record"), 318);
+    btnPrevious = make(left, "btnPrevious", QT_TRANSLATE_NOOP("TMain", "Prev"),
+                       QT_TRANSLATE_NOOP("TMain", "Move to previous record"), 352);
+    btnNext = make(left, "btnNext", QT_TRANSLATE_NOOP("TMain", "Next"),
+                   QT_TRANSLATE_NOOP("TMain", "Move to next record"), 386);
+    btnLast =
+        make(left, "btnLast", QT_TRANSLATE_NOOP("TMain", "Last"), QT_TRANSLATE_NOOP("TMain", "Go to last record"), 420);
     btnChecked = make(Panel2, "btnChecked", kTagCaption.latin1(), QT_TRANSLATE_NOOP("TMain", "Mark record"), 0);
     btnHelp = make(Panel2, "btnHelp", QT_TRANSLATE_NOOP("TMain", "Help"), QT_TRANSLATE_NOOP("TMain", "Help"), 38);
 
@@ -267,40 +283,55 @@ void TMain::buildMenus()
     File2 = menuBar()->addMenu(QCoreApplication::translate("TMain", "&File"));
     File2->setObjectName(QStringLiteral("File2"));
     New1 = item(File2, "New1", QCoreApplication::translate("TMain", "&New Phone Book"), &TMain::New1Click);
-    Open1 = item(File2, "Open1", QCoreApplication::translate("TMain", "&Open Phone Book"), &TMain::btnOpenBookClick, QKeySequence(QStringLiteral("Ctrl+O")));
+    Open1 = item(File2, "Open1", QCoreApplication::translate("TMain", "&Open Phone Book"), &TMain::btnOpenBookClick,
+                 QKeySequence(QStringLiteral("Ctrl+O")));
     Close1 = item(File2, "Close1", QCoreApplication::translate("TMain", "&Close Phone Book"), &TMain::Close1Click);
-    DeletePBTable = item(File2, "DeletePBTable", QCoreApplication::translate("TMain", "&Delete Phone Book"), &TMain::DeletePBTableClick);
+    DeletePBTable = item(File2, "DeletePBTable", QCoreApplication::translate("TMain", "&Delete Phone Book"),
+                         &TMain::DeletePBTableClick);
     Rename1 = item(File2, "Rename1", QCoreApplication::translate("TMain", "&Rename Phone Book"), &TMain::Rename1Click);
     File2->addSeparator();
     Import1 = item(File2, "Import1", QCoreApplication::translate("TMain", "&Import..."), &TMain::Import1Click);
     Export1 = item(File2, "Export1", QCoreApplication::translate("TMain", "&Export..."), &TMain::Export1Click);
     Sync1 = item(File2, "Sync1", QCoreApplication::translate("TMain", "S&ync with CardDAV..."), &TMain::Sync1Click);
-    SyncLink1 = item(File2, "SyncLink1", QCoreApplication::translate("TMain", "CardDAV Lin&k..."), &TMain::SyncLink1Click);
+    SyncLink1 =
+        item(File2, "SyncLink1", QCoreApplication::translate("TMain", "CardDAV Lin&k..."), &TMain::SyncLink1Click);
     Utilities1 = File2->addMenu(QCoreApplication::translate("TMain", "&Utilities"));
     Utilities1->setObjectName(QStringLiteral("Utilities1"));
-    PackDatabase1 = item(Utilities1, "PackDatabase1", QCoreApplication::translate("TMain", "&Pack Database"), &TMain::PackDatabase1Click);
-    RepairDatabase1 = item(Utilities1, "RepairDatabase1", QCoreApplication::translate("TMain", "Repair Database"), &TMain::RepairDatabase1Click);
+    PackDatabase1 = item(Utilities1, "PackDatabase1", QCoreApplication::translate("TMain", "&Pack Database"),
+                         &TMain::PackDatabase1Click);
+    RepairDatabase1 = item(Utilities1, "RepairDatabase1", QCoreApplication::translate("TMain", "Repair Database"),
+                           &TMain::RepairDatabase1Click);
     File2->addSeparator();
-    Print1 = item(File2, "Print1", QCoreApplication::translate("TMain", "&Print"), &TMain::Print1Click, QKeySequence(QStringLiteral("Ctrl+P")));
-    PrintSetup1 = item(File2, "PrintSetup1", QCoreApplication::translate("TMain", "Prin&t Setup"), &TMain::PrintSetup1Click);
+    Print1 = item(File2, "Print1", QCoreApplication::translate("TMain", "&Print"), &TMain::Print1Click,
+                  QKeySequence(QStringLiteral("Ctrl+P")));
+    PrintSetup1 =
+        item(File2, "PrintSetup1", QCoreApplication::translate("TMain", "Prin&t Setup"), &TMain::PrintSetup1Click);
     File2->addSeparator();
-    Exit1 = item(File2, "Exit1", QCoreApplication::translate("TMain", "E&xit"), &TMain::Exit1Click, QKeySequence(QStringLiteral("Ctrl+Q")));
+    Exit1 = item(File2, "Exit1", QCoreApplication::translate("TMain", "E&xit"), &TMain::Exit1Click,
+                 QKeySequence(QStringLiteral("Ctrl+Q")));
 
     Edit1 = menuBar()->addMenu(QCoreApplication::translate("TMain", "&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Undo1 = item(Edit1, "Undo1", QCoreApplication::translate("TMain", "U&ndo"), &TMain::Undo1Click, QKeySequence(QStringLiteral("Ctrl+Z")));
+    Undo1 = item(Edit1, "Undo1", QCoreApplication::translate("TMain", "U&ndo"), &TMain::Undo1Click,
+                 QKeySequence(QStringLiteral("Ctrl+Z")));
     Edit1->addSeparator();
-    Add1 = item(Edit1, "Add1", QCoreApplication::translate("TMain", "&Add"), &TMain::btnAddClick, QKeySequence(QStringLiteral("Shift+Ins")));
-    Delete1 = item(Edit1, "Delete1", QCoreApplication::translate("TMain", "&Delete..."), &TMain::btnDeleteClick, QKeySequence(QStringLiteral("Shift+Del")));
+    Add1 = item(Edit1, "Add1", QCoreApplication::translate("TMain", "&Add"), &TMain::btnAddClick,
+                QKeySequence(QStringLiteral("Shift+Ins")));
+    Delete1 = item(Edit1, "Delete1", QCoreApplication::translate("TMain", "&Delete..."), &TMain::btnDeleteClick,
+                   QKeySequence(QStringLiteral("Shift+Del")));
     Edit1->addSeparator();
     First1 = item(Edit1, "First1", QCoreApplication::translate("TMain", "&First"), &TMain::btnFirstClick);
-    Next1 = item(Edit1, "Next1", QCoreApplication::translate("TMain", "Ne&xt"), &TMain::btnNextClick, QKeySequence(QStringLiteral("Ctrl+N")));
-    Previous1 = item(Edit1, "Previous1", QCoreApplication::translate("TMain", "Pre&vious"), &TMain::btnPreviousClick, QKeySequence(QStringLiteral("Ctrl+V")));
+    Next1 = item(Edit1, "Next1", QCoreApplication::translate("TMain", "Ne&xt"), &TMain::btnNextClick,
+                 QKeySequence(QStringLiteral("Ctrl+N")));
+    Previous1 = item(Edit1, "Previous1", QCoreApplication::translate("TMain", "Pre&vious"), &TMain::btnPreviousClick,
+                     QKeySequence(QStringLiteral("Ctrl+V")));
     Last1 = item(Edit1, "Last1", QCoreApplication::translate("TMain", "La&st"), &TMain::btnLastClick);
     // The toolbar's Search, reachable from the keyboard too.
-    Search1 = item(Edit1, "Search1", QCoreApplication::translate("TMain", "Sea&rch..."), &TMain::btnSearchClick, QKeySequence(QStringLiteral("Ctrl+F")));
+    Search1 = item(Edit1, "Search1", QCoreApplication::translate("TMain", "Sea&rch..."), &TMain::btnSearchClick,
+                   QKeySequence(QStringLiteral("Ctrl+F")));
     Edit1->addSeparator();
-    Tag1 = item(Edit1, "Tag1", QCoreApplication::translate("TMain", "Ta&g"), &TMain::btnCheckedClick, QKeySequence(QStringLiteral("Ctrl+T")));
+    Tag1 = item(Edit1, "Tag1", QCoreApplication::translate("TMain", "Ta&g"), &TMain::btnCheckedClick,
+                QKeySequence(QStringLiteral("Ctrl+T")));
     UntagAll1 = item(Edit1, "UntagAll1", QCoreApplication::translate("TMain", "Untag A&ll"), &TMain::UntagAll1Click);
     UntagAll1->setEnabled(false);
     Copy2 = item(Edit1, "Copy2", QCoreApplication::translate("TMain", "C&opy..."), &TMain::btnCopyClick);
@@ -316,7 +347,8 @@ void TMain::buildMenus()
     Window1->setObjectName(QStringLiteral("Window1"));
     Tile1 = item(Window1, "Tile1", QCoreApplication::translate("TMain", "&Tile"), &TMain::Tile1Click);
     Cascade1 = item(Window1, "Cascade1", QCoreApplication::translate("TMain", "&Cascade"), &TMain::Cascade1Click);
-    ArrangeIcons1 = item(Window1, "ArrangeIcons1", QCoreApplication::translate("TMain", "&Arrange Icons"), &TMain::ArrangeIcons1Click);
+    ArrangeIcons1 = item(Window1, "ArrangeIcons1", QCoreApplication::translate("TMain", "&Arrange Icons"),
+                         &TMain::ArrangeIcons1Click);
     CloseAll1 = item(Window1, "CloseAll1", QCoreApplication::translate("TMain", "C&lose All"), &TMain::CloseAll1Click);
     auto *windowList = Window1->addSeparator();
     windowList->setVisible(false);
@@ -345,7 +377,8 @@ void TMain::buildMenus()
     Help1->setObjectName(QStringLiteral("Help1"));
     Contents1 = item(Help1, "Contents1", QCoreApplication::translate("TMain", "&Contents"), &TMain::Contents1Click,
                      QKeySequence(QStringLiteral("F1")));
-    HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QCoreApplication::translate("TMain", "&How to Use Help"), &TMain::HowtoUseHelp1Click);
+    HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QCoreApplication::translate("TMain", "&How to Use Help"),
+                         &TMain::HowtoUseHelp1Click);
     HowtoUseHelp1->setVisible(false);
     About1 = item(Help1, "About1", QCoreApplication::translate("TMain", "&About..."), &TMain::About1Click);
 }

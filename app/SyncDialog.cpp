@@ -78,7 +78,8 @@ carddav::Task<void> TSyncLinkDlg::findBooks()
 {
     try {
         m_found = co_await m_finder(server(), user(), password());
-        lblStatus->setText(m_found.empty() ? QCoreApplication::translate("SyncDialog", "The server has no address book for this user yet.")
+        lblStatus->setText(m_found.empty() ? QCoreApplication::translate(
+                               "SyncDialog", "The server has no address book for this user yet.")
                                            : QString());
     } catch (const carddav::SyncError &e) {
         lblStatus->setText(e.message());

@@ -66,7 +66,8 @@ bool CsvReader::next(QStringList &row, int &line)
                     const auto *q = static_cast<const char *>(std::memchr(d + m_pos, '"', size_t(n - m_pos)));
                     if (!q)
                         throw FormatError(
-                            QCoreApplication::translate("Csv", "The quote that opens on line %1 is never closed.").arg(quoteLine));
+                            QCoreApplication::translate("Csv", "The quote that opens on line %1 is never closed.")
+                                .arg(quoteLine));
                     const qsizetype at = q - d;
                     m_line += int(std::count(d + m_pos, q, '\n'));
                     m_quoted.append(d + m_pos, at - m_pos);
@@ -100,11 +101,12 @@ bool CsvReader::next(QStringList &row, int &line)
         if (m_rows == 1)
             m_columns = row.size();
         else if (row.size() != m_columns)
-            throw FormatError(QCoreApplication::translate("Csv", "Row %1 (line %2) has %3 fields; the header row has %4.")
-                                  .arg(m_rows)
-                                  .arg(line)
-                                  .arg(row.size())
-                                  .arg(m_columns));
+            throw FormatError(
+                QCoreApplication::translate("Csv", "Row %1 (line %2) has %3 fields; the header row has %4.")
+                    .arg(m_rows)
+                    .arg(line)
+                    .arg(row.size())
+                    .arg(m_columns));
         return true;
     }
     if (m_rows == 0)

@@ -653,8 +653,10 @@ void contactsFromCsv(CsvReader &reader, ReadProblems &problems, const std::funct
     reader.next(row, line);
     RowReader rows(row, problems);
     if (!rows.knowsAColumn())
-        throw FormatError(QCoreApplication::translate("Csv", "The header row names no column the program knows (such as LastName, "
-                                         "First Name, Company, E-mail Address or Mobile Phone)."));
+        throw FormatError(
+            QCoreApplication::translate("Csv",
+                                        "The header row names no column the program knows (such as LastName, "
+                                        "First Name, Company, E-mail Address or Mobile Phone)."));
     while (reader.next(row, line))
         if (std::optional<Contact> c = rows.contact(row, line))
             take(std::move(*c));

@@ -106,7 +106,8 @@ QString labelOf(const Contact &c)
 }
 
 // What a place is called, as the readers name it in Place's what.
-[[maybe_unused]] const char *const kPlaceNames[] = {QT_TRANSLATE_NOOP("Place", "card"), QT_TRANSLATE_NOOP("Place", "row")};
+[[maybe_unused]] const char *const kPlaceNames[] = {QT_TRANSLATE_NOOP("Place", "card"),
+                                                    QT_TRANSLATE_NOOP("Place", "row")};
 
 QString Place::text() const
 {
@@ -238,7 +239,8 @@ std::optional<Contact> ContactDraft::finish(const Place &where)
         c.numbers = std::move(sorted);
     }
     if (holdsNothing(c)) {
-        m_problems.skipped << QCoreApplication::translate("Draft", "%1: it holds no name, company, address or number").arg(where.text());
+        m_problems.skipped << QCoreApplication::translate("Draft", "%1: it holds no name, company, address or number")
+                                  .arg(where.text());
         return std::nullopt;
     }
     return std::move(c);

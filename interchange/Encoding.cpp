@@ -31,7 +31,8 @@ constexpr qsizetype kChunk = qsizetype(1) << 20;
 
 QString valuesReadAsWindows1252()
 {
-    return QCoreApplication::translate("Encoding", "Values that were not UTF-8 and named no character set were read as Windows-1252.");
+    return QCoreApplication::translate(
+        "Encoding", "Values that were not UTF-8 and named no character set were read as Windows-1252.");
 }
 
 QString fromWindows1252(QByteArrayView bytes)
@@ -67,8 +68,8 @@ PreparedText prepareText(QByteArray data, bool bytesOnly)
         for (qsizetype at = mark.size; at < data.size(); at += kChunk)
             text.bytes +=
                 encoder.encode(decoder.decode(QByteArrayView(data).sliced(at, std::min(kChunk, data.size() - at))));
-        text.said =
-            QCoreApplication::translate("Encoding", "The file was read as %1, as its byte order mark says.").arg(QLatin1String(mark.name));
+        text.said = QCoreApplication::translate("Encoding", "The file was read as %1, as its byte order mark says.")
+                        .arg(QLatin1String(mark.name));
         return text;
     }
     if (!bytesOnly && !QByteArrayView(data).isValidUtf8()) {

@@ -159,15 +159,18 @@ QByteArray readImportFile(const QString &path, const std::function<void(qint64 d
         const int error = errno;
         // A socket cannot even be opened: say what it is rather than the system's word.
         if (::stat(encoded.constData(), &st) != 0 || S_ISREG(st.st_mode))
-            throw FormatError(QCoreApplication::translate("Interchange", "Cannot read %1: %2").arg(path, errorText(error)));
+            throw FormatError(
+                QCoreApplication::translate("Interchange", "Cannot read %1: %2").arg(path, errorText(error)));
     }
     if (!S_ISREG(st.st_mode))
-        throw FormatError(
-            QCoreApplication::translate("Interchange", "%1 was not imported: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
+        throw FormatError(QCoreApplication::translate("Interchange", "%1 was not imported: it is %2, not a file.")
+                              .arg(name, kindOfFile(st.st_mode)));
     const auto tooLarge = [&] {
-        return FormatError(QCoreApplication::translate("Interchange", "%1 was not imported: it is larger than %2 MB, more than an import reads.")
-                               .arg(name)
-                               .arg(kLargestImport >> 20));
+        return FormatError(
+            QCoreApplication::translate("Interchange",
+                                        "%1 was not imported: it is larger than %2 MB, more than an import reads.")
+                .arg(name)
+                .arg(kLargestImport >> 20));
     };
     if (st.st_size > kLargestImport)
         throw tooLarge();
@@ -187,7 +190,8 @@ QByteArray readImportFile(const QString &path, const std::function<void(qint64 d
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw FormatError(QCoreApplication::translate("Interchange", "Cannot read %1: %2").arg(path, errorText(errno)));
+            throw FormatError(
+                QCoreApplication::translate("Interchange", "Cannot read %1: %2").arg(path, errorText(errno)));
         if (got == 0)
             break;
         tick(data.size(), std::max<qint64>(st.st_size, data.size()));
@@ -275,7 +279,8 @@ QString ImportSummary::text(const QString &book) const
                     .arg(store::shownValue(book))
                     .arg(entries)
                     .arg(numbers);
-    t += QCoreApplication::translate("Interchange", "\nPhone numbers not imported: %1. Fields shortened: %2. Cards skipped: %3")
+    t += QCoreApplication::translate("Interchange",
+                                     "\nPhone numbers not imported: %1. Fields shortened: %2. Cards skipped: %3")
              .arg(numbersNotImported.size())
              .arg(shortened.size())
              .arg(skipped.size());
@@ -284,7 +289,8 @@ QString ImportSummary::text(const QString &book) const
     else
         t += QCoreApplication::translate("Interchange", " (%1 of them %2).")
                  .arg(groups)
-                 .arg(groups == 1 ? QCoreApplication::translate("Interchange", "a group") : QCoreApplication::translate("Interchange", "groups"));
+                 .arg(groups == 1 ? QCoreApplication::translate("Interchange", "a group")
+                                  : QCoreApplication::translate("Interchange", "groups"));
     if (notKept.total() > 0)
         t += QLatin1Char('\n') + notKept.text();
     if (!encoding.isEmpty())
@@ -331,10 +337,12 @@ ImportSummary importContacts(store::Database &db, const QString &path, const QSt
                 },
                 [&](qint64 bytes) { report(size + bytes, 2 * size); });
         } catch (const FormatError &e) {
-            throw FormatError(QCoreApplication::translate("Interchange", "%1 was not imported. %2").arg(name, e.message()));
+            throw FormatError(
+                QCoreApplication::translate("Interchange", "%1 was not imported. %2").arg(name, e.message()));
         }
         if (writer.full())
-            throw store::DbError(QCoreApplication::translate("Interchange", "The phone book is full (32,767 entries)."));
+            throw store::DbError(
+                QCoreApplication::translate("Interchange", "The phone book is full (32,767 entries)."));
     }
     if (create)
         store::createPhoneBookIndexesIn(db, book);
@@ -508,15 +516,17 @@ ExportTarget exportTarget(const QString &path)
     if (::stat(encoded.constData(), &st) != 0) {
         if (errno == ENOENT)
             return target;
-        throw FormatError(QCoreApplication::translate("Interchange", "Cannot write %1: %2").arg(path, errorText(errno)));
+        throw FormatError(
+            QCoreApplication::translate("Interchange", "Cannot write %1: %2").arg(path, errorText(errno)));
     }
     if (!S_ISREG(st.st_mode))
-        throw FormatError(
-            QCoreApplication::translate("Interchange", "%1 was not written: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
+        throw FormatError(QCoreApplication::translate("Interchange", "%1 was not written: it is %2, not a file.")
+                              .arg(name, kindOfFile(st.st_mode)));
     const bool writable =
         ::geteuid() == 0 ? (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 : ::access(encoded.constData(), W_OK) == 0;
     if (!writable)
-        throw FormatError(QCoreApplication::translate("Interchange", "%1 was not written: the file is read-only.").arg(name));
+        throw FormatError(
+            QCoreApplication::translate("Interchange", "%1 was not written: the file is read-only.").arg(name));
     target.mode = st.st_mode & 07777;
     return target;
 }
@@ -524,7 +534,9 @@ ExportTarget exportTarget(const QString &path)
 QString cannotWrite(const QString &path, int error)
 {
     if (error == ENOSPC || error == EDQUOT)
-        return QCoreApplication::translate("Interchange", "The disk is full: %1 was not written (an older file there is as it was).").arg(path);
+        return QCoreApplication::translate("Interchange",
+                                           "The disk is full: %1 was not written (an older file there is as it was).")
+            .arg(path);
     return QCoreApplication::translate("Interchange", "Cannot write %1: %2").arg(path, errorText(error));
 }
 

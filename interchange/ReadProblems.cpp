@@ -23,7 +23,8 @@ struct KindName {
 // In the order of Lost.
 const KindName kKindNames[] = {
     {QT_TRANSLATE_NOOP("NotKept", "birthday"), QT_TRANSLATE_NOOP("NotKept", "birthdays")},
-    {QT_TRANSLATE_NOOP("NotKept", "anniversary or other date"), QT_TRANSLATE_NOOP("NotKept", "anniversaries and other dates")},
+    {QT_TRANSLATE_NOOP("NotKept", "anniversary or other date"),
+     QT_TRANSLATE_NOOP("NotKept", "anniversaries and other dates")},
     {QT_TRANSLATE_NOOP("NotKept", "photo"), QT_TRANSLATE_NOOP("NotKept", "photos")},
     {QT_TRANSLATE_NOOP("NotKept", "logo"), QT_TRANSLATE_NOOP("NotKept", "logos")},
     {QT_TRANSLATE_NOOP("NotKept", "nickname"), QT_TRANSLATE_NOOP("NotKept", "nicknames")},
@@ -39,7 +40,8 @@ const KindName kKindNames[] = {
     {QT_TRANSLATE_NOOP("NotKept", "country"), QT_TRANSLATE_NOOP("NotKept", "countries")},
     {QT_TRANSLATE_NOOP("NotKept", "second address"), QT_TRANSLATE_NOOP("NotKept", "second addresses")},
     {QT_TRANSLATE_NOOP("NotKept", "second e-mail address"), QT_TRANSLATE_NOOP("NotKept", "second e-mail addresses")},
-    {QT_TRANSLATE_NOOP("NotKept", "instant-messaging address"), QT_TRANSLATE_NOOP("NotKept", "instant-messaging addresses")},
+    {QT_TRANSLATE_NOOP("NotKept", "instant-messaging address"),
+     QT_TRANSLATE_NOOP("NotKept", "instant-messaging addresses")},
     {QT_TRANSLATE_NOOP("NotKept", "related person"), QT_TRANSLATE_NOOP("NotKept", "related persons")},
     {QT_TRANSLATE_NOOP("NotKept", "gender"), QT_TRANSLATE_NOOP("NotKept", "genders")},
     {QT_TRANSLATE_NOOP("NotKept", "language"), QT_TRANSLATE_NOOP("NotKept", "languages")},
@@ -89,9 +91,8 @@ QString NotKept::text() const
         const qsizetype n = m_counts[kind];
         if (n == 0)
             continue;
-        QString part =
-            QStringLiteral("%1 %2").arg(n).arg(
-                QCoreApplication::translate("NotKept", n == 1 ? kKindNames[kind].one : kKindNames[kind].many));
+        QString part = QStringLiteral("%1 %2").arg(n).arg(
+            QCoreApplication::translate("NotKept", n == 1 ? kKindNames[kind].one : kKindNames[kind].many));
         if (kind == size_t(Lost::Other)) {
             QStringList names = m_otherNames.mid(0, kOtherNamesShown);
             if (m_otherNames.size() > kOtherNamesShown)
@@ -100,7 +101,8 @@ QString NotKept::text() const
         }
         parts << part;
     }
-    return parts.isEmpty() ? QString() : parts.join(QStringLiteral(", ")) + QCoreApplication::translate("NotKept", " not kept.");
+    return parts.isEmpty() ? QString()
+                           : parts.join(QStringLiteral(", ")) + QCoreApplication::translate("NotKept", " not kept.");
 }
 
 } // namespace interchange

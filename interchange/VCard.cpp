@@ -398,8 +398,10 @@ VCardReader::Step VCardReader::step(VProperty &property)
         if (colon <= 0) {
             if (!m_inCard && m_cards == 0)
                 throw FormatError(
-                    QCoreApplication::translate("VCard", "This is not a vCard file: line %1 does not begin a card.").arg(number));
-            throw FormatError(QCoreApplication::translate("VCard", "Line %1 is not a vCard property (it has no ':').").arg(number));
+                    QCoreApplication::translate("VCard", "This is not a vCard file: line %1 does not begin a card.")
+                        .arg(number));
+            throw FormatError(
+                QCoreApplication::translate("VCard", "Line %1 is not a vCard property (it has no ':').").arg(number));
         }
         const QByteArrayView name = line.first(colon).trimmed();
         const QByteArrayView value = line.sliced(colon + 1).trimmed();
@@ -416,7 +418,8 @@ VCardReader::Step VCardReader::step(VProperty &property)
         if (!m_inCard) {
             if (m_cards == 0)
                 throw FormatError(
-                    QCoreApplication::translate("VCard", "This is not a vCard file: line %1 does not begin a card.").arg(number));
+                    QCoreApplication::translate("VCard", "This is not a vCard file: line %1 does not begin a card.")
+                        .arg(number));
             throw FormatError(QCoreApplication::translate("VCard", "Line %1 stands outside any card.").arg(number));
         }
         if (sameLetters(name, "END") && sameLetters(value, "VCARD")) {
@@ -433,7 +436,8 @@ VCardReader::Step VCardReader::step(VProperty &property)
         return Step::Property;
     }
     if (m_inCard)
-        throw FormatError(QCoreApplication::translate("VCard", "The card that begins on line %1 has no END:VCARD line.").arg(m_cardLine));
+        throw FormatError(QCoreApplication::translate("VCard", "The card that begins on line %1 has no END:VCARD line.")
+                              .arg(m_cardLine));
     if (m_cards == 0)
         throw FormatError(QCoreApplication::translate("VCard", "The file holds no vCard."));
     return Step::Done;

@@ -135,10 +135,10 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
     lbPhoneNumbers->setSortingEnabled(false);
     Describe(lbPhoneNumbers, tr("Phone Numbers"), tr("The phone numbers of the entry shown"));
     // What assistive tools read out for each box: the label beside it and what it takes.
-    const char *boxNames[FieldCount] = {QT_TR_NOOP("Last Name"), QT_TR_NOOP("First Name"), QT_TR_NOOP("Company"),
-                                        QT_TR_NOOP("Address line 1"), QT_TR_NOOP("Address line 2"), QT_TR_NOOP("City"),
-                                        QT_TR_NOOP("State"), QT_TR_NOOP("Zip Code"), QT_TR_NOOP("Comment"),
-                                        QT_TR_NOOP("EMail")};
+    const char *boxNames[FieldCount] = {
+        QT_TR_NOOP("Last Name"),      QT_TR_NOOP("First Name"), QT_TR_NOOP("Company"), QT_TR_NOOP("Address line 1"),
+        QT_TR_NOOP("Address line 2"), QT_TR_NOOP("City"),       QT_TR_NOOP("State"),   QT_TR_NOOP("Zip Code"),
+        QT_TR_NOOP("Comment"),        QT_TR_NOOP("EMail")};
     for (int f = 0; f < FieldCount; ++f)
         Describe(m_boxes[f], tr(boxNames[f]),
                  f == Zip ? tr("Five digits, then four more if known")

@@ -178,7 +178,8 @@ void readInternational(const QString &text, NumberCheck check, ReadNumber &r)
     const QString e164 = format(*number, PhoneNumberUtil::E164);
     if (e164.size() > numberColumnSize()) {
         r.reason =
-            QCoreApplication::translate("NumberText", "more than the %1 digits after + that the phone book keeps").arg(numberColumnSize() - 1);
+            QCoreApplication::translate("NumberText", "more than the %1 digits after + that the phone book keeps")
+                .arg(numberColumnSize() - 1);
         return;
     }
     r.number = e164;
@@ -281,7 +282,8 @@ ReadNumber readNumber(const QString &text, NumberCheck check)
     if (!r.extension.isEmpty() && !(allAsciiDigits(r.extension) && r.extension.size() <= extensionColumnSize())) {
         r.ok = false;
         r.number.clear();
-        r.reason = QCoreApplication::translate("NumberText", "the extension is not 1 to %1 digits").arg(extensionColumnSize());
+        r.reason =
+            QCoreApplication::translate("NumberText", "the extension is not 1 to %1 digits").arg(extensionColumnSize());
         return r;
     }
     r.dropped = dropped.join(QStringLiteral(", "));

@@ -10,7 +10,10 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 
-QString InvalidInputMessage() { return QCoreApplication::translate("PhoneNumberEdit", "Invalid input value.  Use escape key to abandon changes"); }
+QString InvalidInputMessage()
+{
+    return QCoreApplication::translate("PhoneNumberEdit", "Invalid input value.  Use escape key to abandon changes");
+}
 
 MaskedDigitsEdit::MaskedDigitsEdit(const QString &pattern, std::vector<int> places, QWidget *parent)
     : QLineEdit(parent), m_pattern(pattern), m_places(std::move(places))
@@ -338,7 +341,9 @@ QString PhoneNumberEdit::problem() const
     const ReadNumber read = readNumber(text(), NumberCheck::Valid);
     if (read.ok)
         return QString();
-    return QCoreApplication::translate("PhoneNumberEdit", "Invalid international number: %1.  Use escape key to abandon changes").arg(read.reason);
+    return QCoreApplication::translate("PhoneNumberEdit",
+                                       "Invalid international number: %1.  Use escape key to abandon changes")
+        .arg(read.reason);
 }
 
 void PhoneNumberEdit::showInternational(const QString &shown)

@@ -59,7 +59,8 @@ std::vector<ReportItem> ReportLayout::page(int index) const
     for (const Column &c : kColumns)
         if (c.heading)
             items.push_back({ReportItem::Heading, QRectF(c.left, kTitleBand + 6, c.headingWidth, 14),
-                             QCoreApplication::translate("ReportLayout", c.heading), Qt::AlignHCenter | Qt::AlignVCenter});
+                             QCoreApplication::translate("ReportLayout", c.heading),
+                             Qt::AlignHCenter | Qt::AlignVCenter});
     items.push_back({ReportItem::Rule, QRectF(4, kTitleBand + kHeadingBand + 2, 810, 5), QString()});
     const std::vector<ReportLine> lines = m_lines->read(index * m_linesPerPage, m_linesPerPage);
     for (size_t i = 0; i < lines.size(); ++i) {

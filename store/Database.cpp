@@ -30,12 +30,16 @@ QString causeText(int extendedCode, const QString &engineText)
 {
     switch (extendedCode) {
     case SQLITE_READONLY_DBMOVED:
-        return QCoreApplication::translate("Database", "The Phone Book database file was replaced or moved by another program after this "
-                              "program opened it, so the change was not saved. Close this program and start it "
-                              "again to use the file now in its place.");
+        return QCoreApplication::translate(
+            "Database",
+            "The Phone Book database file was replaced or moved by another program after this "
+            "program opened it, so the change was not saved. Close this program and start it "
+            "again to use the file now in its place.");
     case SQLITE_FULL:
-        return QCoreApplication::translate("Database", "The disk is full (%1): the change could not be written. Make room on the disk, then "
-                              "try again.")
+        return QCoreApplication::translate(
+                   "Database",
+                   "The disk is full (%1): the change could not be written. Make room on the disk, then "
+                   "try again.")
             .arg(engineText);
     case SQLITE_CONSTRAINT_CHECK:
         // A new entry takes the number after the highest one, and numbers end at 32,767.
@@ -242,14 +246,15 @@ void Database::open(const QString &path)
         configure();
     } catch (const DbError &e) {
         close();
-        throw DbError(QCoreApplication::translate("Database", "Cannot open %1: %2").arg(path, e.message()), e.code(), e.extendedCode(),
-                      e.statement());
+        throw DbError(QCoreApplication::translate("Database", "Cannot open %1: %2").arg(path, e.message()), e.code(),
+                      e.extendedCode(), e.statement());
     }
     // The same file before and after opening: then it is the one the connection has.
     if (!before || identityOf(path) != before) {
         close();
-        throw DbError(
-            QCoreApplication::translate("Database", "Cannot open %1: another program replaced the file while it was being opened.").arg(path));
+        throw DbError(QCoreApplication::translate(
+                          "Database", "Cannot open %1: another program replaced the file while it was being opened.")
+                          .arg(path));
     }
     m_device = before->device;
     m_inode = before->inode;

@@ -73,12 +73,14 @@ public:
         const quint32 size = get16(m_data + 16);
         m_pageSize = size == 1 ? 65536 : size;
         if (m_pageSize < 512 || m_pageSize > 65536 || (m_pageSize & (m_pageSize - 1)) != 0) {
-            problem = QCoreApplication::translate("PageSalvage", "The database's header is damaged: it gives no valid page size.");
+            problem = QCoreApplication::translate("PageSalvage",
+                                                  "The database's header is damaged: it gives no valid page size.");
             return;
         }
         m_usable = m_pageSize - m_data[20];
         if (m_usable < 480) {
-            problem = QCoreApplication::translate("PageSalvage", "The database's header is damaged: it gives no valid page size.");
+            problem = QCoreApplication::translate("PageSalvage",
+                                                  "The database's header is damaged: it gives no valid page size.");
             return;
         }
         const quint64 filePages = m_size / m_pageSize;
@@ -335,7 +337,8 @@ public:
         readFreeList();
         const auto first = m_image.btreePage(1);
         if (!first || (first->type != kTableLeaf && first->type != kTableInterior)) {
-            result.problem = QCoreApplication::translate("PageSalvage", "The first page of the database, which lists its tables, is damaged.");
+            result.problem = QCoreApplication::translate(
+                "PageSalvage", "The first page of the database, which lists its tables, is damaged.");
             return result;
         }
         std::vector<SalvagedRow> schema;

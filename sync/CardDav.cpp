@@ -112,20 +112,29 @@ QString trimmedPath(const QUrl &url)
     const QString status = QString::number(reply.status);
     switch (reply.status) {
     case 401:
-        throw SyncError(SyncError::Refused, QCoreApplication::translate("CardDav", "The server refused the user name or password."));
+        throw SyncError(SyncError::Refused,
+                        QCoreApplication::translate("CardDav", "The server refused the user name or password."));
     case 403:
-        throw SyncError(SyncError::Forbidden, QCoreApplication::translate("CardDav", "The server refused access while %1 (403).").arg(what));
+        throw SyncError(SyncError::Forbidden,
+                        QCoreApplication::translate("CardDav", "The server refused access while %1 (403).").arg(what));
     case 404:
     case 410:
-        throw SyncError(SyncError::NotFound, QCoreApplication::translate("CardDav", "The server has no such address book (%1 while %2).").arg(status, what));
+        throw SyncError(SyncError::NotFound,
+                        QCoreApplication::translate("CardDav", "The server has no such address book (%1 while %2).")
+                            .arg(status, what));
     case 412:
-        throw SyncError(SyncError::Precondition, QCoreApplication::translate("CardDav", "The card changed on the server meanwhile (412 while %1).").arg(what));
+        throw SyncError(
+            SyncError::Precondition,
+            QCoreApplication::translate("CardDav", "The card changed on the server meanwhile (412 while %1).")
+                .arg(what));
     default:
         break;
     }
     if (reply.status >= 500)
-        throw SyncError(SyncError::Server, QCoreApplication::translate("CardDav", "The server failed while %1 (%2).").arg(what, status));
-    throw SyncError(SyncError::Server, QCoreApplication::translate("CardDav", "The server answered %1 while %2.").arg(status, what));
+        throw SyncError(SyncError::Server,
+                        QCoreApplication::translate("CardDav", "The server failed while %1 (%2).").arg(what, status));
+    throw SyncError(SyncError::Server,
+                    QCoreApplication::translate("CardDav", "The server answered %1 while %2.").arg(status, what));
 }
 
 } // namespace
@@ -135,7 +144,8 @@ Multistatus parseMultistatus(const QByteArray &xml)
     Multistatus result;
     QXmlStreamReader r(xml);
     if (!r.readNextStartElement() || r.name() != u"multistatus" || r.namespaceUri() != kDav)
-        throw SyncError(SyncError::Malformed, QCoreApplication::translate("CardDav", "The server's answer is not a WebDAV multistatus."));
+        throw SyncError(SyncError::Malformed,
+                        QCoreApplication::translate("CardDav", "The server's answer is not a WebDAV multistatus."));
     while (r.readNextStartElement()) {
         if (r.name() == u"response")
             result.responses.push_back(readResponse(r));
@@ -216,10 +226,12 @@ void CardDavClient::checkUrl(const QUrl &url) const
     // Passwords and contacts travel in the clear over plain HTTP: only within this machine
     // unless the user said so.
     if (scheme == QLatin1String("http") && !m_allowPlainHttp && !isLocal(url))
-        throw SyncError(SyncError::Insecure,
-                        QCoreApplication::translate("CardDav", "%1 is not encrypted (plain HTTP); only an https:// address or this "
-                                       "machine's own server is used without your confirmation.")
-                            .arg(url.toString(QUrl::RemoveUserInfo)));
+        throw SyncError(
+            SyncError::Insecure,
+            QCoreApplication::translate("CardDav",
+                                        "%1 is not encrypted (plain HTTP); only an https:// address or this "
+                                        "machine's own server is used without your confirmation.")
+                .arg(url.toString(QUrl::RemoveUserInfo)));
 }
 
 QUrl CardDavClient::resolve(const QString &href) const { return m_server.resolved(QUrl(href)); }
@@ -229,7 +241,8 @@ QUrl CardDavClient::sameOrigin(const QString &href) const
     QUrl url = resolve(href);
     if (originOf(url) != originOf(m_server))
         throw SyncError(SyncError::Outside,
-                        QCoreApplication::translate("CardDav", "The server named an address on another server (%1); only %2 is used.")
+                        QCoreApplication::translate(
+                            "CardDav", "The server named an address on another server (%1); only %2 is used.")
                             .arg(url.toString(QUrl::RemoveUserInfo), originOf(m_server)));
     return url;
 }
@@ -340,24 +353,28 @@ Task<DavReply> CardDavClient::send(QByteArray method, QUrl url, QByteArray body,
         throw SyncError(SyncError::Cancelled, QCoreApplication::translate("CardDav", "The sync was cancelled."));
     if (broken == Broken::TooLarge)
         throw SyncError(SyncError::TooLarge,
-                        QCoreApplication::translate("CardDav", "The server's answer from %1 was larger than %2, the most a "
-                                       "sync takes in one answer.")
+                        QCoreApplication::translate("CardDav",
+                                                    "The server's answer from %1 was larger than %2, the most a "
+                                                    "sync takes in one answer.")
                             .arg(url.path(), megabytes(most)));
     if (broken == Broken::TooSlow)
         throw SyncError(SyncError::TooSlow,
-                        QCoreApplication::translate("CardDav", "The server's answer from %1 took longer than %2 seconds, the "
-                                       "most a sync waits for one answer.")
+                        QCoreApplication::translate("CardDav",
+                                                    "The server's answer from %1 took longer than %2 seconds, the "
+                                                    "most a sync waits for one answer.")
                             .arg(url.path())
                             .arg(m_limits.requestSeconds));
     if (!sslProblems.isEmpty())
-        throw SyncError(SyncError::Insecure, QCoreApplication::translate("CardDav", "The server's certificate was not accepted: %1")
-                                                 .arg(sslProblems.join(QStringLiteral("; "))));
+        throw SyncError(SyncError::Insecure,
+                        QCoreApplication::translate("CardDav", "The server's certificate was not accepted: %1")
+                            .arg(sslProblems.join(QStringLiteral("; "))));
     if (result.status == 0) {
         const QString why = reply->error() == QNetworkReply::OperationCanceledError
             ? QCoreApplication::translate("CardDav", "no answer within %1 seconds").arg(m_limits.silenceSeconds)
             : reply->errorString();
-        throw SyncError(SyncError::Network,
-                        QCoreApplication::translate("CardDav", "The server %1 could not be reached: %2.").arg(url.host(), why));
+        throw SyncError(
+            SyncError::Network,
+            QCoreApplication::translate("CardDav", "The server %1 could not be reached: %2.").arg(url.host(), why));
     }
     result.body = reply->readAll();
     result.etag = reply->rawHeader("ETag");
@@ -389,16 +406,19 @@ Task<DavReply> CardDavClient::request(QByteArray method, QUrl url, QByteArray bo
             reply = co_await send(method, target, body, headers, most);
         }
         if (reply.status == 401)
-            throw SyncError(SyncError::Refused, m_user.isEmpty()
-                                ? QCoreApplication::translate("CardDav", "The server asks for a user name and password.")
-                                : QCoreApplication::translate("CardDav", "The server refused the user name or password."));
+            throw SyncError(
+                SyncError::Refused,
+                m_user.isEmpty()
+                    ? QCoreApplication::translate("CardDav", "The server asks for a user name and password.")
+                    : QCoreApplication::translate("CardDav", "The server refused the user name or password."));
         const bool redirect = reply.status == 301 || reply.status == 302 || reply.status == 307 || reply.status == 308;
         if (!redirect || hop >= 5)
             co_return reply;
         // A redirect stays on the server the user chose: elsewhere the password would follow it.
         if (originOf(reply.url) != originOf(m_server))
             throw SyncError(SyncError::Outside,
-                            QCoreApplication::translate("CardDav", "The server sent the sync on to %1, another server than %2: refused.")
+                            QCoreApplication::translate(
+                                "CardDav", "The server sent the sync on to %1, another server than %2: refused.")
                                 .arg(reply.url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), originOf(m_server)));
         target = reply.url;
     }
@@ -443,8 +463,9 @@ Task<std::vector<AddressBookInfo>> CardDavClient::discover()
         principal = wellKnown.first;
     }
     if (principal.isEmpty())
-        throw SyncError(SyncError::NotFound, QCoreApplication::translate("CardDav", "No CardDAV address books were found at %1.")
-                                                 .arg(m_server.toString(QUrl::RemoveUserInfo)));
+        throw SyncError(SyncError::NotFound,
+                        QCoreApplication::translate("CardDav", "No CardDAV address books were found at %1.")
+                            .arg(m_server.toString(QUrl::RemoveUserInfo)));
     const QUrl principalUrl = sameOrigin(principal);
     const Multistatus home = co_await propfind(principalUrl, 0, "<c:addressbook-home-set/>");
     QString homeHref;

@@ -55,7 +55,9 @@ QString passwordAskedText(const QString &problem)
 {
     return problem == noSecretService()
         ? problem + QCoreApplication::translate("Keyring", ": the password will be asked at each sync")
-        : QCoreApplication::translate("Keyring", "No keyring could be used (%1): the password will be asked at each sync").arg(problem);
+        : QCoreApplication::translate("Keyring",
+                                      "No keyring could be used (%1): the password will be asked at each sync")
+              .arg(problem);
 }
 
 Task<KeyringAnswer> readPassword(QUrl server, QString user)

@@ -140,8 +140,9 @@ public:
     {
         const std::optional<Link> link = readLink(m_db, m_book);
         if (!link)
-            throw SyncError(SyncError::NotFound,
-                            QCoreApplication::translate("Sync", "The %1 Phone Book is not linked to an address book.").arg(m_book));
+            throw SyncError(
+                SyncError::NotFound,
+                QCoreApplication::translate("Sync", "The %1 Phone Book is not linked to an address book.").arg(m_book));
         m_link = *link;
         m_db.stopReads();
         // Down, then up; what went up can meet a change made meanwhile (a 412), which the next
@@ -304,7 +305,9 @@ private:
     void receive(const Card &card, const Row *row, const std::map<int, Contact> &local, const QSet<int> &changedHere)
     {
         if (card.tooLarge) {
-            m_summary.skipped << QCoreApplication::translate("Sync", "%1: larger than %2 KB").arg(card.href).arg(m_limits.cardBytes >> 10);
+            m_summary.skipped << QCoreApplication::translate("Sync", "%1: larger than %2 KB")
+                                     .arg(card.href)
+                                     .arg(m_limits.cardBytes >> 10);
             m_wrote = true;
             if (!row)
                 saveRow(card.href, std::nullopt, QString(), m_listedTags.value(card.href), QByteArray(), QString(),
@@ -425,13 +428,15 @@ private:
                 && local.count(*it->second.entryId) && !changedHere.contains(*it->second.entryId))
                 ++doomed;
         if (doomed > 1 && qsizetype(doomed) * kMassDeleteShare > qsizetype(local.size()) && !m_options.allowMassDelete)
-            throw SyncError(SyncError::MassDelete,
-                            QCoreApplication::translate("Sync", "The server's address book no longer holds %1 of the %2 entries of the %3 "
-                                           "Phone Book. Nothing was deleted and nothing else synced; the deletes are "
-                                           "made only once you confirm them.")
-                                .arg(doomed)
-                                .arg(local.size())
-                                .arg(m_book));
+            throw SyncError(
+                SyncError::MassDelete,
+                QCoreApplication::translate("Sync",
+                                            "The server's address book no longer holds %1 of the %2 entries of the %3 "
+                                            "Phone Book. Nothing was deleted and nothing else synced; the deletes are "
+                                            "made only once you confirm them.")
+                    .arg(doomed)
+                    .arg(local.size())
+                    .arg(m_book));
 
         const int batch = 250;
         for (qsizetype start = 0; start < wanted.size(); start += batch) {
@@ -651,25 +656,34 @@ private:
 
 QString SyncSummary::text(const QString &book) const
 {
-    QString t = QCoreApplication::translate("Sync", "%1 synced: %2 new, %3 changed and %4 deleted entries sent; %5 new, %6 changed and "
-                               "%7 deleted entries received.")
-                    .arg(book)
-                    .arg(sentNew)
-                    .arg(sentChanged)
-                    .arg(sentDeleted)
-                    .arg(receivedNew)
-                    .arg(receivedChanged)
-                    .arg(receivedDeleted);
+    QString t =
+        QCoreApplication::translate("Sync",
+                                    "%1 synced: %2 new, %3 changed and %4 deleted entries sent; %5 new, %6 changed and "
+                                    "%7 deleted entries received.")
+            .arg(book)
+            .arg(sentNew)
+            .arg(sentChanged)
+            .arg(sentDeleted)
+            .arg(receivedNew)
+            .arg(receivedChanged)
+            .arg(receivedDeleted);
     if (!conflicts.isEmpty())
-        t += QCoreApplication::translate("Sync", "\nChanged on both sides: the server's version was taken and yours kept as a new entry "
-                            "marked \"%1\".")
+        t += QCoreApplication::translate(
+                 "Sync",
+                 "\nChanged on both sides: the server's version was taken and yours kept as a new entry "
+                 "marked \"%1\".")
                  .arg(kConflictMark);
     t += store::listed(QCoreApplication::translate("Sync", "Changed on both sides"), conflicts);
-    t += store::listed(QCoreApplication::translate("Sync", "Phone numbers not taken (they stay on the server)"), numbersNotImported);
-    t += store::listed(QCoreApplication::translate("Sync", "Fields shortened to fit (the server keeps them whole)"), shortened);
-    t += store::listed(QCoreApplication::translate("Sync", "Cards that could not be read (left on the server as they are)"), skipped);
+    t += store::listed(QCoreApplication::translate("Sync", "Phone numbers not taken (they stay on the server)"),
+                       numbersNotImported);
+    t += store::listed(QCoreApplication::translate("Sync", "Fields shortened to fit (the server keeps them whole)"),
+                       shortened);
+    t += store::listed(
+        QCoreApplication::translate("Sync", "Cards that could not be read (left on the server as they are)"), skipped);
     t += store::listed(QCoreApplication::translate("Sync", "Contact groups (left on the server as they are)"), groups);
-    t += store::listed(QCoreApplication::translate("Sync", "Deleted on the server but changed here (kept, and sent again)"), keptDeleted);
+    t += store::listed(
+        QCoreApplication::translate("Sync", "Deleted on the server but changed here (kept, and sent again)"),
+        keptDeleted);
     QStringList shown;
     for (const QString &href : outside)
         shown << store::shownValue(href);
@@ -677,7 +691,8 @@ QString SyncSummary::text(const QString &book) const
     shown.clear();
     for (const QString &href : notAsked)
         shown << store::shownValue(href);
-    t += store::listed(QCoreApplication::translate("Sync", "Cards the server sent unasked or twice (passed over)"), shown);
+    t += store::listed(QCoreApplication::translate("Sync", "Cards the server sent unasked or twice (passed over)"),
+                       shown);
     return t;
 }
 

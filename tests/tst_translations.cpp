@@ -33,8 +33,9 @@ private slots:
         QCOMPARE(titles.first(), QStringLiteral("&Datei"));
         QVERIFY(titles.contains(QStringLiteral("&Hilfe")));
         QCOMPARE(m.findChild<QAction *>(QStringLiteral("New1"))->text(), QStringLiteral("&Neues Telefonbuch"));
-        QVERIFY(m.findChild<QLabel *>(QStringLiteral("lblEmptyHint"))->text().startsWith(
-            QStringLiteral("Kein Telefonbuch ist geöffnet.")));
+        QVERIFY(m.findChild<QLabel *>(QStringLiteral("lblEmptyHint"))
+                    ->text()
+                    .startsWith(QStringLiteral("Kein Telefonbuch ist geöffnet.")));
 
         // A message: copying needs a second phone book.
         QVERIFY(f.open(QStringLiteral("Privat")));
@@ -67,7 +68,8 @@ private slots:
                 ++messages;
                 const QString type = xml.attributes().value(QLatin1String("type")).toString();
                 if (!type.isEmpty() || xml.readElementText().isEmpty())
-                    unfinished << QStringLiteral("%1 (%2)").arg(source, type.isEmpty() ? QStringLiteral("empty") : type);
+                    unfinished << QStringLiteral("%1 (%2)").arg(source,
+                                                                type.isEmpty() ? QStringLiteral("empty") : type);
             }
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
@@ -81,9 +83,10 @@ private slots:
         QTemporaryDir dir;
         const QString copy = dir.filePath(QStringLiteral("ondrevo_de.ts"));
         QVERIFY(QFile::copy(QStringLiteral(ONDREVO_TS), copy));
-        QStringList arguments = {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-obsolete"),
-                                 QStringLiteral("-no-ui-lines"), QStringLiteral("-extensions"), QStringLiteral("cpp,h"),
-                                 QStringLiteral("-I"), QStringLiteral(ONDREVO_SOURCE_DIR)};
+        QStringList arguments = {QStringLiteral("-locations"),   QStringLiteral("none"),
+                                 QStringLiteral("-no-obsolete"), QStringLiteral("-no-ui-lines"),
+                                 QStringLiteral("-extensions"),  QStringLiteral("cpp,h"),
+                                 QStringLiteral("-I"),           QStringLiteral(ONDREVO_SOURCE_DIR)};
         for (const QString &folder : QStringLiteral(ONDREVO_TRANSLATED_FOLDERS).split(QLatin1Char(' ')))
             arguments << QStringLiteral(ONDREVO_SOURCE_DIR "/") + folder;
         arguments << QStringLiteral("-ts") << copy;

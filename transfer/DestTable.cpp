@@ -3,8 +3,7 @@
 #include "phonebook/PhoneBook.h"
 
 TDestTable::TDestTable(BookHost &host, QWidget *parent)
-    : TBookListDialog(host, "DestTable", tr("Destination Tables"),
-                      tr("Destination phone books"),
+    : TBookListDialog(host, "DestTable", tr("Destination Tables"), tr("Destination phone books"),
                       tr("The phone book that takes the entries"), parent)
 {
     move(443, 250);

@@ -123,10 +123,12 @@ void TransferEntries(EntryRules &book, store::Messages &messages, const store::C
                      TTaggedRecChanges &scope, TransferKind kind)
 {
     const bool move = kind == TransferKind::Move;
-    const QString word = move ? QCoreApplication::translate("Transfer", "MOVE") : QCoreApplication::translate("Transfer", "COPY");
+    const QString word =
+        move ? QCoreApplication::translate("Transfer", "MOVE") : QCoreApplication::translate("Transfer", "COPY");
     book.flush();
     if (catalogue.PhoneBookNames.size() < 2) {
-        messages.information(QCoreApplication::translate("Transfer", "There are no other tables to allow a %1!").arg(word));
+        messages.information(
+            QCoreApplication::translate("Transfer", "There are no other tables to allow a %1!").arg(word));
         return;
     }
     if (dest.exec() != QDialog::Accepted || dest.destBookName().isEmpty())
@@ -173,8 +175,9 @@ void DeleteEntries(EntryRules &book, store::Messages &messages, TTaggedRecChange
         chosen = askScope(book, scope, QCoreApplication::translate("Transfer", "DELETE"));
         if (chosen == Scope::Cancelled)
             return;
-    } else if (!messages.yesNo(QCoreApplication::translate("Transfer", "Are you sure you wish to DELETE this record?\n\n")
-                               + entryInBook(book))) {
+    } else if (!messages.yesNo(
+                   QCoreApplication::translate("Transfer", "Are you sure you wish to DELETE this record?\n\n")
+                   + entryInBook(book))) {
         return;
     }
     int result = 0;
