@@ -16,8 +16,10 @@ TPhoneSearch::TPhoneSearch(BookHost &host, QWidget *parent) : QDialog(parent), m
     setWindowTitle(tr("Ondrevo Search"));
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(tr("Search For:"), this));
+    auto *searchLabel = new QLabel(tr("&Search For:"), this);
+    row->addWidget(searchLabel);
     edtSearch = new QLineEdit(this);
+    searchLabel->setBuddy(edtSearch);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
     Describe(edtSearch, tr("Search For"), tr("The first letters of the sort order's first field"));
     row->addWidget(edtSearch);

@@ -25,19 +25,19 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
                    | Qt::WindowCloseButtonHint);
     setFixedSize(421, 167);
 
-    Label1 = named(new QLabel(tr("Phone Type:"), this), "Label1");
+    Label1 = named(new QLabel(tr("Phone &Type:"), this), "Label1");
     Label1->move(23, 13);
-    Label2 = named(new QLabel(tr("Phone Number:"), this), "Label2");
+    Label2 = named(new QLabel(tr("Phone &Number:"), this), "Label2");
     Label2->move(151, 13);
-    Label3 = named(new QLabel(tr("Extension:"), this), "Label3");
+    Label3 = named(new QLabel(tr("E&xtension:"), this), "Label3");
     Label3->move(320, 12);
-    Label4 = named(new QLabel(tr("Notes:"), this), "Label4");
+    Label4 = named(new QLabel(tr("Not&es:"), this), "Label4");
     Label4->move(26, 66);
 
-    btnOK = named(new QPushButton(QStringLiteral("&OK"), this), "btnOK");
+    btnOK = named(new QPushButton(tr("&OK"), this), "btnOK");
     btnOK->setGeometry(112, 126, 77, 27);
     btnOK->setDefault(true);
-    btnCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel");
+    btnCancel = named(new QPushButton(tr("&Cancel"), this), "btnCancel");
     btnCancel->setGeometry(226, 126, 77, 27);
 
     cboPhoneTypes = named(new QComboBox(this), "cboPhoneTypes");
@@ -52,6 +52,11 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
     edtNotes = named(new QLineEdit(this), "edtNotes");
     edtNotes->setGeometry(26, 85, 367, 24);
     edtNotes->setMaxLength(notesSize);
+    // Each label a buddy with a mnemonic; the combo is announced by its label's name too.
+    Label1->setBuddy(cboPhoneTypes);
+    Label2->setBuddy(edtPhoneNumber);
+    Label3->setBuddy(edtExtension);
+    Label4->setBuddy(edtNotes);
     Describe(cboPhoneTypes, tr("Phone Type"));
     Describe(edtPhoneNumber, tr("Phone Number"),
              tr("Area code, then seven digits; + first for a number outside North America"));

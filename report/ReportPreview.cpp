@@ -180,6 +180,7 @@ void TReportPreview::buildToolbar(QToolBar *bar)
     m_pageNumber->setRange(1, pageCount());
     m_pageNumber->setAccelerated(true);
     m_pageNumber->setToolTip(tr("Page shown"));
+    m_pageNumber->setAccessibleName(tr("Page shown"));
     connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int n) { showPage(n - 1); });
     bar->addWidget(m_pageNumber);
     m_pageTotal = new QLabel(tr(" of %1 ").arg(pageCount()), bar);

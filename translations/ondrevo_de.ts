@@ -1277,22 +1277,6 @@ Auf beiden Seiten geändert: Die Fassung des Servers wurde übernommen und Ihre 
         <translation>Telefonnummer hinzufügen</translation>
     </message>
     <message>
-        <source>Phone Type:</source>
-        <translation>Telefonart:</translation>
-    </message>
-    <message>
-        <source>Phone Number:</source>
-        <translation>Telefonnummer:</translation>
-    </message>
-    <message>
-        <source>Extension:</source>
-        <translation>Durchwahl:</translation>
-    </message>
-    <message>
-        <source>Notes:</source>
-        <translation>Notizen:</translation>
-    </message>
-    <message>
         <source>Phone Type</source>
         <translation>Telefonart</translation>
     </message>
@@ -1331,6 +1315,30 @@ Auf beiden Seiten geändert: Die Fassung des Servers wurde übernommen und Ihre 
     <message>
         <source>Error - Cannot find old Phone Number record to Modify.</source>
         <translation>Fehler - Der alte Telefonnummer-Eintrag zum Ändern ist nicht zu finden.</translation>
+    </message>
+    <message>
+        <source>Phone &amp;Type:</source>
+        <translation>&amp;Telefonart:</translation>
+    </message>
+    <message>
+        <source>Phone &amp;Number:</source>
+        <translation>Telefon&amp;nummer:</translation>
+    </message>
+    <message>
+        <source>E&amp;xtension:</source>
+        <translation>&amp;Durchwahl:</translation>
+    </message>
+    <message>
+        <source>Not&amp;es:</source>
+        <translation>Noti&amp;zen:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -1852,42 +1860,6 @@ Diese Einträge auch hier löschen?</translation>
 <context>
     <name>TPhoneBook</name>
     <message>
-        <source>Last Name:</source>
-        <translation>Nachname:</translation>
-    </message>
-    <message>
-        <source>First Name:</source>
-        <translation>Vorname:</translation>
-    </message>
-    <message>
-        <source>Company:</source>
-        <translation>Firma:</translation>
-    </message>
-    <message>
-        <source>Address:</source>
-        <translation>Adresse:</translation>
-    </message>
-    <message>
-        <source>City:</source>
-        <translation>Ort:</translation>
-    </message>
-    <message>
-        <source>ST:</source>
-        <translation>BL:</translation>
-    </message>
-    <message>
-        <source>Zip Code:</source>
-        <translation>PLZ:</translation>
-    </message>
-    <message>
-        <source>EMail:</source>
-        <translation>E-Mail:</translation>
-    </message>
-    <message>
-        <source>Comment:</source>
-        <translation>Kommentar:</translation>
-    </message>
-    <message>
         <source>Add Phone Number</source>
         <translation>Telefonnummer hinzufügen</translation>
     </message>
@@ -1991,16 +1963,48 @@ Diese Einträge auch hier löschen?</translation>
         <source>Are you sure you wish to delete this Phone Number?</source>
         <translation>Möchten Sie diese Telefonnummer wirklich löschen?</translation>
     </message>
+    <message>
+        <source>&amp;Last Name:</source>
+        <translation>&amp;Nachname:</translation>
+    </message>
+    <message>
+        <source>Fi&amp;rst Name:</source>
+        <translation>&amp;Vorname:</translation>
+    </message>
+    <message>
+        <source>&amp;Company:</source>
+        <translation>F&amp;irma:</translation>
+    </message>
+    <message>
+        <source>&amp;Address:</source>
+        <translation>Adr&amp;esse:</translation>
+    </message>
+    <message>
+        <source>Ci&amp;ty:</source>
+        <translation>&amp;Ort:</translation>
+    </message>
+    <message>
+        <source>&amp;ST:</source>
+        <translation>B&amp;L:</translation>
+    </message>
+    <message>
+        <source>&amp;Zip Code:</source>
+        <translation>&amp;PLZ:</translation>
+    </message>
+    <message>
+        <source>E&amp;Mail:</source>
+        <translation>E-&amp;Mail:</translation>
+    </message>
+    <message>
+        <source>Comme&amp;nt:</source>
+        <translation>&amp;Kommentar:</translation>
+    </message>
 </context>
 <context>
     <name>TPhoneSearch</name>
     <message>
         <source>Ondrevo Search</source>
         <translation>Ondrevo-Suche</translation>
-    </message>
-    <message>
-        <source>Search For:</source>
-        <translation>Suchen nach:</translation>
     </message>
     <message>
         <source>Search For</source>
@@ -2033,6 +2037,10 @@ Diese Einträge auch hier löschen?</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Search For:</source>
+        <translation>&amp;Suchen nach:</translation>
     </message>
 </context>
 <context>
