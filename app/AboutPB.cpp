@@ -3,6 +3,7 @@
 #include "Icons.h"
 #include "phones/Pictures.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +12,7 @@
 TAboutPB::TAboutPB(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutPB"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(QCoreApplication::translate("TAboutPB", "About"));
     setFixedSize(298, 179);
     auto *panel = new QFrame(this);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -25,7 +26,8 @@ TAboutPB::TAboutPB(QWidget *parent) : QDialog(parent)
     auto *name = new QLabel(QStringLiteral("Ondrevo"), panel);
     name->setFont(bold);
     name->move(88, 16);
-    auto *version = new QLabel(QStringLiteral("Version 1.1"), panel);
+    auto *version = new QLabel(
+        QCoreApplication::translate("TAboutPB", "Version %1").arg(QCoreApplication::applicationVersion()), panel);
     version->setFont(bold);
     version->move(88, 40);
     lblDatabase = new QLabel(panel);
@@ -37,7 +39,7 @@ TAboutPB::TAboutPB(QWidget *parent) : QDialog(parent)
     QFont small = lblDatabase->font();
     small.setPixelSize(10);
     lblDatabase->setFont(small);
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new QPushButton(QCoreApplication::translate("TAboutPB", "OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setGeometry(111, 138, 77, 27);
     ok->setDefault(true);
@@ -47,8 +49,8 @@ TAboutPB::TAboutPB(QWidget *parent) : QDialog(parent)
 
 void TAboutPB::setDatabasePath(const QString &path)
 {
-    lblDatabase->setText(QStringLiteral("Database: ") + path);
+    lblDatabase->setText(QCoreApplication::translate("TAboutPB", "Database: %1").arg(path));
     lblDatabase->setToolTip(Qt::convertFromPlainText(path)); // a tooltip reads markup: the path is escaped
-    lblDatabase->setAccessibleName(QStringLiteral("Database in use"));
+    lblDatabase->setAccessibleName(QCoreApplication::translate("TAboutPB", "Database in use"));
     lblDatabase->setAccessibleDescription(path);
 }

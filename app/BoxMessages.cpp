@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -43,7 +44,7 @@ QString shownText(const QString &text)
     for (qsizetype i = 0; i < lines.size() && i < kMostLines; ++i)
         shown << (lines.at(i).size() > kLongestLine ? store::shownValue(lines.at(i), kLongestLine) : lines.at(i));
     if (lines.size() > kMostLines)
-        shown << QStringLiteral("... and %1 more lines").arg(lines.size() - kMostLines);
+        shown << QCoreApplication::translate("BoxMessages", "... and %1 more lines").arg(lines.size() - kMostLines);
     return shown.join(QLatin1Char('\n'));
 }
 

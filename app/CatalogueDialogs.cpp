@@ -3,10 +3,11 @@
 #include "phones/Pictures.h"
 #include "store/PhoneBookTables.h"
 
+#include <QCoreApplication>
 #include <QValidator>
 
 namespace {
-const QString kNoName = QStringLiteral("You did not enter a name for the Phone Book.");
+const QString kNoName = QCoreApplication::translate("CatalogueDialogs", "You did not enter a name for the Phone Book.");
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int x, int y)
 {
@@ -36,7 +37,8 @@ QLineEdit *nameBox(QWidget *parent, const char *name, const QRect &geometry, con
     auto *box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(geometry);
-    Describe(box, description, QStringLiteral("At most %1 characters").arg(store::kMaxBookNameLength));
+    Describe(box, description,
+             QCoreApplication::translate("CatalogueDialogs", "At most %1 characters").arg(store::kMaxBookNameLength));
     box->setValidator(new NoControlCharacters(box));
     return box;
 }
@@ -50,7 +52,8 @@ bool nameAccepted(BookHost &host, QLineEdit *box)
         host.messages().information(kNoName);
     } else if (store::visibleLength(name) > store::kMaxBookNameLength) {
         host.messages().information(
-            QStringLiteral("A Phone Book name may have at most %1 characters.").arg(store::kMaxBookNameLength));
+            QCoreApplication::translate("CatalogueDialogs", "A Phone Book name may have at most %1 characters.")
+                .arg(store::kMaxBookNameLength));
     } else {
         return true;
     }
@@ -62,16 +65,17 @@ bool nameAccepted(BookHost &host, QLineEdit *box)
 TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("NewPhoneBookDlg"));
-    setWindowTitle(QStringLiteral("New PhoneBook"));
+    setWindowTitle(QCoreApplication::translate("CatalogueDialogs", "New PhoneBook"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); // no system menu or boxes
     setFixedSize(184, 111);
-    Label1 = new QLabel(QStringLiteral("Enter new Phone Book name:"), this);
+    Label1 = new QLabel(QCoreApplication::translate("CatalogueDialogs", "Enter new Phone Book name:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(12, 11);
-    edtPBName = nameBox(this, "edtPBName", QRect(37, 34, 121, 22), QStringLiteral("New Phone Book name"));
-    btnOK = button(this, "btnOK", QStringLiteral("OK"), 11, 71);
+    edtPBName = nameBox(this, "edtPBName", QRect(37, 34, 121, 22),
+                        QCoreApplication::translate("CatalogueDialogs", "New Phone Book name"));
+    btnOK = button(this, "btnOK", QCoreApplication::translate("CatalogueDialogs", "OK"), 11, 71);
     btnOK->setDefault(true);
-    btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 99, 71);
+    btnCancel = button(this, "btnCancel", QCoreApplication::translate("CatalogueDialogs", "Cancel"), 99, 71);
     connect(btnOK, &QPushButton::clicked, this, &TNewPhoneBookDlg::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -101,7 +105,8 @@ void TNewPhoneBookDlg::btnOKClick()
         m_host.catalogue().created(name);
         m_created = true;
         m_createdName = name;
-        m_host.messages().information(QStringLiteral("A new Phone Book (") + name + QStringLiteral(") has been added."));
+        m_host.messages().information(QCoreApplication::translate("CatalogueDialogs", "A new Phone Book (") + name
+                                      + QCoreApplication::translate("CatalogueDialogs", ") has been added."));
         accept();
     } else {
         reject();
@@ -111,7 +116,7 @@ void TNewPhoneBookDlg::btnOKClick()
 TDeleteTable::TDeleteTable(BookHost &host, QWidget *parent) : TOpenTable(host, parent)
 {
     setObjectName(QStringLiteral("DeleteTable"));
-    setWindowTitle(QStringLiteral("Delete Phone Book Table"));
+    setWindowTitle(QCoreApplication::translate("CatalogueDialogs", "Delete Phone Book Table"));
 }
 
 void TDeleteTable::btnOKClick()
@@ -122,15 +127,18 @@ void TDeleteTable::btnOKClick()
         return;
     }
     hide();
-    if (!m_host.messages().okCancel(QStringLiteral("You are about to DELETE the ") + name
-                                    + QStringLiteral(" Phone Book.  Press OK if you are certain you wish to do this."))) {
+    if (!m_host.messages().okCancel(
+            QCoreApplication::translate("CatalogueDialogs", "You are about to DELETE the ") + name
+            + QCoreApplication::translate("CatalogueDialogs",
+                                          " Phone Book.  Press OK if you are certain you wish to do this."))) {
         reject();
         return;
     }
     // The lists change only once both tables are gone.
     if (reportErrors(m_host.messages(), [&] { store::deletePhoneBook(m_host.PhoneDb(), name); })) {
         m_host.catalogue().deleted(name);
-        m_host.messages().information(name + QStringLiteral(" Phone Book has been deleted."));
+        m_host.messages().information(
+            name + QCoreApplication::translate("CatalogueDialogs", " Phone Book has been deleted."));
         accept();
     } else {
         reject();
@@ -140,21 +148,23 @@ void TDeleteTable::btnOKClick()
 TRenameTable::TRenameTable(BookHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("RenameTable"));
-    setWindowTitle(QStringLiteral("Rename Table"));
+    setWindowTitle(QCoreApplication::translate("CatalogueDialogs", "Rename Table"));
     setFixedSize(224, 202);
-    auto *label1 = new QLabel(QStringLiteral("Old Name:"), this);
+    auto *label1 = new QLabel(QCoreApplication::translate("CatalogueDialogs", "Old Name:"), this);
     label1->move(36, 20);
     edtOldName = new QLineEdit(this);
     edtOldName->setObjectName(QStringLiteral("edtOldName"));
     edtOldName->setGeometry(36, 34, 153, 22);
     edtOldName->setReadOnly(true);
-    Describe(edtOldName, QStringLiteral("Old Name"), QStringLiteral("The phone book's name now"));
-    auto *label2 = new QLabel(QStringLiteral("New Name:"), this);
+    Describe(edtOldName, QCoreApplication::translate("CatalogueDialogs", "Old Name"),
+             QCoreApplication::translate("CatalogueDialogs", "The phone book's name now"));
+    auto *label2 = new QLabel(QCoreApplication::translate("CatalogueDialogs", "New Name:"), this);
     label2->move(36, 69);
-    edtNewName = nameBox(this, "edtNewName", QRect(36, 84, 149, 22), QStringLiteral("New Name"));
-    btnOK = button(this, "btnOK", QStringLiteral("OK"), 19, 134);
+    edtNewName = nameBox(this, "edtNewName", QRect(36, 84, 149, 22),
+                         QCoreApplication::translate("CatalogueDialogs", "New Name"));
+    btnOK = button(this, "btnOK", QCoreApplication::translate("CatalogueDialogs", "OK"), 19, 134);
     btnOK->setDefault(true);
-    btnCancel = button(this, "btnCancel", QStringLiteral("Cancel"), 119, 134);
+    btnCancel = button(this, "btnCancel", QCoreApplication::translate("CatalogueDialogs", "Cancel"), 119, 134);
     connect(btnOK, &QPushButton::clicked, this, &TRenameTable::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -185,7 +195,8 @@ void TRenameTable::btnOKClick()
         return;
     if (reportErrors(m_host.messages(), [&] { store::renamePhoneBook(m_host.PhoneDb(), OldName, newName); })) {
         m_host.catalogue().renamed(oldName, newName);
-        m_host.messages().information(QStringLiteral("Phone Book \"") + oldName + QStringLiteral("\" has been renamed to \"")
+        m_host.messages().information(QCoreApplication::translate("CatalogueDialogs", "Phone Book \"") + oldName
+                                      + QCoreApplication::translate("CatalogueDialogs", "\" has been renamed to \"")
                                       + newName + QStringLiteral("\"."));
         accept();
     } else {
@@ -197,7 +208,7 @@ TRenameTableChoices::TRenameTableChoices(BookHost &host, TRenameTable &rename, Q
     : TOpenTable(host, parent), m_rename(rename)
 {
     setObjectName(QStringLiteral("RenameTableChoices"));
-    setWindowTitle(QStringLiteral("Rename Phone Book Table"));
+    setWindowTitle(QCoreApplication::translate("CatalogueDialogs", "Rename Phone Book Table"));
 }
 
 void TRenameTableChoices::btnOKClick()

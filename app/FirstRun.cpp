@@ -1,5 +1,6 @@
 #include "FirstRun.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,10 +16,11 @@ QLabel *addEmptyHint(QMdiArea *area)
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
-    hint->setText(QStringLiteral("No phone book is open.\n\n"
-                                 "File > New Phone Book makes an empty one.\n"
-                                 "File > Import brings in the contacts of a vCard or CSV file.\n"
-                                 "File > Open Phone Book (Ctrl+O) opens one you already have."));
+    hint->setText(QCoreApplication::translate("FirstRun",
+                                              "No phone book is open.\n\n"
+                                              "File > New Phone Book makes an empty one.\n"
+                                              "File > Import brings in the contacts of a vCard or CSV file.\n"
+                                              "File > Open Phone Book (Ctrl+O) opens one you already have."));
     // In the middle of the area, whatever its size; the book windows are not in this layout.
     auto *layout = new QVBoxLayout(area->viewport());
     layout->addWidget(hint, 0, Qt::AlignCenter);

@@ -14,16 +14,17 @@
 void TMain::useFileDialogsForInterchange()
 {
     askImportFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Import Contacts"), QString(),
-                                            QStringLiteral("vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)"));
+        return QFileDialog::getOpenFileName(
+            this, QCoreApplication::translate("TMain", "Import Contacts"), QString(),
+            QCoreApplication::translate("TMain", "vCard (*.vcf *.vcard);;CSV (*.csv);;All files (*)"));
     };
     askExportFile = [this](const QString &book, interchange::FileFormat &format) {
         const QString v4 = QStringLiteral("vCard 4.0 (*.vcf)"), v3 = QStringLiteral("vCard 3.0 (*.vcf)"),
                       csv = QStringLiteral("CSV (*.csv)");
         QString filter = v4;
-        QString path =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Export Contacts"), book + QStringLiteral(".vcf"),
-                                         QStringList{v4, v3, csv}.join(QStringLiteral(";;")), &filter);
+        QString path = QFileDialog::getSaveFileName(this, QCoreApplication::translate("TMain", "Export Contacts"),
+                                                    book + QStringLiteral(".vcf"),
+                                                    QStringList{v4, v3, csv}.join(QStringLiteral(";;")), &filter);
         if (path.isEmpty())
             return path;
         if (QFileInfo(path).suffix().isEmpty())
@@ -55,8 +56,9 @@ void TMain::importFile(const QString &path)
     QString book = fileBook;
     bool create = true;
     if (active
-        && m_messages->yesNo(QStringLiteral("Import the contacts of %1 into the %2 Phone Book?\n\n"
-                                            "No puts them into a new Phone Book named %3.")
+        && m_messages->yesNo(QCoreApplication::translate("TMain",
+                                                         "Import the contacts of %1 into the %2 Phone Book?\n\n"
+                                                         "No puts them into a new Phone Book named %3.")
                                  .arg(QFileInfo(path).fileName(), active->bookName(), fileBook))) {
         if (!reportErrors(*m_messages, [&] { active->WritePendingBox(); }))
             return;
@@ -64,7 +66,7 @@ void TMain::importFile(const QString &path)
         create = false;
     }
     if (create && book.trimmed().isEmpty()) {
-        m_messages->information(QStringLiteral("You did not enter a name for the Phone Book."));
+        m_messages->information(QCoreApplication::translate("TMain", "You did not enter a name for the Phone Book."));
         return;
     }
     // The progress stands from before the file's first byte is read until the commit; Cancel
@@ -74,9 +76,9 @@ void TMain::importFile(const QString &path)
     auto *label = new QLabel(&progress);
     label->setObjectName(QStringLiteral("lblImportProgress"));
     label->setTextFormat(Qt::PlainText);
-    label->setText(QStringLiteral("Importing %1...").arg(QFileInfo(path).fileName()));
+    label->setText(QCoreApplication::translate("TMain", "Importing %1...").arg(QFileInfo(path).fileName()));
     progress.setLabel(label);
-    progress.setCancelButtonText(QStringLiteral("Cancel"));
+    progress.setCancelButtonText(QCoreApplication::translate("TMain", "Cancel"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoReset(false);
     progress.setAutoClose(false);
@@ -102,7 +104,8 @@ void TMain::importFile(const QString &path)
     });
     progress.hide();
     if (cancelled) {
-        m_messages->information(QStringLiteral("The import was cancelled: nothing of it was kept."));
+        m_messages->information(
+            QCoreApplication::translate("TMain", "The import was cancelled: nothing of it was kept."));
         return;
     }
     if (!ok)

@@ -11,6 +11,7 @@
 #include "transfer/Transfer.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -34,12 +35,13 @@ using store::DbError;
 namespace {
 // The tag command's captions: the toolbar button and the Edit menu item offer to tag an entry
 // that is not tagged and to untag one that is; the button's caption tells which it offers.
-const QLatin1String kTagCaption("Tag"), kUnTagCaption("UnTag");
+const QLatin1String kTagCaption(QT_TRANSLATE_NOOP("TMain", "Tag")), kUnTagCaption(QT_TRANSLATE_NOOP("TMain", "UnTag"));
 
 void showTagCaptions(QToolButton *button, QAction *item, bool tagged)
 {
-    button->setText(tagged ? kUnTagCaption : kTagCaption);
-    item->setText(tagged ? QStringLiteral("&UnTag") : QStringLiteral("&Tag"));
+    button->setText(QCoreApplication::translate("TMain", (tagged ? kUnTagCaption : kTagCaption).latin1()));
+    item->setText(tagged ? QCoreApplication::translate("TMain", "&UnTag")
+                         : QCoreApplication::translate("TMain", "&Tag"));
 }
 } // namespace
 
@@ -130,7 +132,7 @@ void TMain::FormCreate()
             return;
         }
     } else if (!store::CreateDatabase(Db, path)) {
-        m_messages->error(QStringLiteral("Cannot create the Phonebook database!"));
+        m_messages->error(QCoreApplication::translate("TMain", "Cannot create the Phonebook database!"));
         return;
     } else if (!m_lock.holdFile()) {
         Db.close();
@@ -149,9 +151,11 @@ void TMain::FormCreate()
     // Said once at start, so that nobody types edits that could never be saved.
     m_readOnly = Db.isReadOnly() || !QFileInfo(AppDir).isWritable();
     if (m_readOnly)
-        m_messages->information(QStringLiteral("The Phone Book database cannot be changed: %1 or its folder is read-only. "
-                                               "Phone books can be looked at, but no change can be saved.")
-                                    .arg(path));
+        m_messages->information(
+            QCoreApplication::translate("TMain",
+                                        "The Phone Book database cannot be changed: %1 or its folder is read-only. "
+                                        "Phone books can be looked at, but no change can be saved.")
+                .arg(path));
     // Printing fills the report's work tables: on a file that cannot be written they live in memory.
     if (m_readOnly && !reportErrors(*m_messages, [&] { store::createTemporaryReportTables(Db); })) {
         Db.close();
@@ -166,11 +170,13 @@ void TMain::FormCreate()
         for (size_t i = 0; i < foreign.size() && i < 10; ++i)
             names << QStringLiteral("%1 \"%2\"").arg(foreign[i].type, foreign[i].name);
         if (foreign.size() > 10)
-            names << QStringLiteral("and %1 more").arg(foreign.size() - 10);
-        m_messages->information(QStringLiteral("The Phone Book database %1 holds things that this program did not make: %2. "
-                                               "They may come from another program or from whoever gave you the file. "
-                                               "This program never runs them and leaves them as they are.")
-                                    .arg(path, names.join(QStringLiteral(", "))));
+            names << QCoreApplication::translate("TMain", "and %1 more").arg(foreign.size() - 10);
+        m_messages->information(
+            QCoreApplication::translate("TMain",
+                                        "The Phone Book database %1 holds things that this program did not make: %2. "
+                                        "They may come from another program or from whoever gave you the file. "
+                                        "This program never runs them and leaves them as they are.")
+                .arg(path, names.join(QStringLiteral(", "))));
     }
     MinTrackWidth = width();
     MinTrackHeight = height();
@@ -205,8 +211,8 @@ void TMain::buildToolbar()
     auto make = [&](QWidget *panel, const char *name, const char *text, const char *hint, int x) {
         auto *b = new QToolButton(panel);
         b->setObjectName(QString::fromLatin1(name));
-        b->setText(QString::fromLatin1(text));
-        b->setToolTip(QString::fromLatin1(hint));
+        b->setText(QCoreApplication::translate("TMain", text));
+        b->setToolTip(QCoreApplication::translate("TMain", hint));
         b->setIcon(ToolIcon(QString::fromLatin1(text)));
         b->setIconSize(QSize(16, 16));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -215,20 +221,31 @@ void TMain::buildToolbar()
         b->setGeometry(x, 8, 34, 33);
         return b;
     };
-    btnOpenBook = make(left, "btnOpenBook", "Open", "Open Phone Book", 9);
-    btnCloseBook = make(left, "btnCloseBook", "Close", "Close Phone Book", 43);
-    btnPrint = make(left, "btnPrint", "Print", "Print Phone Book", 86);
-    btnCopy = make(left, "btnCopy", "Copy", "Copy Records", 129);
-    btnMove = make(left, "btnMove", "Move", "Move records", 163);
-    btnAdd = make(left, "btnAdd", "Add", "Add record", 197);
-    btnDelete = make(left, "btnDelete", "Delete", "Delete record", 231);
-    btnSearch = make(left, "btnSearch", "Search", "Search for record", 274);
-    btnFirst = make(left, "btnFirst", "First", "Go to first record", 318);
-    btnPrevious = make(left, "btnPrevious", "Prev", "Move to previous record", 352);
-    btnNext = make(left, "btnNext", "Next", "Move to next record", 386);
-    btnLast = make(left, "btnLast", "Last", "Go to last record", 420);
-    btnChecked = make(Panel2, "btnChecked", kTagCaption.latin1(), "Mark record", 0);
-    btnHelp = make(Panel2, "btnHelp", "Help", "Help", 38);
+    btnOpenBook =
+        make(left, "btnOpenBook", QT_TRANSLATE_NOOP("TMain", "Open"), QT_TRANSLATE_NOOP("TMain", "Open Phone Book"), 9);
+    btnCloseBook = make(left, "btnCloseBook", QT_TRANSLATE_NOOP("TMain", "Close"),
+                        QT_TRANSLATE_NOOP("TMain", "Close Phone Book"), 43);
+    btnPrint =
+        make(left, "btnPrint", QT_TRANSLATE_NOOP("TMain", "Print"), QT_TRANSLATE_NOOP("TMain", "Print Phone Book"), 86);
+    btnCopy =
+        make(left, "btnCopy", QT_TRANSLATE_NOOP("TMain", "Copy"), QT_TRANSLATE_NOOP("TMain", "Copy Records"), 129);
+    btnMove =
+        make(left, "btnMove", QT_TRANSLATE_NOOP("TMain", "Move"), QT_TRANSLATE_NOOP("TMain", "Move records"), 163);
+    btnAdd = make(left, "btnAdd", QT_TRANSLATE_NOOP("TMain", "Add"), QT_TRANSLATE_NOOP("TMain", "Add record"), 197);
+    btnDelete =
+        make(left, "btnDelete", QT_TRANSLATE_NOOP("TMain", "Delete"), QT_TRANSLATE_NOOP("TMain", "Delete record"), 231);
+    btnSearch = make(left, "btnSearch", QT_TRANSLATE_NOOP("TMain", "Search"),
+                     QT_TRANSLATE_NOOP("TMain", "Search for record"), 274);
+    btnFirst = make(left, "btnFirst", QT_TRANSLATE_NOOP("TMain", "First"),
+                    QT_TRANSLATE_NOOP("TMain", "Go to first record"), 318);
+    btnPrevious = make(left, "btnPrevious", QT_TRANSLATE_NOOP("TMain", "Prev"),
+                       QT_TRANSLATE_NOOP("TMain", "Move to previous record"), 352);
+    btnNext = make(left, "btnNext", QT_TRANSLATE_NOOP("TMain", "Next"),
+                   QT_TRANSLATE_NOOP("TMain", "Move to next record"), 386);
+    btnLast =
+        make(left, "btnLast", QT_TRANSLATE_NOOP("TMain", "Last"), QT_TRANSLATE_NOOP("TMain", "Go to last record"), 420);
+    btnChecked = make(Panel2, "btnChecked", kTagCaption.latin1(), QT_TRANSLATE_NOOP("TMain", "Mark record"), 0);
+    btnHelp = make(Panel2, "btnHelp", QT_TRANSLATE_NOOP("TMain", "Help"), QT_TRANSLATE_NOOP("TMain", "Help"), 38);
 
     btnCloseBook->setEnabled(false);
     for (QToolButton *b : {btnPrint, btnCopy, btnMove, btnAdd, btnDelete, btnSearch, btnFirst, btnPrevious, btnNext,
@@ -263,60 +280,76 @@ void TMain::buildMenus()
         addAction(a); // shortcuts reach the command while its menu is hidden; the command then checks
         return a;
     };
-    File2 = menuBar()->addMenu(QStringLiteral("&File"));
+    File2 = menuBar()->addMenu(QCoreApplication::translate("TMain", "&File"));
     File2->setObjectName(QStringLiteral("File2"));
-    New1 = item(File2, "New1", QStringLiteral("&New Phone Book"), &TMain::New1Click);
-    Open1 = item(File2, "Open1", QStringLiteral("&Open Phone Book"), &TMain::btnOpenBookClick, QKeySequence(QStringLiteral("Ctrl+O")));
-    Close1 = item(File2, "Close1", QStringLiteral("&Close Phone Book"), &TMain::Close1Click);
-    DeletePBTable = item(File2, "DeletePBTable", QStringLiteral("&Delete Phone Book"), &TMain::DeletePBTableClick);
-    Rename1 = item(File2, "Rename1", QStringLiteral("&Rename Phone Book"), &TMain::Rename1Click);
+    New1 = item(File2, "New1", QCoreApplication::translate("TMain", "&New Phone Book"), &TMain::New1Click);
+    Open1 = item(File2, "Open1", QCoreApplication::translate("TMain", "&Open Phone Book"), &TMain::btnOpenBookClick,
+                 QKeySequence(QStringLiteral("Ctrl+O")));
+    Close1 = item(File2, "Close1", QCoreApplication::translate("TMain", "&Close Phone Book"), &TMain::Close1Click);
+    DeletePBTable = item(File2, "DeletePBTable", QCoreApplication::translate("TMain", "&Delete Phone Book"),
+                         &TMain::DeletePBTableClick);
+    Rename1 = item(File2, "Rename1", QCoreApplication::translate("TMain", "&Rename Phone Book"), &TMain::Rename1Click);
     File2->addSeparator();
-    Import1 = item(File2, "Import1", QStringLiteral("&Import..."), &TMain::Import1Click);
-    Export1 = item(File2, "Export1", QStringLiteral("&Export..."), &TMain::Export1Click);
-    Sync1 = item(File2, "Sync1", QStringLiteral("S&ync with CardDAV..."), &TMain::Sync1Click);
-    SyncLink1 = item(File2, "SyncLink1", QStringLiteral("CardDAV Lin&k..."), &TMain::SyncLink1Click);
-    Utilities1 = File2->addMenu(QStringLiteral("&Utilities"));
+    Import1 = item(File2, "Import1", QCoreApplication::translate("TMain", "&Import..."), &TMain::Import1Click);
+    Export1 = item(File2, "Export1", QCoreApplication::translate("TMain", "&Export..."), &TMain::Export1Click);
+    Sync1 = item(File2, "Sync1", QCoreApplication::translate("TMain", "S&ync with CardDAV..."), &TMain::Sync1Click);
+    SyncLink1 =
+        item(File2, "SyncLink1", QCoreApplication::translate("TMain", "CardDAV Lin&k..."), &TMain::SyncLink1Click);
+    Utilities1 = File2->addMenu(QCoreApplication::translate("TMain", "&Utilities"));
     Utilities1->setObjectName(QStringLiteral("Utilities1"));
-    PackDatabase1 = item(Utilities1, "PackDatabase1", QStringLiteral("&Pack Database"), &TMain::PackDatabase1Click);
-    RepairDatabase1 = item(Utilities1, "RepairDatabase1", QStringLiteral("Repair Database"), &TMain::RepairDatabase1Click);
+    PackDatabase1 = item(Utilities1, "PackDatabase1", QCoreApplication::translate("TMain", "&Pack Database"),
+                         &TMain::PackDatabase1Click);
+    RepairDatabase1 = item(Utilities1, "RepairDatabase1", QCoreApplication::translate("TMain", "Repair Database"),
+                           &TMain::RepairDatabase1Click);
     File2->addSeparator();
-    Print1 = item(File2, "Print1", QStringLiteral("&Print"), &TMain::Print1Click, QKeySequence(QStringLiteral("Ctrl+P")));
-    PrintSetup1 = item(File2, "PrintSetup1", QStringLiteral("Prin&t Setup"), &TMain::PrintSetup1Click);
+    Print1 = item(File2, "Print1", QCoreApplication::translate("TMain", "&Print"), &TMain::Print1Click,
+                  QKeySequence(QStringLiteral("Ctrl+P")));
+    PrintSetup1 =
+        item(File2, "PrintSetup1", QCoreApplication::translate("TMain", "Prin&t Setup"), &TMain::PrintSetup1Click);
     File2->addSeparator();
-    Exit1 = item(File2, "Exit1", QStringLiteral("E&xit"), &TMain::Exit1Click, QKeySequence(QStringLiteral("Ctrl+Q")));
+    Exit1 = item(File2, "Exit1", QCoreApplication::translate("TMain", "E&xit"), &TMain::Exit1Click,
+                 QKeySequence(QStringLiteral("Ctrl+Q")));
 
-    Edit1 = menuBar()->addMenu(QStringLiteral("&Edit"));
+    Edit1 = menuBar()->addMenu(QCoreApplication::translate("TMain", "&Edit"));
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Undo1 = item(Edit1, "Undo1", QStringLiteral("U&ndo"), &TMain::Undo1Click, QKeySequence(QStringLiteral("Ctrl+Z")));
+    Undo1 = item(Edit1, "Undo1", QCoreApplication::translate("TMain", "U&ndo"), &TMain::Undo1Click,
+                 QKeySequence(QStringLiteral("Ctrl+Z")));
     Edit1->addSeparator();
-    Add1 = item(Edit1, "Add1", QStringLiteral("&Add"), &TMain::btnAddClick, QKeySequence(QStringLiteral("Shift+Ins")));
-    Delete1 = item(Edit1, "Delete1", QStringLiteral("&Delete..."), &TMain::btnDeleteClick, QKeySequence(QStringLiteral("Shift+Del")));
+    Add1 = item(Edit1, "Add1", QCoreApplication::translate("TMain", "&Add"), &TMain::btnAddClick,
+                QKeySequence(QStringLiteral("Shift+Ins")));
+    Delete1 = item(Edit1, "Delete1", QCoreApplication::translate("TMain", "&Delete..."), &TMain::btnDeleteClick,
+                   QKeySequence(QStringLiteral("Shift+Del")));
     Edit1->addSeparator();
-    First1 = item(Edit1, "First1", QStringLiteral("&First"), &TMain::btnFirstClick);
-    Next1 = item(Edit1, "Next1", QStringLiteral("Ne&xt"), &TMain::btnNextClick, QKeySequence(QStringLiteral("Ctrl+N")));
-    Previous1 = item(Edit1, "Previous1", QStringLiteral("Pre&vious"), &TMain::btnPreviousClick, QKeySequence(QStringLiteral("Ctrl+V")));
-    Last1 = item(Edit1, "Last1", QStringLiteral("La&st"), &TMain::btnLastClick);
+    First1 = item(Edit1, "First1", QCoreApplication::translate("TMain", "&First"), &TMain::btnFirstClick);
+    Next1 = item(Edit1, "Next1", QCoreApplication::translate("TMain", "Ne&xt"), &TMain::btnNextClick,
+                 QKeySequence(QStringLiteral("Ctrl+N")));
+    Previous1 = item(Edit1, "Previous1", QCoreApplication::translate("TMain", "Pre&vious"), &TMain::btnPreviousClick,
+                     QKeySequence(QStringLiteral("Ctrl+V")));
+    Last1 = item(Edit1, "Last1", QCoreApplication::translate("TMain", "La&st"), &TMain::btnLastClick);
     // The toolbar's Search, reachable from the keyboard too.
-    Search1 = item(Edit1, "Search1", QStringLiteral("Sea&rch..."), &TMain::btnSearchClick, QKeySequence(QStringLiteral("Ctrl+F")));
+    Search1 = item(Edit1, "Search1", QCoreApplication::translate("TMain", "Sea&rch..."), &TMain::btnSearchClick,
+                   QKeySequence(QStringLiteral("Ctrl+F")));
     Edit1->addSeparator();
-    Tag1 = item(Edit1, "Tag1", QStringLiteral("Ta&g"), &TMain::btnCheckedClick, QKeySequence(QStringLiteral("Ctrl+T")));
-    UntagAll1 = item(Edit1, "UntagAll1", QStringLiteral("Untag A&ll"), &TMain::UntagAll1Click);
+    Tag1 = item(Edit1, "Tag1", QCoreApplication::translate("TMain", "Ta&g"), &TMain::btnCheckedClick,
+                QKeySequence(QStringLiteral("Ctrl+T")));
+    UntagAll1 = item(Edit1, "UntagAll1", QCoreApplication::translate("TMain", "Untag A&ll"), &TMain::UntagAll1Click);
     UntagAll1->setEnabled(false);
-    Copy2 = item(Edit1, "Copy2", QStringLiteral("C&opy..."), &TMain::btnCopyClick);
-    Move1 = item(Edit1, "Move1", QStringLiteral("&Move..."), &TMain::btnMoveClick);
+    Copy2 = item(Edit1, "Copy2", QCoreApplication::translate("TMain", "C&opy..."), &TMain::btnCopyClick);
+    Move1 = item(Edit1, "Move1", QCoreApplication::translate("TMain", "&Move..."), &TMain::btnMoveClick);
     Edit1->addSeparator();
     // No action of their own; the keys are only named so that the edit boxes keep cut, copy and paste.
-    Cut1 = item(Edit1, "Cut1", QStringLiteral("Cu&t\tCtrl+X"), nullptr);
-    Copy1 = item(Edit1, "Copy1", QStringLiteral("&Copy\tCtrl+C"), nullptr);
-    Paste1 = item(Edit1, "Paste1", QStringLiteral("&Paste\tCtrl+V"), nullptr);
+    Cut1 = item(Edit1, "Cut1", QCoreApplication::translate("TMain", "Cu&t\tCtrl+X"), nullptr);
+    Copy1 = item(Edit1, "Copy1", QCoreApplication::translate("TMain", "&Copy\tCtrl+C"), nullptr);
+    Paste1 = item(Edit1, "Paste1", QCoreApplication::translate("TMain", "&Paste\tCtrl+V"), nullptr);
     Edit1->menuAction()->setVisible(false);
 
-    Window1 = menuBar()->addMenu(QStringLiteral("&Window"));
+    Window1 = menuBar()->addMenu(QCoreApplication::translate("TMain", "&Window"));
     Window1->setObjectName(QStringLiteral("Window1"));
-    Tile1 = item(Window1, "Tile1", QStringLiteral("&Tile"), &TMain::Tile1Click);
-    Cascade1 = item(Window1, "Cascade1", QStringLiteral("&Cascade"), &TMain::Cascade1Click);
-    ArrangeIcons1 = item(Window1, "ArrangeIcons1", QStringLiteral("&Arrange Icons"), &TMain::ArrangeIcons1Click);
-    CloseAll1 = item(Window1, "CloseAll1", QStringLiteral("C&lose All"), &TMain::CloseAll1Click);
+    Tile1 = item(Window1, "Tile1", QCoreApplication::translate("TMain", "&Tile"), &TMain::Tile1Click);
+    Cascade1 = item(Window1, "Cascade1", QCoreApplication::translate("TMain", "&Cascade"), &TMain::Cascade1Click);
+    ArrangeIcons1 = item(Window1, "ArrangeIcons1", QCoreApplication::translate("TMain", "&Arrange Icons"),
+                         &TMain::ArrangeIcons1Click);
+    CloseAll1 = item(Window1, "CloseAll1", QCoreApplication::translate("TMain", "C&lose All"), &TMain::CloseAll1Click);
     auto *windowList = Window1->addSeparator();
     windowList->setVisible(false);
     // The window list: the titles of the open phone book windows.
@@ -332,7 +365,7 @@ void TMain::buildMenus()
             // The title as its bar shows it, with an '&' of a book's name shown, not taken as a key.
             QString title = sub->windowTitle().replace(QLatin1String("[*][*]"), QLatin1String("[*]"));
             title.replace(QLatin1Char('&'), QLatin1String("&&"));
-            QAction *a = Window1->addAction(QStringLiteral("&%1 %2").arg(n++).arg(title));
+            QAction *a = Window1->addAction(QCoreApplication::translate("TMain", "&%1 %2").arg(n++).arg(title));
             a->setProperty("windowListEntry", true);
             a->setCheckable(true);
             a->setChecked(sub == mdiArea->activeSubWindow());
@@ -340,13 +373,14 @@ void TMain::buildMenus()
         }
     });
 
-    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1 = menuBar()->addMenu(QCoreApplication::translate("TMain", "&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), &TMain::Contents1Click,
+    Contents1 = item(Help1, "Contents1", QCoreApplication::translate("TMain", "&Contents"), &TMain::Contents1Click,
                      QKeySequence(QStringLiteral("F1")));
-    HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"), &TMain::HowtoUseHelp1Click);
+    HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QCoreApplication::translate("TMain", "&How to Use Help"),
+                         &TMain::HowtoUseHelp1Click);
     HowtoUseHelp1->setVisible(false);
-    About1 = item(Help1, "About1", QStringLiteral("&About..."), &TMain::About1Click);
+    About1 = item(Help1, "About1", QCoreApplication::translate("TMain", "&About..."), &TMain::About1Click);
 }
 
 void TMain::ShowBookButtons(bool show)
@@ -544,7 +578,7 @@ void TMain::btnSearchClick()
 void TMain::btnCheckedClick()
 {
     onActive([this](TPhoneBook &b) {
-        const bool tag = btnChecked->text() == kTagCaption;
+        const bool tag = btnChecked->text() == QCoreApplication::translate("TMain", kTagCaption.latin1());
         if (tag)
             TagEntry(b.rules());
         else
@@ -559,7 +593,7 @@ void TMain::UntagAll1Click()
     onActive([this](TPhoneBook &b) {
         b.tags().clear();
         UntagAll1->setEnabled(false);
-        if (btnChecked->text() == kUnTagCaption)
+        if (btnChecked->text() == QCoreApplication::translate("TMain", kUnTagCaption.latin1()))
             showTagCaptions(btnChecked, Tag1, false);
     });
 }

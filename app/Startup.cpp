@@ -61,61 +61,86 @@ void keepFilesPrivate()
 Options parse(const QStringList &arguments, const QString &programDir)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Ondrevo: an address and telephone book."));
+    parser.setApplicationDescription(QCoreApplication::translate("Startup", "Ondrevo: an address and telephone book."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption database(QStringList{QStringLiteral("database"), QStringLiteral("d")},
-                                      QStringLiteral("Open or create the database FILE instead of the usual one."),
-                                      QStringLiteral("FILE"));
+    const QCommandLineOption database(
+        QStringList{QStringLiteral("database"), QStringLiteral("d")},
+        QCoreApplication::translate("Startup", "Open or create the database FILE instead of the usual one."),
+        QStringLiteral("FILE"));
     parser.addOption(database);
-    parser.addPositionalArgument(QStringLiteral("FILES"),
-                                 QStringLiteral("vCard or CSV files to import into the active phone book or a new "
-                                                "one, as File > Import does (into the program already running on "
-                                                "the database, when there is one)."),
-                                 QStringLiteral("[FILE...]"));
-    const QCommandLineOption importOption(QStringLiteral("import"),
-                                          QStringLiteral("Import the contacts of FILE (vCard or CSV) into the phone "
-                                                         "book named by --into, without a window."),
-                                          QStringLiteral("FILE"));
-    const QCommandLineOption into(QStringLiteral("into"),
-                                  QStringLiteral("The phone book that --import fills; it is created when missing."),
-                                  QStringLiteral("BOOK"));
-    const QCommandLineOption exportOption(QStringLiteral("export"),
-                                          QStringLiteral("Export the phone book BOOK to the file named by --to, "
-                                                         "without a window."),
-                                          QStringLiteral("BOOK"));
-    const QCommandLineOption to(QStringLiteral("to"), QStringLiteral("The file that --export writes."),
+    parser.addPositionalArgument(
+        QStringLiteral("FILES"),
+        QCoreApplication::translate("Startup",
+                                    "vCard or CSV files to import into the active phone book or a new "
+                                    "one, as File > Import does (into the program already running on "
+                                    "the database, when there is one)."),
+        QStringLiteral("[FILE...]"));
+    const QCommandLineOption importOption(
+        QStringLiteral("import"),
+        QCoreApplication::translate("Startup",
+                                    "Import the contacts of FILE (vCard or CSV) into the phone "
+                                    "book named by --into, without a window."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption into(
+        QStringLiteral("into"),
+        QCoreApplication::translate("Startup", "The phone book that --import fills; it is created when missing."),
+        QStringLiteral("BOOK"));
+    const QCommandLineOption exportOption(
+        QStringLiteral("export"),
+        QCoreApplication::translate("Startup",
+                                    "Export the phone book BOOK to the file named by --to, "
+                                    "without a window."),
+        QStringLiteral("BOOK"));
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QCoreApplication::translate("Startup", "The file that --export writes."),
                                 QStringLiteral("FILE"));
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("What --export writes: vcard4 (the default), vcard3 or csv "
-                                                   "(the default for a name ending in .csv)."),
-                                    QStringLiteral("FORMAT"));
-    const QCommandLineOption syncOption(QStringLiteral("sync"),
-                                        QStringLiteral("Sync the phone book BOOK with its CardDAV address book, "
-                                                       "without a window (the first time with --server and --user). "
-                                                       "The password comes from the keyring, the ONDREVO_PASSWORD "
-                                                       "environment variable or a prompt."),
-                                        QStringLiteral("BOOK"));
-    const QCommandLineOption server(QStringLiteral("server"),
-                                    QStringLiteral("The CardDAV server (or address book) that --sync links BOOK to."),
-                                    QStringLiteral("URL"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("The user name on the --server."),
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QCoreApplication::translate("Startup",
+                                    "What --export writes: vcard4 (the default), vcard3 or csv "
+                                    "(the default for a name ending in .csv)."),
+        QStringLiteral("FORMAT"));
+    const QCommandLineOption syncOption(
+        QStringLiteral("sync"),
+        QCoreApplication::translate("Startup",
+                                    "Sync the phone book BOOK with its CardDAV address book, "
+                                    "without a window (the first time with --server and --user). "
+                                    "The password comes from the keyring, the ONDREVO_PASSWORD "
+                                    "environment variable or a prompt."),
+        QStringLiteral("BOOK"));
+    const QCommandLineOption server(
+        QStringLiteral("server"),
+        QCoreApplication::translate("Startup", "The CardDAV server (or address book) that --sync links BOOK to."),
+        QStringLiteral("URL"));
+    const QCommandLineOption user(QStringLiteral("user"),
+                                  QCoreApplication::translate("Startup", "The user name on the --server."),
                                   QStringLiteral("NAME"));
-    const QCommandLineOption allowHttp(QStringLiteral("allow-http"),
-                                       QStringLiteral("Let --sync use a plain http:// server on another machine "
-                                                      "(password and contacts travel unencrypted)."));
-    const QCommandLineOption allowMassDelete(QStringLiteral("allow-mass-delete"),
-                                             QStringLiteral("Let --sync delete entries here when the server's address "
-                                                            "book lost more than a quarter of them."));
-    const QCommandLineOption relink(QStringLiteral("relink"),
-                                    QStringLiteral("Link BOOK anew to the address book given by --server and --user "
-                                                   "(another one, or the same one again), then sync."));
-    const QCommandLineOption unlink(QStringLiteral("unlink"),
-                                    QStringLiteral("Remove BOOK's link to its address book (and the password kept for "
-                                                   "it); the entries stay on both sides."));
-    const QCommandLineOption changePassword(QStringLiteral("change-password"),
-                                            QStringLiteral("Keep a new password for BOOK's link in the keyring "
-                                                           "(from ONDREVO_PASSWORD or a prompt)."));
+    const QCommandLineOption allowHttp(
+        QStringLiteral("allow-http"),
+        QCoreApplication::translate("Startup",
+                                    "Let --sync use a plain http:// server on another machine "
+                                    "(password and contacts travel unencrypted)."));
+    const QCommandLineOption allowMassDelete(
+        QStringLiteral("allow-mass-delete"),
+        QCoreApplication::translate("Startup",
+                                    "Let --sync delete entries here when the server's address "
+                                    "book lost more than a quarter of them."));
+    const QCommandLineOption relink(
+        QStringLiteral("relink"),
+        QCoreApplication::translate("Startup",
+                                    "Link BOOK anew to the address book given by --server and --user "
+                                    "(another one, or the same one again), then sync."));
+    const QCommandLineOption unlink(
+        QStringLiteral("unlink"),
+        QCoreApplication::translate("Startup",
+                                    "Remove BOOK's link to its address book (and the password kept for "
+                                    "it); the entries stay on both sides."));
+    const QCommandLineOption changePassword(
+        QStringLiteral("change-password"),
+        QCoreApplication::translate("Startup",
+                                    "Keep a new password for BOOK's link in the keyring "
+                                    "(from ONDREVO_PASSWORD or a prompt)."));
     parser.addOptions({importOption, into, exportOption, to, format, syncOption, server, user, allowHttp,
                        allowMassDelete, relink, unlink, changePassword});
     Options options;
@@ -148,26 +173,32 @@ Options parse(const QStringList &arguments, const QString &programDir)
         return options;
     };
     if (int(parser.isSet(importOption)) + int(parser.isSet(exportOption)) + int(parser.isSet(syncOption)) > 1)
-        return refuse(QStringLiteral("--import, --export and --sync cannot be given together."));
+        return refuse(
+            QCoreApplication::translate("Startup", "--import, --export and --sync cannot be given together."));
     if ((parser.isSet(server) || parser.isSet(user) || parser.isSet(allowHttp) || parser.isSet(allowMassDelete)
          || parser.isSet(relink) || parser.isSet(unlink) || parser.isSet(changePassword))
         && !parser.isSet(syncOption))
-        return refuse(QStringLiteral("--server, --user, --allow-http, --allow-mass-delete, --relink, --unlink and "
-                                     "--change-password belong to --sync."));
+        return refuse(
+            QCoreApplication::translate("Startup",
+                                        "--server, --user, --allow-http, --allow-mass-delete, --relink, --unlink and "
+                                        "--change-password belong to --sync."));
     if (int(parser.isSet(relink)) + int(parser.isSet(unlink)) + int(parser.isSet(changePassword)) > 1)
-        return refuse(QStringLiteral("--relink, --unlink and --change-password cannot be given together."));
+        return refuse(QCoreApplication::translate(
+            "Startup", "--relink, --unlink and --change-password cannot be given together."));
     if (parser.isSet(relink) && !parser.isSet(server))
-        return refuse(QStringLiteral("--relink needs --server URL (and --user NAME)."));
+        return refuse(QCoreApplication::translate("Startup", "--relink needs --server URL (and --user NAME)."));
     if (parser.isSet(importOption) != parser.isSet(into))
-        return refuse(QStringLiteral("--import FILE needs --into BOOK, and --into belongs to --import."));
+        return refuse(
+            QCoreApplication::translate("Startup", "--import FILE needs --into BOOK, and --into belongs to --import."));
     if (parser.isSet(exportOption) != parser.isSet(to))
-        return refuse(QStringLiteral("--export BOOK needs --to FILE, and --to belongs to --export."));
+        return refuse(
+            QCoreApplication::translate("Startup", "--export BOOK needs --to FILE, and --to belongs to --export."));
     if (parser.isSet(format) && !parser.isSet(exportOption))
-        return refuse(QStringLiteral("--format belongs to --export."));
+        return refuse(QCoreApplication::translate("Startup", "--format belongs to --export."));
     if (parser.isSet(format)
         && !QStringList{QStringLiteral("vcard4"), QStringLiteral("vcard3"), QStringLiteral("csv")}.contains(
             parser.value(format)))
-        return refuse(QStringLiteral("--format is vcard4, vcard3 or csv."));
+        return refuse(QCoreApplication::translate("Startup", "--format is vcard4, vcard3 or csv."));
     options.importFile = parser.value(importOption);
     options.intoBook = parser.value(into);
     options.exportBook = parser.value(exportOption);
@@ -239,7 +270,8 @@ struct PasswordAsker {
         if (!keyringProblem.isEmpty())
             std::fprintf(stderr, "%s.\n", qPrintable(carddav::passwordAskedText(keyringProblem)));
         typed = true;
-        co_return promptPassword(QStringLiteral("Password for %1 on %2: ").arg(user, server.host()));
+        co_return promptPassword(
+            QCoreApplication::translate("Startup", "Password for %1 on %2: ").arg(user, server.host()));
     }
 };
 
@@ -262,14 +294,18 @@ carddav::Task<int> runSync(Options options, store::Database &db, QString book)
 {
     const std::optional<carddav::Link> link = carddav::readLink(db, book);
     if (!link && options.server.isEmpty())
-        throw carddav::SyncError(carddav::SyncError::NotFound,
-                                 QStringLiteral("The %1 Phone Book is not linked to an address book yet: give --server "
-                                                "URL (and --user NAME) the first time.")
-                                     .arg(book));
+        throw carddav::SyncError(
+            carddav::SyncError::NotFound,
+            QCoreApplication::translate("Startup",
+                                        "The %1 Phone Book is not linked to an address book yet: give --server "
+                                        "URL (and --user NAME) the first time.")
+                .arg(book));
     if (options.unlink) {
         if (!link)
-            throw carddav::SyncError(carddav::SyncError::NotFound,
-                                     QStringLiteral("The %1 Phone Book is not linked to an address book.").arg(book));
+            throw carddav::SyncError(
+                carddav::SyncError::NotFound,
+                QCoreApplication::translate("Startup", "The %1 Phone Book is not linked to an address book.")
+                    .arg(book));
         carddav::removeLink(db, book);
         if (!passwordShared(db, book, *link))
             co_await carddav::forgetPassword(link->server, link->user);
@@ -287,15 +323,17 @@ carddav::Task<int> runSync(Options options, store::Database &db, QString book)
     // The same rule as in the window: plain HTTP to another machine only when the user said so.
     if (server.scheme() == QLatin1String("http") && !carddav::CardDavClient::isLocal(server) && !options.allowHttp)
         throw carddav::SyncError(carddav::SyncError::Insecure,
-                                 QStringLiteral("%1 is not encrypted (plain HTTP); give --allow-http to use it anyway.")
+                                 QCoreApplication::translate(
+                                     "Startup", "%1 is not encrypted (plain HTTP); give --allow-http to use it anyway.")
                                      .arg(server.toString(QUrl::RemoveUserInfo)));
     if (options.changePassword) {
         PasswordAsker asker{server, user, written.password, true, QString()};
         const QString password = co_await asker.ask();
         const QString why = co_await carddav::storePassword(server, user, password);
         if (!why.isEmpty())
-            throw carddav::SyncError(carddav::SyncError::Refused,
-                                     QStringLiteral("No keyring could keep the password (%1).").arg(why));
+            throw carddav::SyncError(
+                carddav::SyncError::Refused,
+                QCoreApplication::translate("Startup", "No keyring could keep the password (%1).").arg(why));
         std::fprintf(stdout, "The password for %s on %s is kept in the keyring.\n", qPrintable(user),
                      qPrintable(server.host()));
         co_return 0;
@@ -324,11 +362,13 @@ carddav::Task<int> runSync(Options options, store::Database &db, QString book)
     } else if (!carddav::linkConfirmed(*link)) {
         // A link that came inside the file is used only once the user names it here.
         if (options.server.isEmpty())
-            throw carddav::SyncError(carddav::SyncError::Insecure,
-                                     QStringLiteral("The %1 Phone Book is linked to %2, a link that was not made on "
-                                                    "this machine (it came with the database file). Give --server and "
-                                                    "--user to confirm it.")
-                                         .arg(book, carddav::describeLink(*link)));
+            throw carddav::SyncError(
+                carddav::SyncError::Insecure,
+                QCoreApplication::translate("Startup",
+                                            "The %1 Phone Book is linked to %2, a link that was not made on "
+                                            "this machine (it came with the database file). Give --server and "
+                                            "--user to confirm it.")
+                    .arg(book, carddav::describeLink(*link)));
         carddav::confirmLink(*link);
     }
     carddav::SyncOptions syncOptions;
@@ -340,14 +380,17 @@ carddav::Task<int> runSync(Options options, store::Database &db, QString book)
         summary = job.result();
     } catch (const carddav::SyncError &e) {
         if (e.kind() == carddav::SyncError::MassDelete)
-            throw carddav::SyncError(e.kind(),
-                                     e.message() + QStringLiteral(" Give --allow-mass-delete to delete them."));
+            throw carddav::SyncError(
+                e.kind(),
+                e.message() + QCoreApplication::translate("Startup", " Give --allow-mass-delete to delete them."));
         if (e.kind() == carddav::SyncError::NotFound || e.kind() == carddav::SyncError::Refused)
-            throw carddav::SyncError(e.kind(),
-                                     e.message()
-                                         + QStringLiteral(" Link the book anew with --relink --server URL "
-                                                          "--user NAME, keep a new password with "
-                                                          "--change-password, or remove the link with --unlink."));
+            throw carddav::SyncError(
+                e.kind(),
+                e.message()
+                    + QCoreApplication::translate("Startup",
+                                                  " Link the book anew with --relink --server URL "
+                                                  "--user NAME, keep a new password with "
+                                                  "--change-password, or remove the link with --unlink."));
         throw;
     }
     std::fprintf(stdout, "%s\n", qPrintable(summary.text(book)));
@@ -375,9 +418,11 @@ int runWindowless(const Options &options)
         try {
             if (!QFileInfo::exists(options.database)) {
                 if (options.importFile.isEmpty())
-                    throw store::DbError(QStringLiteral("There is no database %1.").arg(options.database));
+                    throw store::DbError(
+                        QCoreApplication::translate("Startup", "There is no database %1.").arg(options.database));
                 if (!store::CreateDatabase(db, options.database))
-                    throw store::DbError(QStringLiteral("Cannot create the database %1.").arg(options.database));
+                    throw store::DbError(
+                        QCoreApplication::translate("Startup", "Cannot create the database %1.").arg(options.database));
                 if (!lock.holdFile())
                     throw store::DbError(lock.refusal());
             } else {
@@ -387,7 +432,8 @@ int runWindowless(const Options &options)
                     throw store::DbError(guard.explanation(options.database));
             }
             if (db.isReadOnly() && !options.importFile.isEmpty())
-                throw store::DbError(QStringLiteral("The database %1 cannot be written.").arg(options.database));
+                throw store::DbError(
+                    QCoreApplication::translate("Startup", "The database %1 cannot be written.").arg(options.database));
             store::Catalogue catalogue;
             catalogue.read(db);
             const QString wanted = !options.syncBook.isEmpty() ? options.syncBook
@@ -397,20 +443,24 @@ int runWindowless(const Options &options)
             const QString book = found >= 0 ? catalogue.PhoneBookNames.at(found) : wanted;
             if (!options.syncBook.isEmpty()) {
                 if (found < 0)
-                    throw store::DbError(QStringLiteral("There is no phone book %1.").arg(wanted));
+                    throw store::DbError(
+                        QCoreApplication::translate("Startup", "There is no phone book %1.").arg(wanted));
                 if (db.isReadOnly())
-                    throw store::DbError(QStringLiteral("The database %1 cannot be written.").arg(options.database));
+                    throw store::DbError(QCoreApplication::translate("Startup", "The database %1 cannot be written.")
+                                             .arg(options.database));
                 status = carddav::runToEnd(runSync(options, db, book));
             } else if (!options.importFile.isEmpty()) {
                 if (wanted.trimmed().isEmpty())
-                    throw store::DbError(QStringLiteral("You did not enter a name for the Phone Book."));
+                    throw store::DbError(
+                        QCoreApplication::translate("Startup", "You did not enter a name for the Phone Book."));
                 const interchange::ImportSummary summary =
                     interchange::importContacts(db, options.importFile, book, found < 0);
                 std::fprintf(stdout, "%s\n", qPrintable(summary.text(book)));
                 status = summary.everythingTaken() ? 0 : 1;
             } else {
                 if (found < 0)
-                    throw store::DbError(QStringLiteral("There is no phone book %1.").arg(wanted));
+                    throw store::DbError(
+                        QCoreApplication::translate("Startup", "There is no phone book %1.").arg(wanted));
                 interchange::FileFormat format = interchange::formatOf(options.toFile);
                 if (options.format == QLatin1String("csv"))
                     format = interchange::FileFormat::Csv;

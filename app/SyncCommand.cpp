@@ -6,6 +6,7 @@
 #include "sync/Keyring.h"
 #include "sync/Sync.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -28,7 +29,7 @@ TMain::SyncUnderWay::SyncUnderWay(TMain &main, const QString &text, std::functio
     m_progress->setObjectName(QStringLiteral("SyncProgress"));
     m_progress->setRange(0, 0); // busy until the first count is known
     m_progress->setMaximumWidth(200);
-    m_button = new QPushButton(QStringLiteral("Cancel"), bar);
+    m_button = new QPushButton(QCoreApplication::translate("TMain", "Cancel"), bar);
     m_button->setObjectName(QStringLiteral("btnCancelSync"));
     QObject::connect(m_button, &QPushButton::clicked, m_button, [this] { cancel(); });
     // Escape cancels too, wherever the focus went when the windows were disabled.
@@ -81,7 +82,7 @@ void TMain::SyncUnderWay::cancel()
         return;
     m_cancelled = true;
     m_button->setEnabled(false);
-    m_label->setText(QStringLiteral("Cancelling the sync..."));
+    m_label->setText(QCoreApplication::translate("TMain", "Cancelling the sync..."));
     m_cancel();
 }
 
@@ -91,9 +92,11 @@ bool TMain::plainHttpAllowed(const QUrl &server)
 {
     if (server.scheme() != QLatin1String("http") || carddav::CardDavClient::isLocal(server))
         return true;
-    return m_messages->yesNo(QStringLiteral("%1 is not encrypted: your password and contacts would travel in "
-                                            "the clear. Use it anyway?")
-                                 .arg(server.toString(QUrl::RemoveUserInfo)));
+    return m_messages->yesNo(
+        QCoreApplication::translate("TMain",
+                                    "%1 is not encrypted: your password and contacts would travel in "
+                                    "the clear. Use it anyway?")
+            .arg(server.toString(QUrl::RemoveUserInfo)));
 }
 
 namespace {
@@ -130,7 +133,7 @@ carddav::Task<std::optional<QString>> TMain::askPassword(QString text)
 {
     const auto dialog = std::make_unique<QInputDialog>(this);
     dialog->setObjectName(QStringLiteral("SyncPasswordDlg"));
-    dialog->setWindowTitle(QStringLiteral("Password"));
+    dialog->setWindowTitle(QCoreApplication::translate("TMain", "Password"));
     dialog->setLabelText(text);
     dialog->setTextEchoMode(QLineEdit::Password);
     for (QLabel *label : dialog->findChildren<QLabel *>())
@@ -151,7 +154,8 @@ carddav::Task<std::optional<QString>> TMain::linkSyncBook(QString book, QString 
         this, book, [this](const QString &text, const QString &name, const QString &password) {
             const QUrl url = carddav::CardDavClient::serverUrl(text);
             if (!plainHttpAllowed(url))
-                throw carddav::SyncError(carddav::SyncError::Insecure, QStringLiteral("Not used: not encrypted."));
+                throw carddav::SyncError(carddav::SyncError::Insecure,
+                                         QCoreApplication::translate("TMain", "Not used: not encrypted."));
             const carddav::CardDavClient::UserInfo written = carddav::CardDavClient::userInfoOf(text);
             return findAddressBooks(url, name.isEmpty() ? written.user : name,
                                     password.isEmpty() ? written.password : password);
@@ -171,7 +175,7 @@ carddav::Task<std::optional<QString>> TMain::linkSyncBook(QString book, QString 
     const QUrl chosen = dialog->chosen();
     std::unique_ptr<carddav::CardDavClient> client;
     std::optional<SyncUnderWay> underWay;
-    underWay.emplace(*this, QStringLiteral("Linking %1...").arg(book), [&client] {
+    underWay.emplace(*this, QCoreApplication::translate("TMain", "Linking %1...").arg(book), [&client] {
         if (client)
             client->cancel();
     });
@@ -215,9 +219,11 @@ carddav::Task<void> TMain::syncSettings(QString book, QString problem)
     if (!reportErrors(*m_messages, [&] { link = carddav::readLink(Db, book); }))
         co_return;
     if (!link) {
-        m_messages->information(QStringLiteral("The %1 Phone Book is not linked to an address book: File > Sync with "
-                                               "CardDAV links it.")
-                                    .arg(book));
+        m_messages->information(
+            QCoreApplication::translate("TMain",
+                                        "The %1 Phone Book is not linked to an address book: File > Sync with "
+                                        "CardDAV links it.")
+                .arg(book));
         co_return;
     }
     int choice = QDialog::Rejected;
@@ -232,25 +238,30 @@ carddav::Task<void> TMain::syncSettings(QString book, QString problem)
         const std::optional<QString> typed =
             co_await linkSyncBook(book, link->server.toString(QUrl::RemoveUserInfo), link->user);
         if (typed)
-            m_messages->information(QStringLiteral("The %1 Phone Book is now linked to %2; the next sync sends its "
-                                                   "entries there.")
-                                        .arg(book, carddav::describeLink(*carddav::readLink(Db, book))));
+            m_messages->information(
+                QCoreApplication::translate("TMain",
+                                            "The %1 Phone Book is now linked to %2; the next sync sends its "
+                                            "entries there.")
+                    .arg(book, carddav::describeLink(*carddav::readLink(Db, book))));
         break;
     }
     case TSyncSettingsDlg::ChangePassword: {
-        const std::optional<QString> password =
-            co_await askPassword(QStringLiteral("New password for %1 on %2:").arg(link->user, link->server.host()));
+        const std::optional<QString> password = co_await askPassword(
+            QCoreApplication::translate("TMain", "New password for %1 on %2:").arg(link->user, link->server.host()));
         if (!password)
             break;
         const QString why = co_await carddav::storePassword(link->server, link->user, *password);
-        m_messages->information(why.isEmpty() ? QStringLiteral("The password is kept in the keyring.")
-                                              : carddav::passwordAskedText(why));
+        m_messages->information(why.isEmpty()
+                                    ? QCoreApplication::translate("TMain", "The password is kept in the keyring.")
+                                    : carddav::passwordAskedText(why));
         break;
     }
     case TSyncSettingsDlg::Unlink:
-        if (!m_messages->yesNo(QStringLiteral("Unlink the %1 Phone Book from %2? Its entries stay here and on the "
-                                              "server; they are no longer synced.")
-                                   .arg(book, carddav::describeLink(*link))))
+        if (!m_messages->yesNo(
+                QCoreApplication::translate("TMain",
+                                            "Unlink the %1 Phone Book from %2? Its entries stay here and on the "
+                                            "server; they are no longer synced.")
+                    .arg(book, carddav::describeLink(*link))))
             break;
         if (reportErrors(*m_messages, [&] { carddav::removeLink(Db, book); }))
             co_await carddav::forgetPassword(link->server, link->user);
@@ -269,12 +280,14 @@ carddav::Task<QString> TMain::syncPassword(QUrl server, QString user, QString ty
     const carddav::KeyringAnswer kept = co_await carddav::readPassword(server, user);
     if (kept.found)
         co_return kept.password;
-    const QString why = kept.problem.isEmpty() ? QStringLiteral("The keyring holds no password for %1.").arg(user)
-                                               : carddav::passwordAskedText(kept.problem) + QLatin1Char('.');
-    const std::optional<QString> answer =
-        co_await askPassword(why + QStringLiteral("\nPassword for %1 on %2:").arg(user, server.host()));
+    const QString why = kept.problem.isEmpty()
+        ? QCoreApplication::translate("TMain", "The keyring holds no password for %1.").arg(user)
+        : carddav::passwordAskedText(kept.problem) + QLatin1Char('.');
+    const std::optional<QString> answer = co_await askPassword(
+        why + QCoreApplication::translate("TMain", "\nPassword for %1 on %2:").arg(user, server.host()));
     if (!answer)
-        throw carddav::SyncError(carddav::SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+        throw carddav::SyncError(carddav::SyncError::Cancelled,
+                                 QCoreApplication::translate("TMain", "The sync was cancelled."));
     co_return *answer;
 }
 
@@ -301,10 +314,12 @@ carddav::Task<void> TMain::syncBook(QString book)
             co_return;
     } else if (!carddav::linkConfirmed(*link)) {
         // A link that came inside the file: its author's server would get the entries and the password.
-        if (!m_messages->yesNo(QStringLiteral("The %1 Phone Book is linked to %2. This link came with the database "
-                                              "file and was not made on this machine: syncing sends your entries "
-                                              "and password there. Use this link?")
-                                   .arg(book, carddav::describeLink(*link))))
+        if (!m_messages->yesNo(
+                QCoreApplication::translate("TMain",
+                                            "The %1 Phone Book is linked to %2. This link came with the database "
+                                            "file and was not made on this machine: syncing sends your entries "
+                                            "and password there. Use this link?")
+                    .arg(book, carddav::describeLink(*link))))
             co_return;
         carddav::confirmLink(*link);
     }
@@ -332,14 +347,15 @@ carddav::Task<void> TMain::syncBook(QString book)
             failure = std::current_exception();
         }
         if (job) {
-            underWay.emplace(*this, QStringLiteral("Syncing %1...").arg(book), [this, &job] {
+            underWay.emplace(*this, QCoreApplication::translate("TMain", "Syncing %1...").arg(book), [this, &job] {
                 job->cancel();
                 if (m_syncDialog)
                     m_syncDialog->reject(); // the password question
             });
             connect(job.get(), &carddav::SyncJob::progress, job.get(),
                     [&underWay, book](const QString &step, int done, int total) {
-                        underWay->show(QStringLiteral("Syncing %1: %2...").arg(book, step), done, total);
+                        underWay->show(QCoreApplication::translate("TMain", "Syncing %1: %2...").arg(book, step), done,
+                                       total);
                     });
             co_await carddav::signalled(job.get(), &carddav::SyncJob::finished, [&job] { job->start(); });
         }
@@ -366,7 +382,8 @@ carddav::Task<void> TMain::syncBook(QString book)
             if (store::Catalogue::sameName(window->bookName(), book))
                 reportErrors(*m_messages, [&] { window->ReloadShownEntry(); });
         if (stopped && stopped->kind() == carddav::SyncError::MassDelete && !options.allowMassDelete) {
-            if (!m_messages->yesNo(stopped->message() + QStringLiteral("\n\nDelete these entries here too?")))
+            if (!m_messages->yesNo(stopped->message()
+                                   + QCoreApplication::translate("TMain", "\n\nDelete these entries here too?")))
                 co_return;
             options.allowMassDelete = true;
             continue;
@@ -377,8 +394,10 @@ carddav::Task<void> TMain::syncBook(QString book)
             co_return;
         }
         if (cancelled)
-            m_messages->information(QStringLiteral("The sync was cancelled; what was synced so far is kept, and the "
-                                                   "next sync goes on from there."));
+            m_messages->information(
+                QCoreApplication::translate("TMain",
+                                            "The sync was cancelled; what was synced so far is kept, and the "
+                                            "next sync goes on from there."));
         else if (ok)
             m_messages->summary(summary.text(book));
         co_return;

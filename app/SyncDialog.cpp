@@ -1,5 +1,6 @@
 #include "SyncDialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -12,7 +13,7 @@ TSyncLinkDlg::TSyncLinkDlg(QWidget *parent, const QString &book, Finder finder)
     : QDialog(parent), m_finder(std::move(finder))
 {
     setObjectName(QStringLiteral("SyncLinkDlg"));
-    setWindowTitle(QStringLiteral("Sync %1 with CardDAV").arg(book));
+    setWindowTitle(QCoreApplication::translate("SyncDialog", "Sync %1 with CardDAV").arg(book));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     edtServer = new QLineEdit(this);
@@ -23,17 +24,17 @@ TSyncLinkDlg::TSyncLinkDlg(QWidget *parent, const QString &book, Finder finder)
     edtPassword = new QLineEdit(this);
     edtPassword->setObjectName(QStringLiteral("edtPassword"));
     edtPassword->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("&Server:"), edtServer);
-    form->addRow(QStringLiteral("&User name:"), edtUser);
-    form->addRow(QStringLiteral("&Password:"), edtPassword);
+    form->addRow(QCoreApplication::translate("SyncDialog", "&Server:"), edtServer);
+    form->addRow(QCoreApplication::translate("SyncDialog", "&User name:"), edtUser);
+    form->addRow(QCoreApplication::translate("SyncDialog", "&Password:"), edtPassword);
     layout->addLayout(form);
-    btnFind = new QPushButton(QStringLiteral("&Find Address Books"), this);
+    btnFind = new QPushButton(QCoreApplication::translate("SyncDialog", "&Find Address Books"), this);
     btnFind->setObjectName(QStringLiteral("btnFind"));
     layout->addWidget(btnFind);
-    auto *listLabel = new QLabel(QStringLiteral("&Address book:"), this);
+    auto *listLabel = new QLabel(QCoreApplication::translate("SyncDialog", "&Address book:"), this);
     lstAddressBooks = new QListWidget(this);
     lstAddressBooks->setObjectName(QStringLiteral("lstAddressBooks"));
-    lstAddressBooks->setAccessibleName(QStringLiteral("Address book"));
+    lstAddressBooks->setAccessibleName(QCoreApplication::translate("SyncDialog", "Address book"));
     listLabel->setBuddy(lstAddressBooks);
     layout->addWidget(listLabel);
     layout->addWidget(lstAddressBooks);
@@ -44,7 +45,7 @@ TSyncLinkDlg::TSyncLinkDlg(QWidget *parent, const QString &book, Finder finder)
     layout->addWidget(lblStatus);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     btnOK = buttons->button(QDialogButtonBox::Ok);
-    btnOK->setText(QStringLiteral("&Link and Sync"));
+    btnOK->setText(QCoreApplication::translate("SyncDialog", "&Link and Sync"));
     btnOK->setEnabled(false);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -67,7 +68,7 @@ void TSyncLinkDlg::find()
 {
     lstAddressBooks->clear();
     m_found.clear();
-    lblStatus->setText(QStringLiteral("Looking for address books..."));
+    lblStatus->setText(QCoreApplication::translate("SyncDialog", "Looking for address books..."));
     btnFind->setEnabled(false);
     m_finding = findBooks();
     m_finding.start();
@@ -77,7 +78,8 @@ carddav::Task<void> TSyncLinkDlg::findBooks()
 {
     try {
         m_found = co_await m_finder(server(), user(), password());
-        lblStatus->setText(m_found.empty() ? QStringLiteral("The server has no address book for this user yet.")
+        lblStatus->setText(m_found.empty() ? QCoreApplication::translate(
+                               "SyncDialog", "The server has no address book for this user yet.")
                                            : QString());
     } catch (const carddav::SyncError &e) {
         lblStatus->setText(e.message());
@@ -85,7 +87,7 @@ carddav::Task<void> TSyncLinkDlg::findBooks()
     btnFind->setEnabled(true);
     for (const carddav::AddressBookInfo &b : m_found)
         lstAddressBooks->addItem(b.name);
-    lstAddressBooks->addItem(QStringLiteral("A new address book named %1").arg(m_newName));
+    lstAddressBooks->addItem(QCoreApplication::translate("SyncDialog", "A new address book named %1").arg(m_newName));
     lstAddressBooks->setCurrentRow(0);
     lstAddressBooks->setFocus();
 }
@@ -121,20 +123,20 @@ TSyncSettingsDlg::TSyncSettingsDlg(QWidget *parent, const QString &book, const Q
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("SyncSettingsDlg"));
-    setWindowTitle(QStringLiteral("CardDAV Link of %1").arg(book));
+    setWindowTitle(QCoreApplication::translate("SyncDialog", "CardDAV Link of %1").arg(book));
     auto *layout = new QVBoxLayout(this);
     lblLink = new QLabel(this);
     lblLink->setObjectName(QStringLiteral("lblLink"));
     lblLink->setTextFormat(Qt::PlainText);
     lblLink->setWordWrap(true);
     lblLink->setText((problem.isEmpty() ? QString() : problem + QStringLiteral("\n\n"))
-                     + QStringLiteral("The %1 Phone Book is linked to %2.").arg(book, link));
+                     + QCoreApplication::translate("SyncDialog", "The %1 Phone Book is linked to %2.").arg(book, link));
     layout->addWidget(lblLink);
-    btnRelink = new QPushButton(QStringLiteral("&Link to Another Address Book..."), this);
+    btnRelink = new QPushButton(QCoreApplication::translate("SyncDialog", "&Link to Another Address Book..."), this);
     btnRelink->setObjectName(QStringLiteral("btnRelink"));
-    btnPassword = new QPushButton(QStringLiteral("Change &Password..."), this);
+    btnPassword = new QPushButton(QCoreApplication::translate("SyncDialog", "Change &Password..."), this);
     btnPassword->setObjectName(QStringLiteral("btnPassword"));
-    btnUnlink = new QPushButton(QStringLiteral("&Unlink"), this);
+    btnUnlink = new QPushButton(QCoreApplication::translate("SyncDialog", "&Unlink"), this);
     btnUnlink->setObjectName(QStringLiteral("btnUnlink"));
     for (QPushButton *b : {btnRelink, btnPassword, btnUnlink}) {
         b->setAutoDefault(false);

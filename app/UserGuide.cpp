@@ -1,6 +1,7 @@
 // Help > Contents: the short user guide that ships inside the program.
 #include "Main.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -14,11 +15,11 @@ void TMain::Contents1Click()
         return;
     QDialog dialog(this);
     dialog.setObjectName(QStringLiteral("UserGuide"));
-    dialog.setWindowTitle(QStringLiteral("Ondrevo Help"));
+    dialog.setWindowTitle(QCoreApplication::translate("UserGuide", "Ondrevo Help"));
     auto *layout = new QVBoxLayout(&dialog);
     auto *text = new QTextBrowser(&dialog);
     text->setObjectName(QStringLiteral("txtGuide"));
-    text->setAccessibleName(QStringLiteral("User guide"));
+    text->setAccessibleName(QCoreApplication::translate("UserGuide", "User guide"));
     text->setOpenLinks(false); // the guide is read here; nothing in it leads elsewhere
     text->setHtml(QString::fromUtf8(file.readAll()));
     layout->addWidget(text);

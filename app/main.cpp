@@ -1,10 +1,12 @@
 #include "app/Main.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "app/Translations.h"
 #include "store/FieldValues.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +29,7 @@ int main(int argc, char *argv[])
         // answer without a display.
         QCoreApplication core(argc, argv);
         nameTheProgram();
+        startup::loadTranslations(QLocale::system());
         options = startup::parse(QCoreApplication::arguments(),
                                  store::ExtractPathPart(QCoreApplication::applicationFilePath(), true));
         // Import and export for scripts and backups need no display.
@@ -42,6 +45,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     nameTheProgram();
+    startup::loadTranslations(QLocale::system());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ondrevo.Ondrevo"));
     // A program already running on the database takes this start's files and comes to the front.
     SingleInstance instance(options.database);

@@ -4,6 +4,7 @@
 
 #include "store/Schema.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 
@@ -294,7 +295,8 @@ std::optional<Contact> CardBuilder::finish()
     const Place where{"card", m_line};
     if (m_group) {
         ++m_problems.groups;
-        m_problems.skipped << QStringLiteral("%1: it is a group%2, which a phone book cannot hold")
+        m_problems.skipped << QCoreApplication::translate("CardContacts",
+                                                          "%1: it is a group%2, which a phone book cannot hold")
                                   .arg(where.text(),
                                        m_fullName.isEmpty() ? QString()
                                                             : QStringLiteral(" (%1)").arg(shown(m_fullName)));

@@ -2,6 +2,7 @@
 
 #include "FormatError.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 
@@ -38,7 +39,7 @@ bool CsvReader::next(QStringList &row, int &line)
 {
     const qsizetype n = m_text.size();
     if (m_rows == 0 && m_pos == 0 && m_text.contains('\0'))
-        throw FormatError(QStringLiteral("The file holds binary data: it is not a CSV file."));
+        throw FormatError(QCoreApplication::translate("Csv", "The file holds binary data: it is not a CSV file."));
     const char *d = m_text.data();
     const char sep = char(m_separator.unicode());
     while (m_pos < n) {
@@ -65,7 +66,8 @@ bool CsvReader::next(QStringList &row, int &line)
                     const auto *q = static_cast<const char *>(std::memchr(d + m_pos, '"', size_t(n - m_pos)));
                     if (!q)
                         throw FormatError(
-                            QStringLiteral("The quote that opens on line %1 is never closed.").arg(quoteLine));
+                            QCoreApplication::translate("Csv", "The quote that opens on line %1 is never closed.")
+                                .arg(quoteLine));
                     const qsizetype at = q - d;
                     m_line += int(std::count(d + m_pos, q, '\n'));
                     m_quoted.append(d + m_pos, at - m_pos);
@@ -99,15 +101,16 @@ bool CsvReader::next(QStringList &row, int &line)
         if (m_rows == 1)
             m_columns = row.size();
         else if (row.size() != m_columns)
-            throw FormatError(QStringLiteral("Row %1 (line %2) has %3 fields; the header row has %4.")
-                                  .arg(m_rows)
-                                  .arg(line)
-                                  .arg(row.size())
-                                  .arg(m_columns));
+            throw FormatError(
+                QCoreApplication::translate("Csv", "Row %1 (line %2) has %3 fields; the header row has %4.")
+                    .arg(m_rows)
+                    .arg(line)
+                    .arg(row.size())
+                    .arg(m_columns));
         return true;
     }
     if (m_rows == 0)
-        throw FormatError(QStringLiteral("The file is empty: a CSV file needs a header row."));
+        throw FormatError(QCoreApplication::translate("Csv", "The file is empty: a CSV file needs a header row."));
     return false;
 }
 

@@ -3,6 +3,7 @@
 // means them (a name it does not write is looked up among the others').
 #include "Draft.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -652,8 +653,10 @@ void contactsFromCsv(CsvReader &reader, ReadProblems &problems, const std::funct
     reader.next(row, line);
     RowReader rows(row, problems);
     if (!rows.knowsAColumn())
-        throw FormatError(QStringLiteral("The header row names no column the program knows (such as LastName, "
-                                         "First Name, Company, E-mail Address or Mobile Phone)."));
+        throw FormatError(
+            QCoreApplication::translate("Csv",
+                                        "The header row names no column the program knows (such as LastName, "
+                                        "First Name, Company, E-mail Address or Mobile Phone)."));
     while (reader.next(row, line))
         if (std::optional<Contact> c = rows.contact(row, line))
             take(std::move(*c));

@@ -4,6 +4,7 @@
 #include "store/Schema.h"
 #include "store/Summary.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace interchange {
@@ -104,7 +105,16 @@ QString labelOf(const Contact &c)
     return QString();
 }
 
-QString Place::text() const { return QStringLiteral("the %1 on line %2").arg(QLatin1String(what)).arg(line); }
+// What a place is called, as the readers name it in Place's what.
+[[maybe_unused]] const char *const kPlaceNames[] = {QT_TRANSLATE_NOOP("Place", "card"),
+                                                    QT_TRANSLATE_NOOP("Place", "row")};
+
+QString Place::text() const
+{
+    return QCoreApplication::translate("Place", "the %1 on line %2")
+        .arg(QCoreApplication::translate("Place", what))
+        .arg(line);
+}
 
 bool DraftAddress::isEmpty() const
 {
@@ -155,9 +165,9 @@ int ContactDraft::addNumber(const DraftNumber &draft)
         return -1;
     };
     if (store::characterCount(text) > kLongestNumberText)
-        return refuse(QStringLiteral("too long for a phone number"));
+        return refuse(QCoreApplication::translate("Draft", "too long for a phone number"));
     if (m_contact.numbers.size() >= size_t(kMostNumbers))
-        return refuse(QStringLiteral("an entry takes at most %1 numbers").arg(kMostNumbers));
+        return refuse(QCoreApplication::translate("Draft", "an entry takes at most %1 numbers").arg(kMostNumbers));
     const NormalisedNumber n = normaliseNumber(text);
     if (!n.ok)
         return refuse(n.reason);
@@ -229,7 +239,8 @@ std::optional<Contact> ContactDraft::finish(const Place &where)
         c.numbers = std::move(sorted);
     }
     if (holdsNothing(c)) {
-        m_problems.skipped << QStringLiteral("%1: it holds no name, company, address or number").arg(where.text());
+        m_problems.skipped << QCoreApplication::translate("Draft", "%1: it holds no name, company, address or number")
+                                  .arg(where.text());
         return std::nullopt;
     }
     return std::move(c);

@@ -1,5 +1,6 @@
 #include "Encoding.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 namespace interchange {
@@ -30,7 +31,8 @@ constexpr qsizetype kChunk = qsizetype(1) << 20;
 
 QString valuesReadAsWindows1252()
 {
-    return QStringLiteral("Values that were not UTF-8 and named no character set were read as Windows-1252.");
+    return QCoreApplication::translate(
+        "Encoding", "Values that were not UTF-8 and named no character set were read as Windows-1252.");
 }
 
 QString fromWindows1252(QByteArrayView bytes)
@@ -66,13 +68,13 @@ PreparedText prepareText(QByteArray data, bool bytesOnly)
         for (qsizetype at = mark.size; at < data.size(); at += kChunk)
             text.bytes +=
                 encoder.encode(decoder.decode(QByteArrayView(data).sliced(at, std::min(kChunk, data.size() - at))));
-        text.said =
-            QStringLiteral("The file was read as %1, as its byte order mark says.").arg(QLatin1String(mark.name));
+        text.said = QCoreApplication::translate("Encoding", "The file was read as %1, as its byte order mark says.")
+                        .arg(QLatin1String(mark.name));
         return text;
     }
     if (!bytesOnly && !QByteArrayView(data).isValidUtf8()) {
         text.encoding = TextEncoding::Windows1252;
-        text.said = QStringLiteral("The file was read as Windows-1252, as it is not UTF-8.");
+        text.said = QCoreApplication::translate("Encoding", "The file was read as Windows-1252, as it is not UTF-8.");
     }
     text.bytes = std::move(data);
     return text;

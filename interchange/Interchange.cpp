@@ -8,6 +8,7 @@
 #include "store/Schema.h"
 #include "store/Summary.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -106,7 +107,7 @@ QString fitted(Contact &c)
     }
     for (ContactNumber &n : c.numbers)
         if (!store::fitsIn(n.notes, notesSize)) {
-            fields << QStringLiteral("Notes of %1 (%2)")
+            fields << QCoreApplication::translate("Interchange", "Notes of %1 (%2)")
                           .arg(displayNumber(n.number, n.extension), store::shownValue(n.notes));
             n.notes = store::firstCharacters(n.notes, notesSize);
         }
@@ -119,14 +120,14 @@ QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 QString kindOfFile(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("Interchange", "a folder");
     if (S_ISFIFO(mode))
-        return QStringLiteral("a FIFO (named pipe)");
+        return QCoreApplication::translate("Interchange", "a FIFO (named pipe)");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("Interchange", "a device");
     if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a special file");
+        return QCoreApplication::translate("Interchange", "a socket");
+    return QCoreApplication::translate("Interchange", "a special file");
 }
 
 class FileDescriptor {
@@ -158,15 +159,18 @@ QByteArray readImportFile(const QString &path, const std::function<void(qint64 d
         const int error = errno;
         // A socket cannot even be opened: say what it is rather than the system's word.
         if (::stat(encoded.constData(), &st) != 0 || S_ISREG(st.st_mode))
-            throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, errorText(error)));
+            throw FormatError(
+                QCoreApplication::translate("Interchange", "Cannot read %1: %2").arg(path, errorText(error)));
     }
     if (!S_ISREG(st.st_mode))
-        throw FormatError(
-            QStringLiteral("%1 was not imported: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
+        throw FormatError(QCoreApplication::translate("Interchange", "%1 was not imported: it is %2, not a file.")
+                              .arg(name, kindOfFile(st.st_mode)));
     const auto tooLarge = [&] {
-        return FormatError(QStringLiteral("%1 was not imported: it is larger than %2 MB, more than an import reads.")
-                               .arg(name)
-                               .arg(kLargestImport >> 20));
+        return FormatError(
+            QCoreApplication::translate("Interchange",
+                                        "%1 was not imported: it is larger than %2 MB, more than an import reads.")
+                .arg(name)
+                .arg(kLargestImport >> 20));
     };
     if (st.st_size > kLargestImport)
         throw tooLarge();
@@ -186,7 +190,8 @@ QByteArray readImportFile(const QString &path, const std::function<void(qint64 d
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw FormatError(QStringLiteral("Cannot read %1: %2").arg(path, errorText(errno)));
+            throw FormatError(
+                QCoreApplication::translate("Interchange", "Cannot read %1: %2").arg(path, errorText(errno)));
         if (got == 0)
             break;
         tick(data.size(), std::max<qint64>(st.st_size, data.size()));
@@ -270,27 +275,29 @@ void fitToColumns(Contact &c, KeptList &shortened)
 
 QString ImportSummary::text(const QString &book) const
 {
-    QString t = QStringLiteral("Imported into %1: %2 entries, %3 phone numbers.")
+    QString t = QCoreApplication::translate("Interchange", "Imported into %1: %2 entries, %3 phone numbers.")
                     .arg(store::shownValue(book))
                     .arg(entries)
                     .arg(numbers);
-    t += QStringLiteral("\nPhone numbers not imported: %1. Fields shortened: %2. Cards skipped: %3")
+    t += QCoreApplication::translate("Interchange",
+                                     "\nPhone numbers not imported: %1. Fields shortened: %2. Cards skipped: %3")
              .arg(numbersNotImported.size())
              .arg(shortened.size())
              .arg(skipped.size());
     if (groups == 0)
         t += QLatin1Char('.');
     else
-        t += QStringLiteral(" (%1 of them %2).")
+        t += QCoreApplication::translate("Interchange", " (%1 of them %2).")
                  .arg(groups)
-                 .arg(groups == 1 ? QLatin1String("a group") : QLatin1String("groups"));
+                 .arg(groups == 1 ? QCoreApplication::translate("Interchange", "a group")
+                                  : QCoreApplication::translate("Interchange", "groups"));
     if (notKept.total() > 0)
         t += QLatin1Char('\n') + notKept.text();
     if (!encoding.isEmpty())
         t += QLatin1Char('\n') + encoding;
-    t += numbersNotImported.listed(QStringLiteral("Phone numbers not imported"));
-    t += shortened.listed(QStringLiteral("Fields shortened to fit"));
-    t += skipped.listed(QStringLiteral("Cards skipped"));
+    t += numbersNotImported.listed(QCoreApplication::translate("Interchange", "Phone numbers not imported"));
+    t += shortened.listed(QCoreApplication::translate("Interchange", "Fields shortened to fit"));
+    t += skipped.listed(QCoreApplication::translate("Interchange", "Cards skipped"));
     return t;
 }
 
@@ -330,10 +337,12 @@ ImportSummary importContacts(store::Database &db, const QString &path, const QSt
                 },
                 [&](qint64 bytes) { report(size + bytes, 2 * size); });
         } catch (const FormatError &e) {
-            throw FormatError(QStringLiteral("%1 was not imported. %2").arg(name, e.message()));
+            throw FormatError(
+                QCoreApplication::translate("Interchange", "%1 was not imported. %2").arg(name, e.message()));
         }
         if (writer.full())
-            throw store::DbError(QStringLiteral("The phone book is full (32,767 entries)."));
+            throw store::DbError(
+                QCoreApplication::translate("Interchange", "The phone book is full (32,767 entries)."));
     }
     if (create)
         store::createPhoneBookIndexesIn(db, book);
@@ -349,7 +358,7 @@ ImportSummary importContacts(store::Database &db, const QString &path, const QSt
 
 QString ExportSummary::text(const QString &book, const QString &path) const
 {
-    return QStringLiteral("Exported %1 entries and %2 phone numbers of %3 to %4.")
+    return QCoreApplication::translate("Interchange", "Exported %1 entries and %2 phone numbers of %3 to %4.")
         .arg(entries)
         .arg(numbers)
         .arg(book, path);
@@ -507,15 +516,17 @@ ExportTarget exportTarget(const QString &path)
     if (::stat(encoded.constData(), &st) != 0) {
         if (errno == ENOENT)
             return target;
-        throw FormatError(QStringLiteral("Cannot write %1: %2").arg(path, errorText(errno)));
+        throw FormatError(
+            QCoreApplication::translate("Interchange", "Cannot write %1: %2").arg(path, errorText(errno)));
     }
     if (!S_ISREG(st.st_mode))
-        throw FormatError(
-            QStringLiteral("%1 was not written: it is %2, not a file.").arg(name, kindOfFile(st.st_mode)));
+        throw FormatError(QCoreApplication::translate("Interchange", "%1 was not written: it is %2, not a file.")
+                              .arg(name, kindOfFile(st.st_mode)));
     const bool writable =
         ::geteuid() == 0 ? (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 : ::access(encoded.constData(), W_OK) == 0;
     if (!writable)
-        throw FormatError(QStringLiteral("%1 was not written: the file is read-only.").arg(name));
+        throw FormatError(
+            QCoreApplication::translate("Interchange", "%1 was not written: the file is read-only.").arg(name));
     target.mode = st.st_mode & 07777;
     return target;
 }
@@ -523,8 +534,10 @@ ExportTarget exportTarget(const QString &path)
 QString cannotWrite(const QString &path, int error)
 {
     if (error == ENOSPC || error == EDQUOT)
-        return QStringLiteral("The disk is full: %1 was not written (an older file there is as it was).").arg(path);
-    return QStringLiteral("Cannot write %1: %2").arg(path, errorText(error));
+        return QCoreApplication::translate("Interchange",
+                                           "The disk is full: %1 was not written (an older file there is as it was).")
+            .arg(path);
+    return QCoreApplication::translate("Interchange", "Cannot write %1: %2").arg(path, errorText(error));
 }
 
 // The bytes go to a new file beside the target, which then takes the target's place in one

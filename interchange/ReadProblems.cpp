@@ -2,6 +2,8 @@
 
 #include "store/Summary.h"
 
+#include <QCoreApplication>
+
 namespace interchange {
 
 void KeptList::append(const QString &item)
@@ -20,33 +22,35 @@ struct KindName {
 };
 // In the order of Lost.
 const KindName kKindNames[] = {
-    {"birthday", "birthdays"},
-    {"anniversary or other date", "anniversaries and other dates"},
-    {"photo", "photos"},
-    {"logo", "logos"},
-    {"nickname", "nicknames"},
-    {"middle name", "middle names"},
-    {"name prefix", "name prefixes"},
-    {"name suffix", "name suffixes"},
-    {"phonetic name", "phonetic names"},
-    {"job title", "job titles"},
-    {"role", "roles"},
-    {"department", "departments"},
-    {"web address", "web addresses"},
-    {"category", "categories"},
-    {"country", "countries"},
-    {"second address", "second addresses"},
-    {"second e-mail address", "second e-mail addresses"},
-    {"instant-messaging address", "instant-messaging addresses"},
-    {"related person", "related persons"},
-    {"gender", "genders"},
-    {"language", "languages"},
-    {"time zone", "time zones"},
-    {"geographic position", "geographic positions"},
-    {"key", "keys"},
-    {"custom field", "custom fields"},
-    {"part of a phone number", "parts of phone numbers"},
-    {"other value", "other values"},
+    {QT_TRANSLATE_NOOP("NotKept", "birthday"), QT_TRANSLATE_NOOP("NotKept", "birthdays")},
+    {QT_TRANSLATE_NOOP("NotKept", "anniversary or other date"),
+     QT_TRANSLATE_NOOP("NotKept", "anniversaries and other dates")},
+    {QT_TRANSLATE_NOOP("NotKept", "photo"), QT_TRANSLATE_NOOP("NotKept", "photos")},
+    {QT_TRANSLATE_NOOP("NotKept", "logo"), QT_TRANSLATE_NOOP("NotKept", "logos")},
+    {QT_TRANSLATE_NOOP("NotKept", "nickname"), QT_TRANSLATE_NOOP("NotKept", "nicknames")},
+    {QT_TRANSLATE_NOOP("NotKept", "middle name"), QT_TRANSLATE_NOOP("NotKept", "middle names")},
+    {QT_TRANSLATE_NOOP("NotKept", "name prefix"), QT_TRANSLATE_NOOP("NotKept", "name prefixes")},
+    {QT_TRANSLATE_NOOP("NotKept", "name suffix"), QT_TRANSLATE_NOOP("NotKept", "name suffixes")},
+    {QT_TRANSLATE_NOOP("NotKept", "phonetic name"), QT_TRANSLATE_NOOP("NotKept", "phonetic names")},
+    {QT_TRANSLATE_NOOP("NotKept", "job title"), QT_TRANSLATE_NOOP("NotKept", "job titles")},
+    {QT_TRANSLATE_NOOP("NotKept", "role"), QT_TRANSLATE_NOOP("NotKept", "roles")},
+    {QT_TRANSLATE_NOOP("NotKept", "department"), QT_TRANSLATE_NOOP("NotKept", "departments")},
+    {QT_TRANSLATE_NOOP("NotKept", "web address"), QT_TRANSLATE_NOOP("NotKept", "web addresses")},
+    {QT_TRANSLATE_NOOP("NotKept", "category"), QT_TRANSLATE_NOOP("NotKept", "categories")},
+    {QT_TRANSLATE_NOOP("NotKept", "country"), QT_TRANSLATE_NOOP("NotKept", "countries")},
+    {QT_TRANSLATE_NOOP("NotKept", "second address"), QT_TRANSLATE_NOOP("NotKept", "second addresses")},
+    {QT_TRANSLATE_NOOP("NotKept", "second e-mail address"), QT_TRANSLATE_NOOP("NotKept", "second e-mail addresses")},
+    {QT_TRANSLATE_NOOP("NotKept", "instant-messaging address"),
+     QT_TRANSLATE_NOOP("NotKept", "instant-messaging addresses")},
+    {QT_TRANSLATE_NOOP("NotKept", "related person"), QT_TRANSLATE_NOOP("NotKept", "related persons")},
+    {QT_TRANSLATE_NOOP("NotKept", "gender"), QT_TRANSLATE_NOOP("NotKept", "genders")},
+    {QT_TRANSLATE_NOOP("NotKept", "language"), QT_TRANSLATE_NOOP("NotKept", "languages")},
+    {QT_TRANSLATE_NOOP("NotKept", "time zone"), QT_TRANSLATE_NOOP("NotKept", "time zones")},
+    {QT_TRANSLATE_NOOP("NotKept", "geographic position"), QT_TRANSLATE_NOOP("NotKept", "geographic positions")},
+    {QT_TRANSLATE_NOOP("NotKept", "key"), QT_TRANSLATE_NOOP("NotKept", "keys")},
+    {QT_TRANSLATE_NOOP("NotKept", "custom field"), QT_TRANSLATE_NOOP("NotKept", "custom fields")},
+    {QT_TRANSLATE_NOOP("NotKept", "part of a phone number"), QT_TRANSLATE_NOOP("NotKept", "parts of phone numbers")},
+    {QT_TRANSLATE_NOOP("NotKept", "other value"), QT_TRANSLATE_NOOP("NotKept", "other values")},
 };
 static_assert(std::size(kKindNames) == size_t(Lost::Count));
 
@@ -87,8 +91,8 @@ QString NotKept::text() const
         const qsizetype n = m_counts[kind];
         if (n == 0)
             continue;
-        QString part =
-            QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? kKindNames[kind].one : kKindNames[kind].many));
+        QString part = QStringLiteral("%1 %2").arg(n).arg(
+            QCoreApplication::translate("NotKept", n == 1 ? kKindNames[kind].one : kKindNames[kind].many));
         if (kind == size_t(Lost::Other)) {
             QStringList names = m_otherNames.mid(0, kOtherNamesShown);
             if (m_otherNames.size() > kOtherNamesShown)
@@ -97,7 +101,8 @@ QString NotKept::text() const
         }
         parts << part;
     }
-    return parts.isEmpty() ? QString() : parts.join(QStringLiteral(", ")) + QStringLiteral(" not kept.");
+    return parts.isEmpty() ? QString()
+                           : parts.join(QStringLiteral(", ")) + QCoreApplication::translate("NotKept", " not kept.");
 }
 
 } // namespace interchange

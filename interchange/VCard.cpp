@@ -3,6 +3,7 @@
 #include "Encoding.h"
 #include "FormatError.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <cstring>
 
@@ -389,7 +390,7 @@ bool VCardReader::nextContentLine(QByteArray &line, int &number)
 VCardReader::Step VCardReader::step(VProperty &property)
 {
     if (m_cards == 0 && !m_inCard && m_data.contains('\0'))
-        throw FormatError(QStringLiteral("The file holds binary data: it is not a vCard file."));
+        throw FormatError(QCoreApplication::translate("VCard", "The file holds binary data: it is not a vCard file."));
     int number = 0;
     QByteArrayView line;
     while (nextLine(line, number)) {
@@ -397,8 +398,10 @@ VCardReader::Step VCardReader::step(VProperty &property)
         if (colon <= 0) {
             if (!m_inCard && m_cards == 0)
                 throw FormatError(
-                    QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(number));
-            throw FormatError(QStringLiteral("Line %1 is not a vCard property (it has no ':').").arg(number));
+                    QCoreApplication::translate("VCard", "This is not a vCard file: line %1 does not begin a card.")
+                        .arg(number));
+            throw FormatError(
+                QCoreApplication::translate("VCard", "Line %1 is not a vCard property (it has no ':').").arg(number));
         }
         const QByteArrayView name = line.first(colon).trimmed();
         const QByteArrayView value = line.sliced(colon + 1).trimmed();
@@ -415,8 +418,9 @@ VCardReader::Step VCardReader::step(VProperty &property)
         if (!m_inCard) {
             if (m_cards == 0)
                 throw FormatError(
-                    QStringLiteral("This is not a vCard file: line %1 does not begin a card.").arg(number));
-            throw FormatError(QStringLiteral("Line %1 stands outside any card.").arg(number));
+                    QCoreApplication::translate("VCard", "This is not a vCard file: line %1 does not begin a card.")
+                        .arg(number));
+            throw FormatError(QCoreApplication::translate("VCard", "Line %1 stands outside any card.").arg(number));
         }
         if (sameLetters(name, "END") && sameLetters(value, "VCARD")) {
             if (m_nested > 0) {
@@ -432,9 +436,10 @@ VCardReader::Step VCardReader::step(VProperty &property)
         return Step::Property;
     }
     if (m_inCard)
-        throw FormatError(QStringLiteral("The card that begins on line %1 has no END:VCARD line.").arg(m_cardLine));
+        throw FormatError(QCoreApplication::translate("VCard", "The card that begins on line %1 has no END:VCARD line.")
+                              .arg(m_cardLine));
     if (m_cards == 0)
-        throw FormatError(QStringLiteral("The file holds no vCard."));
+        throw FormatError(QCoreApplication::translate("VCard", "The file holds no vCard."));
     return Step::Done;
 }
 

@@ -16,11 +16,11 @@ TBookListDialog::TBookListDialog(BookHost &host, const char *objectName, const Q
     lbTables->setGeometry(25, 24, 192, 129);
     Describe(lbTables, listName, listDescription);
     lbTables->setSortingEnabled(false); // filled in order: the list's own sort puts "Banana" before "apple"
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK = new QPushButton(tr("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setGeometry(29, 172, 77, 27);
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel = new QPushButton(tr("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(133, 172, 77, 27);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

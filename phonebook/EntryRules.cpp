@@ -7,6 +7,8 @@
 #include "store/PhoneBookTables.h"
 #include "store/Schema.h"
 
+#include <QCoreApplication>
+
 using store::DbError;
 using store::FieldToInt;
 using store::FieldToText;
@@ -61,19 +63,21 @@ PastedText FitPastedText(const QString &pasted, int room)
         text = store::firstCharacters(text, std::max(0, room));
     QStringList said;
     if (endsDropped)
-        said << QStringLiteral("the line break or tab at its end left out");
+        said << QCoreApplication::translate("EntryRules", "the line break or tab at its end left out");
     if (joined)
-        said << QStringLiteral("inner line breaks and tabs made blanks");
+        said << QCoreApplication::translate("EntryRules", "inner line breaks and tabs made blanks");
     if (controlDropped)
-        said << QStringLiteral("control characters left out");
+        said << QCoreApplication::translate("EntryRules", "control characters left out");
     if (cut)
-        said << QStringLiteral("%1 character(s) that did not fit left out").arg(whole - std::max(0, room));
+        said << QCoreApplication::translate("EntryRules", "%1 character(s) that did not fit left out")
+                    .arg(whole - std::max(0, room));
     // Only what was dropped is worth a word; blanks in place of line breaks are plain to see.
     if (!endsDropped && !controlDropped && !cut)
         said.clear();
     return {text,
             said.isEmpty() ? QString()
-                           : QStringLiteral("Pasted: ") + said.join(QStringLiteral("; ")) + QLatin1Char('.')};
+                           : QCoreApplication::translate("EntryRules", "Pasted: ") + said.join(QStringLiteral("; "))
+                    + QLatin1Char('.')};
 }
 
 EntryRules::EntryRules(store::Database &db, store::Messages &messages, EntryView &view)
@@ -268,7 +272,8 @@ void EntryRules::undo()
             // A number not reverted was already as the undo leaves it, or its failed write has been
             // said; that write may have ended the transaction: then nothing more may be written.
             if (!reverted && !m_db.inTransaction())
-                throw DbError(QStringLiteral("The changes could not be undone; nothing was changed."));
+                throw DbError(
+                    QCoreApplication::translate("EntryRules", "The changes could not be undone; nothing was changed."));
         }
         transaction.commit();
     } catch (const DbError &) {

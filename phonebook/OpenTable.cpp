@@ -3,8 +3,8 @@
 #include "PhoneBook.h"
 
 TOpenTable::TOpenTable(BookHost &host, QWidget *parent)
-    : TBookListDialog(host, "OpenTable", QStringLiteral("Open Phone Book Table"), QStringLiteral("Phone books"),
-                      QStringLiteral("Choose a phone book"), parent)
+    : TBookListDialog(host, "OpenTable", tr("Open Phone Book Table"), tr("Phone books"), tr("Choose a phone book"),
+                      parent)
 {
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(lbTables, &QListWidget::itemDoubleClicked, this, [this] { btnOKClick(); });

@@ -97,34 +97,28 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
         m_boxes[f] = e;
         return e;
     };
-    label(this, QStringLiteral("Last Name:"), 10, 10);
-    edtLastName = makeEdit(LastName, 95, 10, 170);
-    label(this, QStringLiteral("First Name:"), 285, 10);
-    edtFirstName = makeEdit(FirstName, 365, 10, 140);
-    label(this, QStringLiteral("Company:"), 10, 40);
-    edtCompany = makeEdit(Company, 95, 40, 250);
-    label(this, QStringLiteral("Address:"), 10, 70);
-    edtAddress1 = makeEdit(Address1, 95, 70, 235);
+    // Each label a buddy with a mnemonic: Alt and its letter move to the box.
+    label(this, tr("&Last Name:"), 10, 10)->setBuddy(edtLastName = makeEdit(LastName, 95, 10, 170));
+    label(this, tr("Fi&rst Name:"), 285, 10)->setBuddy(edtFirstName = makeEdit(FirstName, 365, 10, 140));
+    label(this, tr("&Company:"), 10, 40)->setBuddy(edtCompany = makeEdit(Company, 95, 40, 250));
+    label(this, tr("&Address:"), 10, 70)->setBuddy(edtAddress1 = makeEdit(Address1, 95, 70, 235));
     edtAddress2 = makeEdit(Address2, 340, 70, 235);
-    label(this, QStringLiteral("City:"), 10, 100);
-    edtCity = makeEdit(City, 95, 100, 200);
-    label(this, QStringLiteral("ST:"), 305, 100);
-    edtState = makeEdit(State, 330, 100, 35);
-    label(this, QStringLiteral("Zip Code:"), 380, 100);
+    label(this, tr("Ci&ty:"), 10, 100)->setBuddy(edtCity = makeEdit(City, 95, 100, 200));
+    label(this, tr("&ST:"), 305, 100)->setBuddy(edtState = makeEdit(State, 330, 100, 35));
+    QLabel *zipLabel = label(this, tr("&Zip Code:"), 380, 100);
     edtZipCode = new ZipCodeEdit(this);
+    zipLabel->setBuddy(edtZipCode);
     edtZipCode->setObjectName(QStringLiteral("edtZipCode"));
     edtZipCode->setGeometry(450, 100, 90, 22);
     m_boxes[Zip] = edtZipCode;
-    label(this, QStringLiteral("EMail:"), 10, 130);
-    edtEMailAddress = makeEdit(EMailAddress, 95, 130, 250);
-    label(this, QStringLiteral("Comment:"), 10, 160);
-    edtComment = makeEdit(Comment, 95, 160, 480);
+    label(this, tr("E&Mail:"), 10, 130)->setBuddy(edtEMailAddress = makeEdit(EMailAddress, 95, 130, 250));
+    label(this, tr("Comme&nt:"), 10, 160)->setBuddy(edtComment = makeEdit(Comment, 95, 160, 480));
 
-    auto *listLabel = new QLabel(QStringLiteral("<u>Phone Numbers</u>"), this);
+    auto *listLabel = new QLabel(QStringLiteral("<u>%1</u>").arg(tr("Phone Numbers")), this);
     listLabel->move(95, 206);
-    cmdAddNumber = smallButton(this, "cmdAddNumber", QStringLiteral("Add Phone Number"), "Add", 246);
-    btnEditNumber = smallButton(this, "btnEditNumber", QStringLiteral("Modify Phone Number"), "Modify", 270);
-    btnRemoveNumber = smallButton(this, "btnRemoveNumber", QStringLiteral("Delete Phone Number"), "Delete", 294);
+    cmdAddNumber = smallButton(this, "cmdAddNumber", tr("Add Phone Number"), "Add", 246);
+    btnEditNumber = smallButton(this, "btnEditNumber", tr("Modify Phone Number"), "Modify", 270);
+    btnRemoveNumber = smallButton(this, "btnRemoveNumber", tr("Delete Phone Number"), "Delete", 294);
     btnEditNumber->setEnabled(false);
     btnRemoveNumber->setEnabled(false);
     lbPhoneNumbers = new QListWidget(this);
@@ -133,14 +127,16 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
     lbPhoneNumbers->setFont(PhoneListFont());
     lbPhoneNumbers->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbPhoneNumbers->setSortingEnabled(false);
-    Describe(lbPhoneNumbers, QStringLiteral("Phone Numbers"), QStringLiteral("The phone numbers of the entry shown"));
+    Describe(lbPhoneNumbers, tr("Phone Numbers"), tr("The phone numbers of the entry shown"));
     // What assistive tools read out for each box: the label beside it and what it takes.
-    const char *boxNames[FieldCount] = {"Last Name", "First Name", "Company", "Address line 1", "Address line 2",
-                                        "City", "State", "Zip Code", "Comment", "EMail"};
+    const char *boxNames[FieldCount] = {
+        QT_TR_NOOP("Last Name"),      QT_TR_NOOP("First Name"), QT_TR_NOOP("Company"), QT_TR_NOOP("Address line 1"),
+        QT_TR_NOOP("Address line 2"), QT_TR_NOOP("City"),       QT_TR_NOOP("State"),   QT_TR_NOOP("Zip Code"),
+        QT_TR_NOOP("Comment"),        QT_TR_NOOP("EMail")};
     for (int f = 0; f < FieldCount; ++f)
-        Describe(m_boxes[f], QString::fromLatin1(boxNames[f]),
-                 f == Zip ? QStringLiteral("Five digits, then four more if known")
-                          : QStringLiteral("At most %1 characters").arg(EntryRules::capacity(f)));
+        Describe(m_boxes[f], tr(boxNames[f]),
+                 f == Zip ? tr("Five digits, then four more if known")
+                          : tr("At most %1 characters").arg(EntryRules::capacity(f)));
 
     // Tab order: the boxes as on screen, then the number buttons and the list.
     QWidget *order[] = {edtLastName, edtFirstName, edtCompany, edtAddress1, edtAddress2, edtCity,
@@ -164,9 +160,9 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
     connect(lbPhoneNumbers, &QListWidget::itemSelectionChanged, this, &TPhoneBook::lbPhoneNumbersClick);
     connect(lbPhoneNumbers, &QListWidget::itemDoubleClicked, this, &TPhoneBook::btnEditNumberClick);
 
-    View1 = new QMenu(QStringLiteral("&View"), this);
+    View1 = new QMenu(tr("&View"), this);
     View1->setObjectName(QStringLiteral("View1"));
-    Sort1 = View1->addMenu(QStringLiteral("&Sort..."));
+    Sort1 = View1->addMenu(tr("&Sort..."));
     Sort1->setObjectName(QStringLiteral("Sort1"));
     auto *group = new QActionGroup(this);
     auto addOrder = [&](const char *name, const QString &caption) {
@@ -176,9 +172,9 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
         group->addAction(a);
         return a;
     };
-    LastNameIndex = addOrder("LastNameIndex", QStringLiteral("Last/First Name/Company"));
-    FirstNameIndex = addOrder("FirstNameIndex", QStringLiteral("First/Last Name/Company"));
-    CompanyIndex = addOrder("CompanyIndex", QStringLiteral("Company/Last/First Name"));
+    LastNameIndex = addOrder("LastNameIndex", tr("Last/First Name/Company"));
+    FirstNameIndex = addOrder("FirstNameIndex", tr("First/Last Name/Company"));
+    CompanyIndex = addOrder("CompanyIndex", tr("Company/Last/First Name"));
     LastNameIndex->setChecked(true);
     connect(LastNameIndex, &QAction::triggered, this, [this] { reportErrors(m_host.messages(), [this] { LastNameIndexClick(); }); });
     connect(FirstNameIndex, &QAction::triggered, this, [this] { reportErrors(m_host.messages(), [this] { FirstNameIndexClick(); }); });
@@ -209,12 +205,12 @@ TPhoneBook *TPhoneBook::Open(BookHost &host, const QString &name)
         window->restoreSettings(); // the place and the order this book had when it was last closed
         window->MoveToFirst();
         if (!window->m_rules.shownMark().isValid())
-            throw DbError(QStringLiteral("No entry could be shown."));
+            throw DbError(tr("No entry could be shown."));
         window->edtLastName->setFocus(); // what is typed first goes into Last Name
         return window;
     } catch (const std::exception &e) {
         logCause(lcUi(), QStringLiteral("The tables of phone book %1 could not be opened").arg(name), e);
-        host.messages().information(QStringLiteral("Error while trying to opening Phonebook tables."));
+        host.messages().information(tr("Error while trying to opening Phonebook tables."));
         window->release();
         QWidget *frame = window->parentWidget() ? window->parentWidget() : window;
         frame->hide();
@@ -550,9 +546,8 @@ void TPhoneBook::btnRemoveNumberClick()
     const int selected = int(lbPhoneNumbers->selectedItems().size());
     if (selected == 0)
         return;
-    const QString question = QStringLiteral("Are you sure you wish to delete ")
-        + (selected > 1 ? QStringLiteral("these Phone Numbers") : QStringLiteral("this Phone Number"))
-        + QLatin1Char('?');
+    const QString question = selected > 1 ? tr("Are you sure you wish to delete these Phone Numbers?")
+                                          : tr("Are you sure you wish to delete this Phone Number?");
     if (!m_host.messages().yesNo(question))
         return;
     for (int row = lbPhoneNumbers->count() - 1; row >= 0; --row) {

@@ -13,20 +13,22 @@
 TPhoneSearch::TPhoneSearch(BookHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("PhoneSearch"));
-    setWindowTitle(QStringLiteral("Ondrevo Search"));
+    setWindowTitle(tr("Ondrevo Search"));
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Search For:"), this));
+    auto *searchLabel = new QLabel(tr("&Search For:"), this);
+    row->addWidget(searchLabel);
     edtSearch = new QLineEdit(this);
+    searchLabel->setBuddy(edtSearch);
     edtSearch->setObjectName(QStringLiteral("edtSearch"));
-    Describe(edtSearch, QStringLiteral("Search For"), QStringLiteral("The first letters of the sort order's first field"));
+    Describe(edtSearch, tr("Search For"), tr("The first letters of the sort order's first field"));
     row->addWidget(edtSearch);
     layout->addLayout(row);
-    rgSort = new QGroupBox(QStringLiteral("Search and Sort Phone Book by:"), this);
+    rgSort = new QGroupBox(tr("Search and Sort Phone Book by:"), this);
     rgSort->setObjectName(QStringLiteral("rgSort"));
     auto *radios = new QVBoxLayout(rgSort);
-    const QString captions[3] = {QStringLiteral("Last/First Name/Company"), QStringLiteral("First/Last Name/Company"),
-                                 QStringLiteral("Company/Last/First Name")};
+    const QString captions[3] = {tr("Last/First Name/Company"), tr("First/Last Name/Company"),
+                                 tr("Company/Last/First Name")};
     for (int i = 0; i < 3; ++i) {
         rbItems[i] = new QRadioButton(captions[i], rgSort);
         rbItems[i]->setObjectName(QStringLiteral("rbItems%1").arg(i));
@@ -38,10 +40,10 @@ TPhoneSearch::TPhoneSearch(BookHost &host, QWidget *parent) : QDialog(parent), m
     rbItems[0]->setChecked(true);
     layout->addWidget(rgSort);
     auto *buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(tr("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel = new QPushButton(tr("Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addStretch();
     buttons->addWidget(btnOK);

@@ -20,24 +20,24 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
     : QDialog(parent), m_types(types), m_messages(messages)
 {
     setObjectName(QStringLiteral("AddPhoneDlg"));
-    setWindowTitle(QStringLiteral("Add Phone Number"));
+    setWindowTitle(tr("Add Phone Number"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(421, 167);
 
-    Label1 = named(new QLabel(QStringLiteral("Phone Type:"), this), "Label1");
+    Label1 = named(new QLabel(tr("Phone &Type:"), this), "Label1");
     Label1->move(23, 13);
-    Label2 = named(new QLabel(QStringLiteral("Phone Number:"), this), "Label2");
+    Label2 = named(new QLabel(tr("Phone &Number:"), this), "Label2");
     Label2->move(151, 13);
-    Label3 = named(new QLabel(QStringLiteral("Extension:"), this), "Label3");
+    Label3 = named(new QLabel(tr("E&xtension:"), this), "Label3");
     Label3->move(320, 12);
-    Label4 = named(new QLabel(QStringLiteral("Notes:"), this), "Label4");
+    Label4 = named(new QLabel(tr("Not&es:"), this), "Label4");
     Label4->move(26, 66);
 
-    btnOK = named(new QPushButton(QStringLiteral("&OK"), this), "btnOK");
+    btnOK = named(new QPushButton(tr("&OK"), this), "btnOK");
     btnOK->setGeometry(112, 126, 77, 27);
     btnOK->setDefault(true);
-    btnCancel = named(new QPushButton(QStringLiteral("&Cancel"), this), "btnCancel");
+    btnCancel = named(new QPushButton(tr("&Cancel"), this), "btnCancel");
     btnCancel->setGeometry(226, 126, 77, 27);
 
     cboPhoneTypes = named(new QComboBox(this), "cboPhoneTypes");
@@ -52,11 +52,16 @@ TAddPhoneDlg::TAddPhoneDlg(const store::PhoneTypeList &types, store::Messages &m
     edtNotes = named(new QLineEdit(this), "edtNotes");
     edtNotes->setGeometry(26, 85, 367, 24);
     edtNotes->setMaxLength(notesSize);
-    Describe(cboPhoneTypes, QStringLiteral("Phone Type"));
-    Describe(edtPhoneNumber, QStringLiteral("Phone Number"),
-             QStringLiteral("Area code, then seven digits; + first for a number outside North America"));
-    Describe(edtExtension, QStringLiteral("Extension"), QStringLiteral("At most %1 characters").arg(extensionSize));
-    Describe(edtNotes, QStringLiteral("Notes"), QStringLiteral("At most %1 characters").arg(notesSize));
+    // Each label a buddy with a mnemonic; the combo is announced by its label's name too.
+    Label1->setBuddy(cboPhoneTypes);
+    Label2->setBuddy(edtPhoneNumber);
+    Label3->setBuddy(edtExtension);
+    Label4->setBuddy(edtNotes);
+    Describe(cboPhoneTypes, tr("Phone Type"));
+    Describe(edtPhoneNumber, tr("Phone Number"),
+             tr("Area code, then seven digits; + first for a number outside North America"));
+    Describe(edtExtension, tr("Extension"), tr("At most %1 characters").arg(extensionSize));
+    Describe(edtNotes, tr("Notes"), tr("At most %1 characters").arg(notesSize));
 
     setTabOrder(btnOK, btnCancel);
     setTabOrder(btnCancel, cboPhoneTypes);
@@ -136,7 +141,7 @@ void TAddPhoneDlg::btnOKClick()
     if (!m_host)
         return;
     if (edtPhoneNumber->blank()) {
-        m_messages.error(QStringLiteral("Cannot leave Phone Number blank."));
+        m_messages.error(tr("Cannot leave Phone Number blank."));
         edtPhoneNumber->setFocus();
         return;
     }
@@ -152,7 +157,7 @@ void TAddPhoneDlg::btnOKClick()
     const int typeIndex = m_types.indexOfDescription(cboPhoneTypes->currentText());
     if (typeIndex < 0) {
         // Only a stored code that is missing from PhoneTypes gets here.
-        m_messages.error(QStringLiteral("Choose a Phone Type."));
+        m_messages.error(tr("Choose a Phone Type."));
         cboPhoneTypes->setFocus();
         return;
     }
@@ -167,8 +172,8 @@ void TAddPhoneDlg::btnOKClick()
     }
     const TPhoneInfo values = TPhoneInfo::make(0, code, number, extension, notes);
     if (!m_host->writePhone(values, AddMode ? std::nullopt : std::optional<TPhoneInfo>(InitialPhone))) {
-        m_messages.information(AddMode ? QStringLiteral("This Phone Number already exists for this record.")
-                                       : QStringLiteral("Error - Cannot find old Phone Number record to Modify."));
+        m_messages.information(AddMode ? tr("This Phone Number already exists for this record.")
+                                       : tr("Error - Cannot find old Phone Number record to Modify."));
         edtPhoneNumber->setFocus();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <phonenumbers/phonenumberutil.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 #include <optional>
@@ -112,16 +113,16 @@ QString doubtAbout(const PhoneNumber &n, NumberCheck check)
     case PhoneNumberUtil::IS_POSSIBLE_LOCAL_ONLY:
         break;
     case PhoneNumberUtil::INVALID_COUNTRY_CODE:
-        return QStringLiteral("no country has this calling code");
+        return QCoreApplication::translate("NumberText", "no country has this calling code");
     case PhoneNumberUtil::TOO_SHORT:
-        return QStringLiteral("too short for %1").arg(code);
+        return QCoreApplication::translate("NumberText", "too short for %1").arg(code);
     case PhoneNumberUtil::TOO_LONG:
-        return QStringLiteral("too long for %1").arg(code);
+        return QCoreApplication::translate("NumberText", "too long for %1").arg(code);
     case PhoneNumberUtil::INVALID_LENGTH:
-        return QStringLiteral("not a length in use for %1").arg(code);
+        return QCoreApplication::translate("NumberText", "not a length in use for %1").arg(code);
     }
     if (check == NumberCheck::Valid && !util().IsValidNumber(n))
-        return QStringLiteral("not a number in use for %1").arg(code);
+        return QCoreApplication::translate("NumberText", "not a number in use for %1").arg(code);
     return QString();
 }
 
@@ -137,13 +138,13 @@ void readInternational(const QString &text, NumberCheck check, ReadNumber &r)
 {
     const QString digits = asciiDigits(text);
     if (digits.isEmpty()) {
-        r.reason = QStringLiteral("no digits");
+        r.reason = QCoreApplication::translate("NumberText", "no digits");
         return;
     }
     // +1 is North America: stored as the ten digits the number box and the list know.
     if (digits.startsWith(QLatin1Char('1'))) {
         if (digits.size() != 1 + kNorthAmericanDigits) {
-            r.reason = QStringLiteral("not 10 digits after +1");
+            r.reason = QCoreApplication::translate("NumberText", "not 10 digits after +1");
             return;
         }
         r.number = digits.mid(1);
@@ -151,7 +152,7 @@ void readInternational(const QString &text, NumberCheck check, ReadNumber &r)
         return;
     }
     if (const int code = callingCodeLength(digits); code > 0 && digits.size() - code > kLongestNational) {
-        r.reason = QStringLiteral("too long for +%1").arg(digits.left(code));
+        r.reason = QCoreApplication::translate("NumberText", "too long for +%1").arg(digits.left(code));
         return;
     }
     QString why;
@@ -171,13 +172,14 @@ void readInternational(const QString &text, NumberCheck check, ReadNumber &r)
         }
     }
     if (!why.isEmpty() || !number) {
-        r.reason = why.isEmpty() ? QStringLiteral("no country has this calling code") : why;
+        r.reason = why.isEmpty() ? QCoreApplication::translate("NumberText", "no country has this calling code") : why;
         return;
     }
     const QString e164 = format(*number, PhoneNumberUtil::E164);
     if (e164.size() > numberColumnSize()) {
         r.reason =
-            QStringLiteral("more than the %1 digits after + that the phone book keeps").arg(numberColumnSize() - 1);
+            QCoreApplication::translate("NumberText", "more than the %1 digits after + that the phone book keeps")
+                .arg(numberColumnSize() - 1);
         return;
     }
     r.number = e164;
@@ -256,7 +258,7 @@ ReadNumber readNumber(const QString &text, NumberCheck check)
     number = number.trimmed();
     static const QRegularExpression allowed(QStringLiteral("^\\+?[0-9 ().\\-/]*$"));
     if (!allowed.match(number).hasMatch()) {
-        r.reason = QStringLiteral("not a phone number");
+        r.reason = QCoreApplication::translate("NumberText", "not a phone number");
         return r;
     }
     if (number.startsWith(QLatin1Char('+'))) {
@@ -268,10 +270,10 @@ ReadNumber readNumber(const QString &text, NumberCheck check)
         if (digits.size() == 1 + kNorthAmericanDigits && digits.startsWith(QLatin1Char('1')))
             digits.remove(0, 1); // the long-distance 1
         if (digits.size() != kNorthAmericanDigits && digits.size() != 7) {
-            r.reason = digits.isEmpty() ? QStringLiteral("no digits")
+            r.reason = digits.isEmpty() ? QCoreApplication::translate("NumberText", "no digits")
                 : digits.size() > kNorthAmericanDigits
-                ? QStringLiteral("more than 10 digits without a + and a country code")
-                : QStringLiteral("neither 7 nor 10 digits");
+                ? QCoreApplication::translate("NumberText", "more than 10 digits without a + and a country code")
+                : QCoreApplication::translate("NumberText", "neither 7 nor 10 digits");
             return r;
         }
         r.number = digits;
@@ -280,7 +282,8 @@ ReadNumber readNumber(const QString &text, NumberCheck check)
     if (!r.extension.isEmpty() && !(allAsciiDigits(r.extension) && r.extension.size() <= extensionColumnSize())) {
         r.ok = false;
         r.number.clear();
-        r.reason = QStringLiteral("the extension is not 1 to %1 digits").arg(extensionColumnSize());
+        r.reason =
+            QCoreApplication::translate("NumberText", "the extension is not 1 to %1 digits").arg(extensionColumnSize());
         return r;
     }
     r.dropped = dropped.join(QStringLiteral(", "));

@@ -6,10 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 
-QString InvalidInputMessage() { return QStringLiteral("Invalid input value.  Use escape key to abandon changes"); }
+QString InvalidInputMessage()
+{
+    return QCoreApplication::translate("PhoneNumberEdit", "Invalid input value.  Use escape key to abandon changes");
+}
 
 MaskedDigitsEdit::MaskedDigitsEdit(const QString &pattern, std::vector<int> places, QWidget *parent)
     : QLineEdit(parent), m_pattern(pattern), m_places(std::move(places))
@@ -337,7 +341,9 @@ QString PhoneNumberEdit::problem() const
     const ReadNumber read = readNumber(text(), NumberCheck::Valid);
     if (read.ok)
         return QString();
-    return QStringLiteral("Invalid international number: %1.  Use escape key to abandon changes").arg(read.reason);
+    return QCoreApplication::translate("PhoneNumberEdit",
+                                       "Invalid international number: %1.  Use escape key to abandon changes")
+        .arg(read.reason);
 }
 
 void PhoneNumberEdit::showInternational(const QString &shown)
@@ -388,7 +394,7 @@ void PhoneNumberEdit::pasteText(const QString &pasted)
         if (!read.extension.isEmpty())
             emit extensionPasted(read.extension);
         if (!read.dropped.isEmpty())
-            emit said(QStringLiteral("Pasted without %1, which the phone book does not keep.").arg(read.dropped));
+            emit said(tr("Pasted without %1, which the phone book does not keep.").arg(read.dropped));
         return;
     }
     const QString trimmed = pasted.trimmed();

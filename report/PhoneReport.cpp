@@ -5,6 +5,7 @@
 #include "phones/PhoneFormat.h"
 #include "store/FieldValues.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 using store::FieldToInt;
@@ -35,7 +36,7 @@ void TQRPhoneReport::PBRptBeforePrint(const QString &bookName)
         if (!e.statement().isEmpty())
             store::logCause(lcReport(), QStringLiteral("The report's first entry could not be read"), e);
     }
-    lblTitle = bookName + QStringLiteral("'s Phone Book");
+    lblTitle = QCoreApplication::translate("PhoneReport", "%1's Phone Book").arg(bookName);
     MoreNumbers = false;
     m_company = BaseRecords->columnIndex(QStringLiteral("Company"));
     m_last = BaseRecords->columnIndex(QStringLiteral("LastName"));

@@ -1,6 +1,7 @@
 #include "ReportLayout.h"
 #include "ReportTables.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -17,9 +18,14 @@ struct Column {
     const char *heading;
 };
 // Name, Address, City, ST, Zip Code, type (no heading), Phone Number, Comment.
-const Column kColumns[] = {{0, 145, 145, "Name"},     {145, 144, 144, "Address"},   {288, 97, 97, "City"},
-                           {384, 21, 21, "ST"},       {404, 73, 69, "Zip Code"},    {476, 0, 17, nullptr},
-                           {496, 101, 101, "Phone Number"}, {596, 222, 221, "Comment"}};
+const Column kColumns[] = {{0, 145, 145, QT_TRANSLATE_NOOP("ReportLayout", "Name")},
+                           {145, 144, 144, QT_TRANSLATE_NOOP("ReportLayout", "Address")},
+                           {288, 97, 97, QT_TRANSLATE_NOOP("ReportLayout", "City")},
+                           {384, 21, 21, QT_TRANSLATE_NOOP("ReportLayout", "ST")},
+                           {404, 73, 69, QT_TRANSLATE_NOOP("ReportLayout", "Zip Code")},
+                           {476, 0, 17, nullptr},
+                           {496, 101, 101, QT_TRANSLATE_NOOP("ReportLayout", "Phone Number")},
+                           {596, 222, 221, QT_TRANSLATE_NOOP("ReportLayout", "Comment")}};
 } // namespace
 
 ReportLayout::ReportLayout(QString title, std::unique_ptr<ReportLines> lines, double pageWidth, double pageHeight)
@@ -53,7 +59,8 @@ std::vector<ReportItem> ReportLayout::page(int index) const
     for (const Column &c : kColumns)
         if (c.heading)
             items.push_back({ReportItem::Heading, QRectF(c.left, kTitleBand + 6, c.headingWidth, 14),
-                             QString::fromLatin1(c.heading), Qt::AlignHCenter | Qt::AlignVCenter});
+                             QCoreApplication::translate("ReportLayout", c.heading),
+                             Qt::AlignHCenter | Qt::AlignVCenter});
     // A line 2 pixels thick across the middle of its band's shape (4..814, 5 high at top 2).
     items.push_back({ReportItem::Rule, QRectF(4, kTitleBand + kHeadingBand + 3, 810, 2), QString()});
     const std::vector<ReportLine> lines = m_lines->read(index * m_linesPerPage, m_linesPerPage);

@@ -124,7 +124,7 @@ TReportPreview::TReportPreview(ReportLayout &layout, QPrinter &printer, store::M
     : QDialog(parent), m_layout(layout), m_printer(printer), m_messages(messages)
 {
     setObjectName(QStringLiteral("ReportPreview"));
-    setWindowTitle(QStringLiteral("Print Phone Book"));
+    setWindowTitle(tr("Print Phone Book"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     const QPageLayout paper = printer.pageLayout();
@@ -176,31 +176,32 @@ void TReportPreview::buildToolbar(QToolBar *bar)
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    m_first = add("FirstPage", QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
-    m_prior = add("PriorPage", QStringLiteral("Previous"), QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
+    m_first = add("FirstPage", tr("First"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
+    m_prior = add("PriorPage", tr("Previous"), QKeySequence(Qt::Key_PageUp), [this] { showPage(m_page - 1); });
     m_pageNumber = new QSpinBox(bar);
     m_pageNumber->setObjectName(QStringLiteral("PageNumber"));
     m_pageNumber->setRange(1, pageCount());
     m_pageNumber->setAccelerated(true);
-    m_pageNumber->setToolTip(QStringLiteral("Page shown"));
+    m_pageNumber->setToolTip(tr("Page shown"));
+    m_pageNumber->setAccessibleName(tr("Page shown"));
     connect(m_pageNumber, &QSpinBox::valueChanged, this, [this](int n) { showPage(n - 1); });
     bar->addWidget(m_pageNumber);
-    m_pageTotal = new QLabel(QStringLiteral(" of %1 ").arg(pageCount()), bar);
+    m_pageTotal = new QLabel(tr(" of %1 ").arg(pageCount()), bar);
     m_pageTotal->setObjectName(QStringLiteral("PageTotal"));
     bar->addWidget(m_pageTotal);
-    m_next = add("NextPage", QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
-    m_last = add("LastPage", QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(pageCount() - 1); });
+    m_next = add("NextPage", tr("Next"), QKeySequence(Qt::Key_PageDown), [this] { showPage(m_page + 1); });
+    m_last = add("LastPage", tr("Last"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(pageCount() - 1); });
     bar->addSeparator();
-    add("ZoomIn", QStringLiteral("Zoom In"), QKeySequence::ZoomIn, [this] { zoomBy(1.25); });
-    add("ZoomOut", QStringLiteral("Zoom Out"), QKeySequence::ZoomOut, [this] { zoomBy(0.8); });
-    m_pageWidth = add("PageWidth", QStringLiteral("Page Width"), QKeySequence(), [this] { fit(Fit::Width); });
-    m_wholePage = add("WholePage", QStringLiteral("Whole Page"), QKeySequence(), [this] { fit(Fit::WholePage); });
+    add("ZoomIn", tr("Zoom In"), QKeySequence::ZoomIn, [this] { zoomBy(1.25); });
+    add("ZoomOut", tr("Zoom Out"), QKeySequence::ZoomOut, [this] { zoomBy(0.8); });
+    m_pageWidth = add("PageWidth", tr("Page Width"), QKeySequence(), [this] { fit(Fit::Width); });
+    m_wholePage = add("WholePage", tr("Whole Page"), QKeySequence(), [this] { fit(Fit::WholePage); });
     m_pageWidth->setCheckable(true);
     m_wholePage->setCheckable(true);
     bar->addSeparator();
-    add("PageSetup", QStringLiteral("Page Setup..."), QKeySequence(), [this] { PageSetupClick(); });
-    add("Print", QStringLiteral("Print..."), QKeySequence::Print, [this] { PrintClick(); });
-    add("ClosePreview", QStringLiteral("Close"), QKeySequence(), [this] { reject(); });
+    add("PageSetup", tr("Page Setup..."), QKeySequence(), [this] { PageSetupClick(); });
+    add("Print", tr("Print..."), QKeySequence::Print, [this] { PrintClick(); });
+    add("ClosePreview", tr("Close"), QKeySequence(), [this] { reject(); });
 }
 
 int TReportPreview::pageCount() const { return m_layout.pageCount(); }
@@ -296,7 +297,7 @@ void TReportPreview::layOutForPrinter()
         const QSignalBlocker quiet(m_pageNumber);
         m_pageNumber->setRange(1, pageCount());
     }
-    m_pageTotal->setText(QStringLiteral(" of %1 ").arg(pageCount()));
+    m_pageTotal->setText(tr(" of %1 ").arg(pageCount()));
     refit();
     showPage(firstLine / m_layout.linesPerPage());
 }
@@ -338,7 +339,7 @@ void TReportPreview::PrintClick()
 bool TReportPreview::printPages(int first, int last)
 {
     const int pages = int(PrintSequence(m_printer, first, last).size());
-    QProgressDialog progress(QStringLiteral("Printing the phone book..."), QStringLiteral("Cancel"), 0, pages, this);
+    QProgressDialog progress(tr("Printing the phone book..."), tr("Cancel"), 0, pages, this);
     progress.setObjectName(QStringLiteral("PrintProgress"));
     progress.setWindowTitle(windowTitle());
     progress.setWindowModality(Qt::ApplicationModal);
@@ -346,10 +347,10 @@ bool TReportPreview::printPages(int first, int last)
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     bool printed = false;
-    QString failure = QStringLiteral("The report could not be printed: the printer or its output file cannot be opened.");
+    QString failure = tr("The report could not be printed: the printer or its output file cannot be opened.");
     try {
         printed = PrintReport(m_printer, m_layout, first, last, [&](int done) {
-            progress.setLabelText(QStringLiteral("Printing page %1 of %2...").arg(done).arg(pages));
+            progress.setLabelText(tr("Printing page %1 of %2...").arg(done).arg(pages));
             progress.setValue(done);
             // The window goes on answering between pages (the progress dialog keeps it from other commands).
             QCoreApplication::processEvents();

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 # What building the program and its package needs; ONDREVO_BUILD_ONLY=1 installs nothing more.
 packages=(g++ cmake ninja-build ccache qt6-base-dev libgl-dev libsqlite3-dev qtkeychain-qt6-dev dpkg-dev file
-          fonts-liberation libphonenumber-dev libxcb1-dev libqt6svg6
+          fonts-liberation libphonenumber-dev libxcb1-dev libqt6svg6 qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           fonts-noto-cjk fonts-symbola)
 # What the tests, the benchmark and the checks need besides.
 if [[ "${ONDREVO_BUILD_ONLY:-}" != 1 ]]; then

@@ -30,17 +30,21 @@ QString causeText(int extendedCode, const QString &engineText)
 {
     switch (extendedCode) {
     case SQLITE_READONLY_DBMOVED:
-        return QStringLiteral("The Phone Book database file was replaced or moved by another program after this "
-                              "program opened it, so the change was not saved. Close this program and start it "
-                              "again to use the file now in its place.");
+        return QCoreApplication::translate(
+            "Database",
+            "The Phone Book database file was replaced or moved by another program after this "
+            "program opened it, so the change was not saved. Close this program and start it "
+            "again to use the file now in its place.");
     case SQLITE_FULL:
-        return QStringLiteral("The disk is full (%1): the change could not be written. Make room on the disk, then "
-                              "try again.")
+        return QCoreApplication::translate(
+                   "Database",
+                   "The disk is full (%1): the change could not be written. Make room on the disk, then "
+                   "try again.")
             .arg(engineText);
     case SQLITE_CONSTRAINT_CHECK:
         // A new entry takes the number after the highest one, and numbers end at 32,767.
         if (engineText.startsWith(QLatin1String("CHECK constraint failed: EntryID:")))
-            return QStringLiteral("The phone book is full (32,767 entries).");
+            return QCoreApplication::translate("Database", "The phone book is full (32,767 entries).");
         break;
     default:
         break;
@@ -231,7 +235,7 @@ void Database::open(const QString &path)
         const QString text = errorText(db);
         const int ext = db ? sqlite3_extended_errcode(db) : rc;
         sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, text), rc, ext);
+        throw DbError(QCoreApplication::translate("Database", "Cannot open %1: %2").arg(path, text), rc, ext);
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
@@ -242,14 +246,15 @@ void Database::open(const QString &path)
         configure();
     } catch (const DbError &e) {
         close();
-        throw DbError(QStringLiteral("Cannot open %1: %2").arg(path, e.message()), e.code(), e.extendedCode(),
-                      e.statement());
+        throw DbError(QCoreApplication::translate("Database", "Cannot open %1: %2").arg(path, e.message()), e.code(),
+                      e.extendedCode(), e.statement());
     }
     // The same file before and after opening: then it is the one the connection has.
     if (!before || identityOf(path) != before) {
         close();
-        throw DbError(
-            QStringLiteral("Cannot open %1: another program replaced the file while it was being opened.").arg(path));
+        throw DbError(QCoreApplication::translate(
+                          "Database", "Cannot open %1: another program replaced the file while it was being opened.")
+                          .arg(path));
     }
     m_device = before->device;
     m_inode = before->inode;
@@ -259,14 +264,14 @@ void Database::create(const QString &path)
 {
     close();
     if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Cannot create %1: the file exists already.").arg(path));
+        throw DbError(QCoreApplication::translate("Database", "Cannot create %1: the file exists already.").arg(path));
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kThreading, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = errorText(db);
         sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("Cannot create %1: %2").arg(path, text), rc, rc);
+        throw DbError(QCoreApplication::translate("Database", "Cannot create %1: %2").arg(path, text), rc, rc);
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);

@@ -6,6 +6,7 @@
 #include "Schema.h"
 #include "Summary.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -56,7 +57,8 @@ void checkCopy(const QString &path)
     OpenPhoneDatabase(copy, path);
     const QString result = copy.scalar(QStringLiteral("PRAGMA quick_check")).toString();
     if (result != QLatin1String("ok"))
-        throw DbError(QStringLiteral("The new copy of the database is damaged: %1").arg(result));
+        throw DbError(
+            QCoreApplication::translate("Maintenance", "The new copy of the database is damaged: %1").arg(result));
 }
 
 QString causeOf(const std::error_code &ec) { return QString::fromStdString(ec.message()); }
@@ -75,12 +77,14 @@ void syncFile(const fs::path &path)
 void takeModeAndOwner(const fs::path &copy, const struct stat &old)
 {
     if (::chmod(copy.c_str(), old.st_mode & 07777) != 0)
-        throw DbError(QStringLiteral("Cannot give the new copy of the database the permissions of the old one: %1")
+        throw DbError(QCoreApplication::translate(
+                          "Maintenance", "Cannot give the new copy of the database the permissions of the old one: %1")
                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
     struct stat now {};
     if (::stat(copy.c_str(), &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)
         && ::chown(copy.c_str(), old.st_uid, old.st_gid) != 0)
-        throw DbError(QStringLiteral("Cannot give the new copy of the database the owner of the old one: %1")
+        throw DbError(QCoreApplication::translate(
+                          "Maintenance", "Cannot give the new copy of the database the owner of the old one: %1")
                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
 }
 
@@ -95,10 +99,12 @@ void replaceAndReopen(Database &db, const QString &appDir, const QString &name)
     // The copy is made from the file this connection has open. When another program has put a
     // file in its place since, that file's changes would be lost under the copy: it stays.
     if (!db.isFileAt(database))
-        throw DbError(QStringLiteral("The Phone Book database %1 is no longer the file this program opened: another "
-                                     "program has replaced, moved or deleted it. Nothing was changed. Close this "
-                                     "program and start it again to use the file now in its place.")
-                          .arg(database));
+        throw DbError(
+            QCoreApplication::translate("Maintenance",
+                                        "The Phone Book database %1 is no longer the file this program opened: another "
+                                        "program has replaced, moved or deleted it. Nothing was changed. Close this "
+                                        "program and start it again to use the file now in its place.")
+                .arg(database));
     db.close();
     fs::path beside; // a copy next to a link's target on another file system
     try {
@@ -107,18 +113,21 @@ void replaceAndReopen(Database &db, const QString &appDir, const QString &name)
         if (fs::is_symlink(target, ec)) {
             target = fs::canonical(target, ec);
             if (ec)
-                throw DbError(QStringLiteral("Cannot follow the link %1: %2").arg(database, causeOf(ec)));
+                throw DbError(QCoreApplication::translate("Maintenance", "Cannot follow the link %1: %2")
+                                  .arg(database, causeOf(ec)));
         }
         struct stat old {};
         if (::stat(target.c_str(), &old) != 0)
-            throw DbError(QStringLiteral("Cannot read the permissions of %1: %2")
-                              .arg(QString::fromStdString(target.string()), QString::fromLocal8Bit(std::strerror(errno))));
+            throw DbError(
+                QCoreApplication::translate("Maintenance", "Cannot read the permissions of %1: %2")
+                    .arg(QString::fromStdString(target.string()), QString::fromLocal8Bit(std::strerror(errno))));
         takeModeAndOwner(pathOf(newFile), old);
         step(MaintenanceStep::KeepOld);
         removeWithJournal(oldFile);
         fs::create_hard_link(target, pathOf(oldFile), ec);
         if (ec && !fs::copy_file(target, pathOf(oldFile), fs::copy_options::overwrite_existing, ec))
-            throw DbError(QStringLiteral("Cannot keep the old database as %1: %2").arg(oldFile, causeOf(ec)));
+            throw DbError(QCoreApplication::translate("Maintenance", "Cannot keep the old database as %1: %2")
+                              .arg(oldFile, causeOf(ec)));
         step(MaintenanceStep::Replace);
         const QString targetName = QString::fromStdString(target.string());
         // The program's lock on the file moves to the copy before the copy takes the name.
@@ -141,7 +150,8 @@ void replaceAndReopen(Database &db, const QString &appDir, const QString &name)
         if (!ec)
             handover->commit();
         if (ec)
-            throw DbError(QStringLiteral("Cannot replace the database: %1").arg(causeOf(ec)));
+            throw DbError(
+                QCoreApplication::translate("Maintenance", "Cannot replace the database: %1").arg(causeOf(ec)));
         fs::remove(pathOf(newFile), ec);
         syncDirectory(appDir);
         syncDirectory(QString::fromStdString(target.parent_path().string()));
@@ -187,10 +197,10 @@ QByteArray readWhole(Database &source, const QString &path)
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw DbError(QCoreApplication::translate("Maintenance", "Cannot read %1: %2").arg(path, file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw DbError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        throw DbError(QCoreApplication::translate("Maintenance", "Cannot read %1: %2").arg(path, file.errorString()));
     return bytes;
 }
 
@@ -366,7 +376,7 @@ JournalGuard OpenGuardingJournal(Database &db, const QString &path)
         std::error_code error;
         fs::copy_file(pathOf(from), pathOf(to), fs::copy_options::overwrite_existing, error);
         if (error)
-            throw DbError(QStringLiteral("Cannot copy %1 to %2 before opening it: %3")
+            throw DbError(QCoreApplication::translate("Maintenance", "Cannot copy %1 to %2 before opening it: %3")
                               .arg(from, to, QString::fromStdString(error.message())));
     };
     copy(path, guard.savedDatabase);
@@ -396,12 +406,14 @@ JournalGuard OpenGuardingJournal(Database &db, const QString &path)
 
 QString JournalGuard::explanation(const QString &path) const
 {
-    return QStringLiteral("The Phone Book database %1 had a journal beside it, left by a change that was cut off "
-                          "(%2-journal). Playing that journal back into the file damaged it (%3), so the journal "
-                          "may belong to another copy of the file, for example if a backup was put in its place. "
-                          "The file and the journal have been put back as they were, and this program ends now. "
-                          "Copies of both are kept as %4 and %5. If you restored the file from a backup, move "
-                          "the journal away and start the program again.")
+    return QCoreApplication::translate(
+               "Maintenance",
+               "The Phone Book database %1 had a journal beside it, left by a change that was cut off "
+               "(%2-journal). Playing that journal back into the file damaged it (%3), so the journal "
+               "may belong to another copy of the file, for example if a backup was put in its place. "
+               "The file and the journal have been put back as they were, and this program ends now. "
+               "Copies of both are kept as %4 and %5. If you restored the file from a backup, move "
+               "the journal away and start the program again.")
         .arg(path, path, problem.section(QLatin1Char('\n'), 0, 0), savedDatabase, savedJournal);
 }
 
@@ -409,7 +421,7 @@ void PackDatabase(Database &db, const QString &appDir, const QString &name)
 {
     guarded(db, appDir, name, [&] {
         if (!QFile::exists(appDir + name))
-            throw DbError(QStringLiteral("ERROR - Phone Book database cannot be found."));
+            throw DbError(QCoreApplication::translate("Maintenance", "ERROR - Phone Book database cannot be found."));
         if (!db.isOpen())
             OpenPhoneDatabase(db, appDir + name);
         removeWithJournal(appDir + kNewFile); // a copy left by a failed run would block this one
@@ -425,7 +437,7 @@ RepairReport RepairDatabase(Database &db, const QString &appDir, const QString &
     RepairReport report;
     guarded(db, appDir, name, [&] {
         if (!QFile::exists(appDir + name))
-            throw DbError(QStringLiteral("ERROR - Phone Book database cannot be found."));
+            throw DbError(QCoreApplication::translate("Maintenance", "ERROR - Phone Book database cannot be found."));
         if (!db.isOpen())
             db.open(appDir + name); // a damaged file may fail the fixed-table check
         removeWithJournal(appDir + kNewFile);
@@ -488,7 +500,8 @@ QString repairSummary(const RepairReport &report)
             ? QStringLiteral("no phone numbers table.")
             : QStringLiteral("%1 phone numbers recovered, %2 lost.").arg(b.numbers->rowsSaved).arg(b.numbers->rowsLost);
         if (b.entries && b.numbers && b.entries->entriesMade > 0)
-            line += QStringLiteral(" The %1 phone numbers of %2 lost entries are kept under entries named \"%3\".")
+            line += QCoreApplication::translate(
+                        "Maintenance", " The %1 phone numbers of %2 lost entries are kept under entries named \"%3\".")
                         .arg(b.numbers->numbersUnderMadeEntries)
                         .arg(b.entries->entriesMade)
                         .arg(kRecoveredNumbers);
@@ -496,22 +509,26 @@ QString repairSummary(const RepairReport &report)
             || !b.entries || !b.numbers;
         (lostSome ? lines : whole) << line;
     }
-    QString text = QStringLiteral("\nThe file was damaged; every row still whole in it was copied.");
-    text += listed(QStringLiteral("Phone books"), lines + whole);
+    QString text =
+        QCoreApplication::translate("Maintenance", "\nThe file was damaged; every row still whole in it was copied.");
+    text += listed(QCoreApplication::translate("Maintenance", "Phone books"), lines + whole);
     if (report.tableListDamaged)
-        text +=
-            QStringLiteral("\nPart of the file's list of tables could not be read: a phone book named only there is "
-                           "lost with all its entries and is not counted here.");
+        text += QCoreApplication::translate(
+            "Maintenance",
+            "\nPart of the file's list of tables could not be read: a phone book named only there is "
+            "lost with all its entries and is not counted here.");
     if (typesLost > 0)
-        text += QStringLiteral("\nPhone types lost: %1.").arg(typesLost);
+        text += QCoreApplication::translate("Maintenance", "\nPhone types lost: %1.").arg(typesLost);
     if (syncLost > 0)
-        text += QStringLiteral("\nRecords of the sync with a server lost: %1.").arg(syncLost);
+        text +=
+            QCoreApplication::translate("Maintenance", "\nRecords of the sync with a server lost: %1.").arg(syncLost);
     QStringList leftOut;
     for (const QString &table : report.leftOut)
         leftOut << shownValue(table);
-    text += listed(QStringLiteral("Left out, as this program did not make them"), leftOut);
-    text +=
-        QStringLiteral("\nThe file as it was is kept as %1; Pack and Repair ask before they replace it.").arg(kOldFile);
+    text += listed(QCoreApplication::translate("Maintenance", "Left out, as this program did not make them"), leftOut);
+    text += QCoreApplication::translate(
+                "Maintenance", "\nThe file as it was is kept as %1; Pack and Repair ask before they replace it.")
+                .arg(kOldFile);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -125,9 +126,10 @@ void OwnerLock::release()
 
 QString OwnerLock::refusal() const
 {
-    return QStringLiteral("The Phone Book database %1 is in use by another running program%2. "
-                          "Only one program at a time can use it: close the other one first. "
-                          "This program ends now and leaves the file as it is.")
+    return QCoreApplication::translate("OwnerLock",
+                                       "The Phone Book database %1 is in use by another running program%2. "
+                                       "Only one program at a time can use it: close the other one first. "
+                                       "This program ends now and leaves the file as it is.")
         .arg(m_path, m_holder);
 }
 
@@ -148,7 +150,8 @@ OwnerLock::Handover::Handover(const QString &current, const QString &replacement
                 ::close(fd);
             for (const auto &taken : m_taken)
                 ::close(taken.second);
-            throw DbError(QStringLiteral("Cannot lock the new copy of the database %1: %2").arg(replacement, cause));
+            throw DbError(QCoreApplication::translate("OwnerLock", "Cannot lock the new copy of the database %1: %2")
+                              .arg(replacement, cause));
         }
         m_taken.emplace_back(owner, fd);
     }

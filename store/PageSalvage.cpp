@@ -3,6 +3,7 @@
 #include "FieldValues.h"
 #include "Schema.h"
 
+#include <QCoreApplication>
 #include <QByteArrayView>
 #include <algorithm>
 #include <cstring>
@@ -66,23 +67,25 @@ public:
         : m_data(reinterpret_cast<const uchar *>(file.constData())), m_size(quint64(file.size()))
     {
         if (m_size < 100 || std::memcmp(m_data, "SQLite format 3", 16) != 0) {
-            problem = QStringLiteral("The file is not a database: its header is damaged.");
+            problem = QCoreApplication::translate("PageSalvage", "The file is not a database: its header is damaged.");
             return;
         }
         const quint32 size = get16(m_data + 16);
         m_pageSize = size == 1 ? 65536 : size;
         if (m_pageSize < 512 || m_pageSize > 65536 || (m_pageSize & (m_pageSize - 1)) != 0) {
-            problem = QStringLiteral("The database's header is damaged: it gives no valid page size.");
+            problem = QCoreApplication::translate("PageSalvage",
+                                                  "The database's header is damaged: it gives no valid page size.");
             return;
         }
         m_usable = m_pageSize - m_data[20];
         if (m_usable < 480) {
-            problem = QStringLiteral("The database's header is damaged: it gives no valid page size.");
+            problem = QCoreApplication::translate("PageSalvage",
+                                                  "The database's header is damaged: it gives no valid page size.");
             return;
         }
         const quint64 filePages = m_size / m_pageSize;
         if (filePages == 0) {
-            problem = QStringLiteral("The database file is shorter than one page.");
+            problem = QCoreApplication::translate("PageSalvage", "The database file is shorter than one page.");
             return;
         }
         const quint32 counted = get32(m_data + 28);
@@ -334,7 +337,8 @@ public:
         readFreeList();
         const auto first = m_image.btreePage(1);
         if (!first || (first->type != kTableLeaf && first->type != kTableInterior)) {
-            result.problem = QStringLiteral("The first page of the database, which lists its tables, is damaged.");
+            result.problem = QCoreApplication::translate(
+                "PageSalvage", "The first page of the database, which lists its tables, is damaged.");
             return result;
         }
         std::vector<SalvagedRow> schema;

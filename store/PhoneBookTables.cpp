@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "Schema.h"
 
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
 namespace store {
@@ -25,10 +26,13 @@ namespace {
 void checkName(const QString &name)
 {
     if (visibleLength(name) > kMaxBookNameLength)
-        throw DbError(QStringLiteral("A Phone Book name may have at most %1 characters.").arg(kMaxBookNameLength));
+        throw DbError(
+            QCoreApplication::translate("PhoneBookTables", "A Phone Book name may have at most %1 characters.")
+                .arg(kMaxBookNameLength));
     for (const QChar c : name)
         if (c.category() == QChar::Other_Control)
-            throw DbError(QStringLiteral("A Phone Book name may not hold control characters."));
+            throw DbError(
+                QCoreApplication::translate("PhoneBookTables", "A Phone Book name may not hold control characters."));
 }
 
 // Index names carry their table's name: after a rename they are made anew under the new one.
@@ -149,7 +153,8 @@ void renamePhoneBook(Database &db, const QString &oldName, const QString &newNam
     // under the new name would join it.
     const bool hasNumbers = db.hasTable(numberTable(oldName));
     if (!hasNumbers && db.hasTable(numberTable(newName)))
-        throw DbError(QStringLiteral("There is already a table named %1.").arg(numberTable(newName)));
+        throw DbError(QCoreApplication::translate("PhoneBookTables", "There is already a table named %1.")
+                          .arg(numberTable(newName)));
     makeRoomFor(db, entryTable(newName));
     makeRoomFor(db, numberTable(newName));
     renameTableTo(db, entryTable(oldName), entryTable(newName));

@@ -2,6 +2,7 @@
 
 #include "FieldValues.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace store {
@@ -16,7 +17,7 @@ QString shownValue(const QString &value, qsizetype most)
             c = QLatin1Char(' ');
     if (length <= most)
         return flat;
-    return flat + QStringLiteral("\u2026 (%1 characters)").arg(length);
+    return flat + QCoreApplication::translate("Summary", "\u2026 (%1 characters)").arg(length);
 }
 
 QString listed(const QString &heading, const QStringList &items, qsizetype shown)
@@ -33,7 +34,7 @@ QString listed(const QString &heading, const QStringList &first, qsizetype total
     for (qsizetype i = 0; i < listedHere; ++i)
         text += QStringLiteral("\n  ") + first.at(i);
     if (total > listedHere)
-        text += QStringLiteral("\n  ... and %1 more").arg(total - listedHere);
+        text += QCoreApplication::translate("Summary", "\n  ... and %1 more").arg(total - listedHere);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "CardDav.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
@@ -111,20 +112,29 @@ QString trimmedPath(const QUrl &url)
     const QString status = QString::number(reply.status);
     switch (reply.status) {
     case 401:
-        throw SyncError(SyncError::Refused, QStringLiteral("The server refused the user name or password."));
+        throw SyncError(SyncError::Refused,
+                        QCoreApplication::translate("CardDav", "The server refused the user name or password."));
     case 403:
-        throw SyncError(SyncError::Forbidden, QStringLiteral("The server refused access while %1 (403).").arg(what));
+        throw SyncError(SyncError::Forbidden,
+                        QCoreApplication::translate("CardDav", "The server refused access while %1 (403).").arg(what));
     case 404:
     case 410:
-        throw SyncError(SyncError::NotFound, QStringLiteral("The server has no such address book (%1 while %2).").arg(status, what));
+        throw SyncError(SyncError::NotFound,
+                        QCoreApplication::translate("CardDav", "The server has no such address book (%1 while %2).")
+                            .arg(status, what));
     case 412:
-        throw SyncError(SyncError::Precondition, QStringLiteral("The card changed on the server meanwhile (412 while %1).").arg(what));
+        throw SyncError(
+            SyncError::Precondition,
+            QCoreApplication::translate("CardDav", "The card changed on the server meanwhile (412 while %1).")
+                .arg(what));
     default:
         break;
     }
     if (reply.status >= 500)
-        throw SyncError(SyncError::Server, QStringLiteral("The server failed while %1 (%2).").arg(what, status));
-    throw SyncError(SyncError::Server, QStringLiteral("The server answered %1 while %2.").arg(status, what));
+        throw SyncError(SyncError::Server,
+                        QCoreApplication::translate("CardDav", "The server failed while %1 (%2).").arg(what, status));
+    throw SyncError(SyncError::Server,
+                    QCoreApplication::translate("CardDav", "The server answered %1 while %2.").arg(status, what));
 }
 
 } // namespace
@@ -134,7 +144,8 @@ Multistatus parseMultistatus(const QByteArray &xml)
     Multistatus result;
     QXmlStreamReader r(xml);
     if (!r.readNextStartElement() || r.name() != u"multistatus" || r.namespaceUri() != kDav)
-        throw SyncError(SyncError::Malformed, QStringLiteral("The server's answer is not a WebDAV multistatus."));
+        throw SyncError(SyncError::Malformed,
+                        QCoreApplication::translate("CardDav", "The server's answer is not a WebDAV multistatus."));
     while (r.readNextStartElement()) {
         if (r.name() == u"response")
             result.responses.push_back(readResponse(r));
@@ -145,7 +156,7 @@ Multistatus parseMultistatus(const QByteArray &xml)
     }
     if (r.hasError())
         throw SyncError(SyncError::Malformed,
-                        QStringLiteral("The server's answer is malformed XML (line %1: %2).")
+                        QCoreApplication::translate("CardDav", "The server's answer is malformed XML (line %1: %2).")
                             .arg(r.lineNumber())
                             .arg(r.errorString()));
     return result;
@@ -215,10 +226,12 @@ void CardDavClient::checkUrl(const QUrl &url) const
     // Passwords and contacts travel in the clear over plain HTTP: only within this machine
     // unless the user said so.
     if (scheme == QLatin1String("http") && !m_allowPlainHttp && !isLocal(url))
-        throw SyncError(SyncError::Insecure,
-                        QStringLiteral("%1 is not encrypted (plain HTTP); only an https:// address or this "
-                                       "machine's own server is used without your confirmation.")
-                            .arg(url.toString(QUrl::RemoveUserInfo)));
+        throw SyncError(
+            SyncError::Insecure,
+            QCoreApplication::translate("CardDav",
+                                        "%1 is not encrypted (plain HTTP); only an https:// address or this "
+                                        "machine's own server is used without your confirmation.")
+                .arg(url.toString(QUrl::RemoveUserInfo)));
 }
 
 QUrl CardDavClient::resolve(const QString &href) const { return m_server.resolved(QUrl(href)); }
@@ -228,7 +241,8 @@ QUrl CardDavClient::sameOrigin(const QString &href) const
     QUrl url = resolve(href);
     if (originOf(url) != originOf(m_server))
         throw SyncError(SyncError::Outside,
-                        QStringLiteral("The server named an address on another server (%1); only %2 is used.")
+                        QCoreApplication::translate(
+                            "CardDav", "The server named an address on another server (%1); only %2 is used.")
                             .arg(url.toString(QUrl::RemoveUserInfo), originOf(m_server)));
     return url;
 }
@@ -270,11 +284,11 @@ Task<DavReply> CardDavClient::send(QByteArray method, QUrl url, QByteArray body,
                                    QHash<QByteArray, QByteArray> headers, qint64 most)
 {
     if (m_cancelled)
-        throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+        throw SyncError(SyncError::Cancelled, QCoreApplication::translate("CardDav", "The sync was cancelled."));
     // The password goes to the server the user chose and nowhere else.
     if (originOf(url) != originOf(m_server))
         throw SyncError(SyncError::Outside,
-                        QStringLiteral("A request to %1 was refused: only %2 is used.")
+                        QCoreApplication::translate("CardDav", "A request to %1 was refused: only %2 is used.")
                             .arg(url.toString(QUrl::RemoveUserInfo), originOf(m_server)));
     QNetworkRequest req(url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -336,27 +350,31 @@ Task<DavReply> CardDavClient::send(QByteArray method, QUrl url, QByteArray body,
     m_lastStatus = result.status;
     result.url = url;
     if (m_cancelled)
-        throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+        throw SyncError(SyncError::Cancelled, QCoreApplication::translate("CardDav", "The sync was cancelled."));
     if (broken == Broken::TooLarge)
         throw SyncError(SyncError::TooLarge,
-                        QStringLiteral("The server's answer from %1 was larger than %2, the most a "
-                                       "sync takes in one answer.")
+                        QCoreApplication::translate("CardDav",
+                                                    "The server's answer from %1 was larger than %2, the most a "
+                                                    "sync takes in one answer.")
                             .arg(url.path(), megabytes(most)));
     if (broken == Broken::TooSlow)
         throw SyncError(SyncError::TooSlow,
-                        QStringLiteral("The server's answer from %1 took longer than %2 seconds, the "
-                                       "most a sync waits for one answer.")
+                        QCoreApplication::translate("CardDav",
+                                                    "The server's answer from %1 took longer than %2 seconds, the "
+                                                    "most a sync waits for one answer.")
                             .arg(url.path())
                             .arg(m_limits.requestSeconds));
     if (!sslProblems.isEmpty())
-        throw SyncError(SyncError::Insecure, QStringLiteral("The server's certificate was not accepted: %1")
-                                                 .arg(sslProblems.join(QStringLiteral("; "))));
+        throw SyncError(SyncError::Insecure,
+                        QCoreApplication::translate("CardDav", "The server's certificate was not accepted: %1")
+                            .arg(sslProblems.join(QStringLiteral("; "))));
     if (result.status == 0) {
         const QString why = reply->error() == QNetworkReply::OperationCanceledError
-            ? QStringLiteral("no answer within %1 seconds").arg(m_limits.silenceSeconds)
+            ? QCoreApplication::translate("CardDav", "no answer within %1 seconds").arg(m_limits.silenceSeconds)
             : reply->errorString();
-        throw SyncError(SyncError::Network,
-                        QStringLiteral("The server %1 could not be reached: %2.").arg(url.host(), why));
+        throw SyncError(
+            SyncError::Network,
+            QCoreApplication::translate("CardDav", "The server %1 could not be reached: %2.").arg(url.host(), why));
     }
     result.body = reply->readAll();
     result.etag = reply->rawHeader("ETag");
@@ -388,16 +406,19 @@ Task<DavReply> CardDavClient::request(QByteArray method, QUrl url, QByteArray bo
             reply = co_await send(method, target, body, headers, most);
         }
         if (reply.status == 401)
-            throw SyncError(SyncError::Refused, m_user.isEmpty()
-                                ? QStringLiteral("The server asks for a user name and password.")
-                                : QStringLiteral("The server refused the user name or password."));
+            throw SyncError(
+                SyncError::Refused,
+                m_user.isEmpty()
+                    ? QCoreApplication::translate("CardDav", "The server asks for a user name and password.")
+                    : QCoreApplication::translate("CardDav", "The server refused the user name or password."));
         const bool redirect = reply.status == 301 || reply.status == 302 || reply.status == 307 || reply.status == 308;
         if (!redirect || hop >= 5)
             co_return reply;
         // A redirect stays on the server the user chose: elsewhere the password would follow it.
         if (originOf(reply.url) != originOf(m_server))
             throw SyncError(SyncError::Outside,
-                            QStringLiteral("The server sent the sync on to %1, another server than %2: refused.")
+                            QCoreApplication::translate(
+                                "CardDav", "The server sent the sync on to %1, another server than %2: refused.")
                                 .arg(reply.url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery), originOf(m_server)));
         target = reply.url;
     }
@@ -412,7 +433,7 @@ Task<Multistatus> CardDavClient::propfind(QUrl url, int depth, QByteArray props)
     const QHash<QByteArray, QByteArray> headers{{"Depth", QByteArray::number(depth)}};
     const DavReply reply = co_await request("PROPFIND", url, body, headers);
     if (reply.status != 207)
-        failWith(reply, QStringLiteral("looking at %1").arg(url.path()));
+        failWith(reply, QCoreApplication::translate("CardDav", "looking at %1").arg(url.path()));
     co_return parseMultistatus(reply.body);
 }
 
@@ -442,8 +463,9 @@ Task<std::vector<AddressBookInfo>> CardDavClient::discover()
         principal = wellKnown.first;
     }
     if (principal.isEmpty())
-        throw SyncError(SyncError::NotFound, QStringLiteral("No CardDAV address books were found at %1.")
-                                                 .arg(m_server.toString(QUrl::RemoveUserInfo)));
+        throw SyncError(SyncError::NotFound,
+                        QCoreApplication::translate("CardDav", "No CardDAV address books were found at %1.")
+                            .arg(m_server.toString(QUrl::RemoveUserInfo)));
     const QUrl principalUrl = sameOrigin(principal);
     const Multistatus home = co_await propfind(principalUrl, 0, "<c:addressbook-home-set/>");
     QString homeHref;
@@ -479,7 +501,7 @@ Task<AddressBookInfo> CardDavClient::createAddressBook(QString name)
         + xmlEscaped(name) + "</d:displayname></d:prop></d:set></d:mkcol>";
     const DavReply reply = co_await request("MKCOL", url, body);
     if (reply.status != 201)
-        failWith(reply, QStringLiteral("making the address book %1").arg(name));
+        failWith(reply, QCoreApplication::translate("CardDav", "making the address book %1").arg(name));
     co_return AddressBookInfo{url, name};
 }
 
@@ -523,7 +545,7 @@ Task<Changes> CardDavClient::changesSince(QUrl collection, QString token)
     if (!token.isEmpty() && (reply.status == 403 || reply.status == 409 || reply.status == 400))
         co_return co_await changesSince(collection, QString());
     if (reply.status == 404 || reply.status == 401 || reply.status == 412 || reply.status >= 500)
-        failWith(reply, QStringLiteral("asking for changes"));
+        failWith(reply, QCoreApplication::translate("CardDav", "asking for changes"));
     // No sync tokens on this server: every card with its ETag.
     const Multistatus listing = co_await propfind(collection, 1, "<d:getetag/><d:resourcetype/>");
     for (const DavResponse &r : listing.responses) {

@@ -1,5 +1,6 @@
 #include "Keyring.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <qt6keychain/keychain.h>
@@ -48,13 +49,15 @@ template <class Job> Task<void> finish(Job &job)
 
 } // namespace
 
-QString noSecretService() { return QStringLiteral("No Secret Service is running"); }
+QString noSecretService() { return QCoreApplication::translate("Keyring", "No Secret Service is running"); }
 
 QString passwordAskedText(const QString &problem)
 {
     return problem == noSecretService()
-        ? problem + QStringLiteral(": the password will be asked at each sync")
-        : QStringLiteral("No keyring could be used (%1): the password will be asked at each sync").arg(problem);
+        ? problem + QCoreApplication::translate("Keyring", ": the password will be asked at each sync")
+        : QCoreApplication::translate("Keyring",
+                                      "No keyring could be used (%1): the password will be asked at each sync")
+              .arg(problem);
 }
 
 Task<KeyringAnswer> readPassword(QUrl server, QString user)

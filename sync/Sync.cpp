@@ -8,6 +8,7 @@
 #include "store/Schema.h"
 #include "store/Summary.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QSet>
 #include <QSettings>
@@ -65,7 +66,7 @@ void confirmLink(const Link &link)
 
 QString describeLink(const Link &link)
 {
-    return QStringLiteral("the address book %1 on %2 as %3")
+    return QCoreApplication::translate("Sync", "the address book %1 on %2 as %3")
         .arg(link.collection.path(), link.server.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery),
              link.user.isEmpty() ? QStringLiteral("no user") : link.user);
 }
@@ -139,8 +140,9 @@ public:
     {
         const std::optional<Link> link = readLink(m_db, m_book);
         if (!link)
-            throw SyncError(SyncError::NotFound,
-                            QStringLiteral("The %1 Phone Book is not linked to an address book.").arg(m_book));
+            throw SyncError(
+                SyncError::NotFound,
+                QCoreApplication::translate("Sync", "The %1 Phone Book is not linked to an address book.").arg(m_book));
         m_link = *link;
         m_db.stopReads();
         // Down, then up; what went up can meet a change made meanwhile (a 412), which the next
@@ -163,7 +165,7 @@ private:
         if (!m_job.isCancelled())
             emit m_job.progress(what, done, total);
         if (m_job.isCancelled())
-            throw SyncError(SyncError::Cancelled, QStringLiteral("The sync was cancelled."));
+            throw SyncError(SyncError::Cancelled, QCoreApplication::translate("Sync", "The sync was cancelled."));
     }
 
     // Every entry with its numbers, as the phone book holds them now.
@@ -303,7 +305,9 @@ private:
     void receive(const Card &card, const Row *row, const std::map<int, Contact> &local, const QSet<int> &changedHere)
     {
         if (card.tooLarge) {
-            m_summary.skipped << QStringLiteral("%1: larger than %2 KB").arg(card.href).arg(m_limits.cardBytes >> 10);
+            m_summary.skipped << QCoreApplication::translate("Sync", "%1: larger than %2 KB")
+                                     .arg(card.href)
+                                     .arg(m_limits.cardBytes >> 10);
             m_wrote = true;
             if (!row)
                 saveRow(card.href, std::nullopt, QString(), m_listedTags.value(card.href), QByteArray(), QString(),
@@ -329,7 +333,7 @@ private:
             }
             contacts = contactsFromCards({cards.front()}, problems, false);
             if (contacts.empty())
-                why = QStringLiteral("it holds no name, company, address or number");
+                why = QCoreApplication::translate("Sync", "it holds no name, company, address or number");
         } catch (const FormatError &e) {
             why = e.message();
         }
@@ -394,7 +398,7 @@ private:
             if (!held.contains(id))
                 m_unlinked.insert(m_prints.at(id), id);
 
-        step(QStringLiteral("Asking for changes"), 0, 0);
+        step(QCoreApplication::translate("Sync", "Asking for changes"), 0, 0);
         const Changes changes = co_await m_dav.changesSince(m_link.collection, m_link.token);
         QStringList wanted;
         QSet<QString> listed;
@@ -424,17 +428,19 @@ private:
                 && local.count(*it->second.entryId) && !changedHere.contains(*it->second.entryId))
                 ++doomed;
         if (doomed > 1 && qsizetype(doomed) * kMassDeleteShare > qsizetype(local.size()) && !m_options.allowMassDelete)
-            throw SyncError(SyncError::MassDelete,
-                            QStringLiteral("The server's address book no longer holds %1 of the %2 entries of the %3 "
-                                           "Phone Book. Nothing was deleted and nothing else synced; the deletes are "
-                                           "made only once you confirm them.")
-                                .arg(doomed)
-                                .arg(local.size())
-                                .arg(m_book));
+            throw SyncError(
+                SyncError::MassDelete,
+                QCoreApplication::translate("Sync",
+                                            "The server's address book no longer holds %1 of the %2 entries of the %3 "
+                                            "Phone Book. Nothing was deleted and nothing else synced; the deletes are "
+                                            "made only once you confirm them.")
+                    .arg(doomed)
+                    .arg(local.size())
+                    .arg(m_book));
 
         const int batch = 250;
         for (qsizetype start = 0; start < wanted.size(); start += batch) {
-            step(QStringLiteral("Receiving cards"), int(start), int(wanted.size()));
+            step(QCoreApplication::translate("Sync", "Receiving cards"), int(start), int(wanted.size()));
             const std::vector<Card> cards = co_await m_dav.fetch(m_link.collection, wanted.mid(start, batch));
             // Each card comes once in a round: the rows and entries read at its start still hold for it.
             store::Transaction transaction(m_db);
@@ -488,7 +494,7 @@ private:
 
     Task<void> sendNew(QString href)
     {
-        step(QStringLiteral("Sending changes"), m_done, m_total);
+        step(QCoreApplication::translate("Sync", "Sending changes"), m_done, m_total);
         const QByteArray card = storedCard(href);
         try {
             const QByteArray etag = co_await m_dav.put(href, card, QByteArray());
@@ -507,7 +513,7 @@ private:
 
     Task<void> sendChanged(const Row *r)
     {
-        step(QStringLiteral("Sending changes"), m_done, m_total);
+        step(QCoreApplication::translate("Sync", "Sending changes"), m_done, m_total);
         const Contact &now = m_local.at(*r->entryId);
         const QByteArray stored = storedCard(r->href);
         if (holdsGroup(stored)) {
@@ -540,7 +546,7 @@ private:
         // Without an ETag the server's card is not known to be the one deleted here.
         if (r->etag.isEmpty())
             co_return;
-        step(QStringLiteral("Sending changes"), m_done, m_total);
+        step(QCoreApplication::translate("Sync", "Sending changes"), m_done, m_total);
         if (holdsGroup(storedCard(r->href))) {
             record([&] { dropRow(r->href); }); // the group stays on every device
             co_return;
@@ -650,33 +656,43 @@ private:
 
 QString SyncSummary::text(const QString &book) const
 {
-    QString t = QStringLiteral("%1 synced: %2 new, %3 changed and %4 deleted entries sent; %5 new, %6 changed and "
-                               "%7 deleted entries received.")
-                    .arg(book)
-                    .arg(sentNew)
-                    .arg(sentChanged)
-                    .arg(sentDeleted)
-                    .arg(receivedNew)
-                    .arg(receivedChanged)
-                    .arg(receivedDeleted);
+    QString t =
+        QCoreApplication::translate("Sync",
+                                    "%1 synced: %2 new, %3 changed and %4 deleted entries sent; %5 new, %6 changed and "
+                                    "%7 deleted entries received.")
+            .arg(book)
+            .arg(sentNew)
+            .arg(sentChanged)
+            .arg(sentDeleted)
+            .arg(receivedNew)
+            .arg(receivedChanged)
+            .arg(receivedDeleted);
     if (!conflicts.isEmpty())
-        t += QStringLiteral("\nChanged on both sides: the server's version was taken and yours kept as a new entry "
-                            "marked \"%1\".")
+        t += QCoreApplication::translate(
+                 "Sync",
+                 "\nChanged on both sides: the server's version was taken and yours kept as a new entry "
+                 "marked \"%1\".")
                  .arg(kConflictMark);
-    t += store::listed(QStringLiteral("Changed on both sides"), conflicts);
-    t += store::listed(QStringLiteral("Phone numbers not taken (they stay on the server)"), numbersNotImported);
-    t += store::listed(QStringLiteral("Fields shortened to fit (the server keeps them whole)"), shortened);
-    t += store::listed(QStringLiteral("Cards that could not be read (left on the server as they are)"), skipped);
-    t += store::listed(QStringLiteral("Contact groups (left on the server as they are)"), groups);
-    t += store::listed(QStringLiteral("Deleted on the server but changed here (kept, and sent again)"), keptDeleted);
+    t += store::listed(QCoreApplication::translate("Sync", "Changed on both sides"), conflicts);
+    t += store::listed(QCoreApplication::translate("Sync", "Phone numbers not taken (they stay on the server)"),
+                       numbersNotImported);
+    t += store::listed(QCoreApplication::translate("Sync", "Fields shortened to fit (the server keeps them whole)"),
+                       shortened);
+    t += store::listed(
+        QCoreApplication::translate("Sync", "Cards that could not be read (left on the server as they are)"), skipped);
+    t += store::listed(QCoreApplication::translate("Sync", "Contact groups (left on the server as they are)"), groups);
+    t += store::listed(
+        QCoreApplication::translate("Sync", "Deleted on the server but changed here (kept, and sent again)"),
+        keptDeleted);
     QStringList shown;
     for (const QString &href : outside)
         shown << store::shownValue(href);
-    t += store::listed(QStringLiteral("Addresses outside the address book (passed over)"), shown);
+    t += store::listed(QCoreApplication::translate("Sync", "Addresses outside the address book (passed over)"), shown);
     shown.clear();
     for (const QString &href : notAsked)
         shown << store::shownValue(href);
-    t += store::listed(QStringLiteral("Cards the server sent unasked or twice (passed over)"), shown);
+    t += store::listed(QCoreApplication::translate("Sync", "Cards the server sent unasked or twice (passed over)"),
+                       shown);
     return t;
 }
 
@@ -733,7 +749,7 @@ void SyncJob::announce()
         } catch (const std::exception &e) {
             message = QString::fromUtf8(e.what());
         } catch (...) {
-            message = QStringLiteral("The sync failed.");
+            message = QCoreApplication::translate("Sync", "The sync failed.");
         }
         emit failed(message);
     }

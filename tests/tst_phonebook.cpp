@@ -34,6 +34,8 @@ private slots:
     void maskedBoxesKeepTheirPattern();
     void boxesTakeCharactersAsTheFileCounts_data();
     void boxesTakeCharactersAsTheFileCounts();
+    void everyBoxLabelledAndReachedByItsMnemonic();
+    void numberDialogBoxesLabelledAndReachedByTheirMnemonics();
     void cleanup();
 };
 
@@ -516,6 +518,54 @@ void TestPhoneBook::boxesTakeCharactersAsTheFileCounts()
         QCOMPARE(d.host->status, QString());
     else
         QVERIFY2(d.host->status.contains(said), qPrintable(d.host->status));
+}
+
+// Every input box is announced by a label that is its buddy or by a name of its own, and Alt with
+// the label's underlined letter moves the focus to the box.
+void TestPhoneBook::everyBoxLabelledAndReachedByItsMnemonic()
+{
+    BookFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.start().show();
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    QVERIFY(b);
+    QVERIFY(QTest::qWaitForWindowActive(f.host.get()));
+    const QList<QLabel *> labels = b->findChildren<QLabel *>();
+    for (QLineEdit *box : b->findChildren<QLineEdit *>()) {
+        const bool labelled = std::any_of(labels.begin(), labels.end(), [box](QLabel *l) { return l->buddy() == box; });
+        QVERIFY2(labelled || !box->accessibleName().isEmpty(), qPrintable(box->objectName()));
+    }
+    person::click(ui<QLineEdit>(b, "edtComment"));
+    const std::pair<Qt::Key, const char *> mnemonics[] = {
+        {Qt::Key_L, "edtLastName"}, {Qt::Key_R, "edtFirstName"},    {Qt::Key_C, "edtCompany"},
+        {Qt::Key_A, "edtAddress1"}, {Qt::Key_T, "edtCity"},         {Qt::Key_S, "edtState"},
+        {Qt::Key_Z, "edtZipCode"},  {Qt::Key_M, "edtEMailAddress"}, {Qt::Key_N, "edtComment"}};
+    for (const auto &[key, box] : mnemonics) {
+        QVERIFY(person::press(key, Qt::AltModifier));
+        QTRY_COMPARE_WITH_TIMEOUT(person::focus(), ui<QWidget>(b, box), 5000);
+    }
+}
+
+void TestPhoneBook::numberDialogBoxesLabelledAndReachedByTheirMnemonics()
+{
+    BookFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    f.start();
+    TAddPhoneDlg *dialog = f.host->addPhoneDlg();
+    dialog->show();
+    QVERIFY(person::activate(dialog));
+    // The Phone Type combo is announced by its label, not only by the type it shows.
+    QCOMPARE(ui<QLabel>(dialog, "Label1")->buddy(), ui<QWidget>(dialog, "cboPhoneTypes"));
+    QVERIFY(!ui<QWidget>(dialog, "cboPhoneTypes")->accessibleName().isEmpty());
+    const std::pair<Qt::Key, const char *> mnemonics[] = {{Qt::Key_N, "edtPhoneNumber"},
+                                                          {Qt::Key_X, "edtExtension"},
+                                                          {Qt::Key_E, "edtNotes"},
+                                                          {Qt::Key_T, "cboPhoneTypes"}};
+    for (const auto &[key, box] : mnemonics) {
+        QVERIFY(person::press(key, Qt::AltModifier));
+        QTRY_COMPARE_WITH_TIMEOUT(person::focus(), ui<QWidget>(dialog, box), 5000);
+    }
+    dialog->hide();
 }
 
 QTEST_MAIN(TestPhoneBook)

@@ -3,9 +3,8 @@
 #include "phonebook/PhoneBook.h"
 
 TDestTable::TDestTable(BookHost &host, QWidget *parent)
-    : TBookListDialog(host, "DestTable", QStringLiteral("Destination Tables"),
-                      QStringLiteral("Destination phone books"),
-                      QStringLiteral("The phone book that takes the entries"), parent)
+    : TBookListDialog(host, "DestTable", tr("Destination Tables"), tr("Destination phone books"),
+                      tr("The phone book that takes the entries"), parent)
 {
     move(443, 250);
     connect(btnOK, &QPushButton::clicked, this, [this] {

@@ -22,6 +22,6 @@ private:
     QGroupBox *rgChangeScope;
     QRadioButton *rbCurrent, *rbAllTagged;
     QPushButton *btnOK, *btnCancel;
-    QString Operation = QStringLiteral("DELETE");
+    QString Operation = tr("DELETE");
     bool AllTagged = false;
 };

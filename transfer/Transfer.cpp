@@ -4,6 +4,7 @@
 #include "phones/Log.h"
 #include "store/PhoneBookTables.h"
 
+#include <QCoreApplication>
 #include <functional>
 
 using store::DbError;
@@ -122,10 +123,12 @@ void TransferEntries(EntryRules &book, store::Messages &messages, const store::C
                      TTaggedRecChanges &scope, TransferKind kind)
 {
     const bool move = kind == TransferKind::Move;
-    const QString word = move ? QStringLiteral("MOVE") : QStringLiteral("COPY");
+    const QString word =
+        move ? QCoreApplication::translate("Transfer", "MOVE") : QCoreApplication::translate("Transfer", "COPY");
     book.flush();
     if (catalogue.PhoneBookNames.size() < 2) {
-        messages.information(QStringLiteral("There are no other tables to allow a %1!").arg(word));
+        messages.information(
+            QCoreApplication::translate("Transfer", "There are no other tables to allow a %1!").arg(word));
         return;
     }
     if (dest.exec() != QDialog::Accepted || dest.destBookName().isEmpty())
@@ -143,8 +146,8 @@ void TransferEntries(EntryRules &book, store::Messages &messages, const store::C
         result = TransferTagged(book, destination, kind);
     }
     if (result != 0)
-        messages.information(move ? QStringLiteral("Error while trying to move records.")
-                                  : QStringLiteral("Error while trying to copy records."));
+        messages.information(move ? QCoreApplication::translate("Transfer", "Error while trying to move records.")
+                                  : QCoreApplication::translate("Transfer", "Error while trying to copy records."));
     else
         messages.information(QString::number(count)
                              + (move ? QStringLiteral(" Phone Book record(s) moved.")
@@ -169,11 +172,12 @@ void DeleteEntries(EntryRules &book, store::Messages &messages, TTaggedRecChange
 {
     Scope chosen = Scope::Current;
     if (!book.tags().isEmpty()) {
-        chosen = askScope(book, scope, QStringLiteral("DELETE"));
+        chosen = askScope(book, scope, QCoreApplication::translate("Transfer", "DELETE"));
         if (chosen == Scope::Cancelled)
             return;
-    } else if (!messages.yesNo(QStringLiteral("Are you sure you wish to DELETE this record?\n\n")
-                               + entryInBook(book))) {
+    } else if (!messages.yesNo(
+                   QCoreApplication::translate("Transfer", "Are you sure you wish to DELETE this record?\n\n")
+                   + entryInBook(book))) {
         return;
     }
     int result = 0;
@@ -188,7 +192,7 @@ void DeleteEntries(EntryRules &book, store::Messages &messages, TTaggedRecChange
         result = takeTagged(book, [&](int id) { return book.remove(id); });
     }
     if (result != 0)
-        messages.information(QStringLiteral("Error while trying to delete records."));
+        messages.information(QCoreApplication::translate("Transfer", "Error while trying to delete records."));
     else
         messages.information(QString::number(count) + QStringLiteral(" Phone Book record(s) deleted."));
 }
