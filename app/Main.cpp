@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <map>
 #include <optional>
 
 using store::DbError;
@@ -208,7 +209,18 @@ void TMain::buildToolbar()
     QFont caption(QStringLiteral("Arial"));
     caption.setBold(true);
     caption.setPixelSize(9);
-    auto make = [&](QWidget *panel, const char *name, const char *text, const char *hint, int x) {
+    // A caption wider than its place (a translation, a larger font) widens its button and moves
+    // the buttons after it along; at the captions the places were made for nothing moves.
+    const QFontMetrics captionMetrics(caption);
+    std::map<QWidget *, int> grown;
+    auto make = [&](QWidget *panel, const char *name, const char *text, const char *hint, int x,
+                    const char *otherText = nullptr) {
+        int width = 34;
+        for (const char *t : {text, otherText})
+            if (t)
+                width = std::max(width, captionMetrics.horizontalAdvance(QCoreApplication::translate("TMain", t)) + 6);
+        x += grown[panel];
+        grown[panel] += width - 34;
         auto *b = new QToolButton(panel);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QCoreApplication::translate("TMain", text));
@@ -218,7 +230,7 @@ void TMain::buildToolbar()
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setFont(caption);
         b->setFocusPolicy(Qt::NoFocus); // a click leaves the focus in the phone book window
-        b->setGeometry(x, 8, 34, 33);
+        b->setGeometry(x, 8, width, 33);
         return b;
     };
     btnOpenBook =
@@ -244,8 +256,11 @@ void TMain::buildToolbar()
                    QT_TRANSLATE_NOOP("TMain", "Move to next record"), 386);
     btnLast =
         make(left, "btnLast", QT_TRANSLATE_NOOP("TMain", "Last"), QT_TRANSLATE_NOOP("TMain", "Go to last record"), 420);
-    btnChecked = make(Panel2, "btnChecked", kTagCaption.latin1(), QT_TRANSLATE_NOOP("TMain", "Mark record"), 0);
+    btnChecked = make(Panel2, "btnChecked", kTagCaption.latin1(), QT_TRANSLATE_NOOP("TMain", "Mark record"), 0,
+                      kUnTagCaption.latin1());
     btnHelp = make(Panel2, "btnHelp", QT_TRANSLATE_NOOP("TMain", "Help"), QT_TRANSLATE_NOOP("TMain", "Help"), 38);
+    left->setMinimumWidth(460 + grown[left]);
+    Panel2->setFixedWidth(79 + grown[Panel2]);
 
     btnCloseBook->setEnabled(false);
     for (QToolButton *b : {btnPrint, btnCopy, btnMove, btnAdd, btnDelete, btnSearch, btnFirst, btnPrevious, btnNext,

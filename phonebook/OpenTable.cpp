@@ -14,9 +14,9 @@ void TOpenTable::FormActivate()
 {
     const store::Catalogue &books = m_host.catalogue();
     fill(books.ClosedBookNames,
-         books.PhoneBookNames.isEmpty() ? QStringLiteral("There is no phone book yet. File > New Phone Book makes one; "
+         books.PhoneBookNames.isEmpty() ? tr("There is no phone book yet. File > New Phone Book makes one; "
                                                          "File > Import... reads contacts into a new one.")
-                                        : QStringLiteral("Every phone book is open already."));
+                                        : tr("Every phone book is open already."));
 }
 
 QString TOpenTable::selectedName() const

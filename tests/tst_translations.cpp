@@ -1,6 +1,7 @@
 // The program in German: menus and messages under a German locale, and a translation that is
 // complete and in step with the sources, so that a new text left untranslated fails here.
 #include "AppFixture.h"
+#include "WholeTexts.h"
 #include "app/Translations.h"
 
 #include <QApplication>
@@ -19,6 +20,20 @@ private slots:
         // The locale comes from the environment, as a user's session sets it.
         QVERIFY(QLocale::system().uiLanguages().contains(QStringLiteral("de")));
         startup::loadTranslations(QLocale::system());
+    }
+
+    // German words are longer: the windows grow for them as for a larger font.
+    void germanTextsShowWhole_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addRow("platform font") << 0.0;
+        QTest::addRow("14 pt") << 14.0;
+    }
+
+    void germanTextsShowWhole()
+    {
+        QFETCH(double, points);
+        wholetexts::checkWholeTexts(points);
     }
 
     void menusAndMessagesInGerman()

@@ -1856,6 +1856,14 @@ Diese Einträge auch hier löschen?</translation>
         <source>Choose a phone book</source>
         <translation>Wählen Sie ein Telefonbuch</translation>
     </message>
+    <message>
+        <source>Every phone book is open already.</source>
+        <translation>Alle Telefonbücher sind bereits geöffnet.</translation>
+    </message>
+    <message>
+        <source>There is no phone book yet. File &gt; New Phone Book makes one; File &gt; Import... reads contacts into a new one.</source>
+        <translation>Es gibt noch kein Telefonbuch. Datei &gt; Neues Telefonbuch legt eines an; Datei &gt; Importieren... liest Kontakte in ein neues ein.</translation>
+    </message>
 </context>
 <context>
     <name>TPhoneBook</name>
@@ -2228,6 +2236,10 @@ Diese Einträge auch hier löschen?</translation>
     <message>
         <source>Printing page %1 of %2...</source>
         <translation>Seite %1 von %2 wird gedruckt...</translation>
+    </message>
+    <message>
+        <source>Page Setup...</source>
+        <translation>Seite einrichten...</translation>
     </message>
 </context>
 </TS>
