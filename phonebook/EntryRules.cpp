@@ -10,22 +10,17 @@
 using store::DbError;
 using store::FieldToInt;
 using store::FieldToText;
+using store::fieldName;
 using store::logCause;
-
-const std::array<const char *, EntryRules::FieldCount> EntryRules::kFieldNames = {
-    "LastName", "FirstName", "Company", "Address1", "Address2", "City", "State", "Zip", "Comment", "EMailAddress"};
 
 namespace {
 // A box takes as many characters as its column of the file.
 const std::array<int, EntryRules::FieldCount> kCapacity = [] {
     std::array<int, EntryRules::FieldCount> sizes{};
     for (int f = 0; f < EntryRules::FieldCount; ++f)
-        sizes[size_t(f)] =
-            store::columnSize(store::entryColumns(), QString::fromLatin1(EntryRules::kFieldNames[size_t(f)]));
+        sizes[size_t(f)] = store::columnSize(store::entryColumns(), store::fieldName(f));
     return sizes;
 }();
-
-QString fieldName(int f) { return QString::fromLatin1(EntryRules::kFieldNames[size_t(f)]); }
 
 } // namespace
 
