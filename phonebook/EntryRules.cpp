@@ -151,6 +151,10 @@ void EntryRules::write(int f)
     const QString text = m_view.boxText(f);
     // Compared with what the row holds now, so typing the shown text back after a write is written too.
     if (m_changed[size_t(f)] && text != m_lastWritten[size_t(f)]) {
+        // The record set stands on the entry shown (showFields, add): a write reaches no other row.
+        // A row deleted underneath is no current row; edit() says so.
+        Q_ASSERT(!m_entries->hasCurrentRow() ||
+                 FieldToInt(m_entries->field(QStringLiteral("EntryID"))) == m_currentId);
         m_entries->edit();
         m_entries->setField(fieldName(f), text);
         m_entries->update();
