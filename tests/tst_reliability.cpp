@@ -642,6 +642,12 @@ void TestReliability::secondProgramOnOneFile()
     QVERIFY2(waitForLock(dir), qPrintable(QString::fromUtf8(first.readAll())));
     QCOMPARE(first.state(), QProcess::Running);
     const QByteArray before = fileHash(dir + QLatin1Char('/') + kDatabaseFile);
+    // A program left open for an hour: its lock file is that old, and still not stale.
+    {
+        QFile lock(dir + QStringLiteral("/PhoneBook.mdb.lock"));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
 
     const ChildRun second = runChild({QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")});
     QCOMPARE(second.exitCode, 3); // did not start
