@@ -11,7 +11,6 @@
 
 namespace interchange {
 
-
 QString displayNumber(const QString &number, const QString &extension) { return writtenNumber(number, extension); }
 
 NormalisedNumber normaliseNumber(const QString &text)

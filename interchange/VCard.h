@@ -16,8 +16,7 @@ namespace interchange {
 // A value's parts between the separators that no backslash escapes, each still escaped; at most
 // `most` of them (the last keeps the rest whole), all when most < 0. Text or bytes alike: the
 // separator and the backslash are ASCII, never part of a longer character in UTF-8.
-template <typename Text>
-QList<Text> splitUnescaped(const Text &value, char16_t separator, qsizetype most = -1)
+template <typename Text> QList<Text> splitUnescaped(const Text &value, char16_t separator, qsizetype most = -1)
 {
     QList<Text> parts;
     qsizetype start = 0;

@@ -8,9 +8,9 @@
 #include "store/Schema.h"
 
 using store::DbError;
+using store::fieldName;
 using store::FieldToInt;
 using store::FieldToText;
-using store::fieldName;
 using store::logCause;
 
 namespace {
@@ -153,8 +153,7 @@ void EntryRules::write(int f)
     if (m_changed[size_t(f)] && text != m_lastWritten[size_t(f)]) {
         // The record set stands on the entry shown (showFields, add): a write reaches no other row.
         // A row deleted underneath is no current row; edit() says so.
-        Q_ASSERT(!m_entries->hasCurrentRow() ||
-                 FieldToInt(m_entries->field(QStringLiteral("EntryID"))) == m_currentId);
+        Q_ASSERT(!m_entries->hasCurrentRow() || FieldToInt(m_entries->field(QStringLiteral("EntryID"))) == m_currentId);
         m_entries->edit();
         m_entries->setField(fieldName(f), text);
         m_entries->update();

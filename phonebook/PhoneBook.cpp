@@ -53,8 +53,8 @@ private:
     bool m_upperCase;
 };
 
-const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName", "edtFirstName", "edtCompany", "edtAddress1",
-                                                 "edtAddress2", "edtCity",      "edtState",   "edtZipCode",
+const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName",     "edtFirstName", "edtCompany", "edtAddress1",
+                                                 "edtAddress2",     "edtCity",      "edtState",   "edtZipCode",
                                                  "edtEMailAddress", "edtComment"};
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y)
@@ -135,8 +135,8 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
     lbPhoneNumbers->setSortingEnabled(false);
     Describe(lbPhoneNumbers, QStringLiteral("Phone Numbers"), QStringLiteral("The phone numbers of the entry shown"));
     // What assistive tools read out for each box: the label beside it and what it takes.
-    const char *boxNames[FieldCount] = {"Last Name", "First Name", "Company", "Address line 1", "Address line 2",
-                                        "City", "State", "Zip Code", "EMail", "Comment"};
+    const char *boxNames[FieldCount] = {"Last Name", "First Name", "Company",  "Address line 1", "Address line 2",
+                                        "City",      "State",      "Zip Code", "EMail",          "Comment"};
     for (int f = 0; f < FieldCount; ++f)
         Describe(m_boxes[f], QString::fromLatin1(boxNames[f]),
                  f == Zip ? QStringLiteral("Five digits, then four more if known")
