@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace interchange {
 
@@ -143,19 +144,10 @@ int rankOf(const VProperty &p)
 }
 
 // The units after an organisation's name ("Sales;East" of ORG:Acme;Sales;East).
-qsizetype nonEmptyComponents(QStringView units)
+qsizetype nonEmptyComponents(const QString &units)
 {
-    qsizetype n = 0;
-    bool filled = false;
-    for (qsizetype i = 0; i <= units.size(); ++i) {
-        if (i == units.size() || units.at(i) == QLatin1Char(';')) {
-            n += filled ? 1 : 0;
-            filled = false;
-        } else if (!units.at(i).isSpace()) {
-            filled = true;
-        }
-    }
-    return n;
+    const QStringList parts = splitUnescaped(units, u';');
+    return std::count_if(parts.begin(), parts.end(), [](const QString &part) { return !part.trimmed().isEmpty(); });
 }
 
 qsizetype nonEmptyItems(const QString &list)
@@ -246,12 +238,10 @@ void CardBuilder::add(const VProperty &p)
             return;
         }
         // The name, then the units ("Acme;Sales;East"), counted where they stand.
-        qsizetype end = 0;
-        while (end < p.value.size() && p.value.at(end) != QLatin1Char(';'))
-            end += p.value.at(end) == QLatin1Char('\\') ? 2 : 1;
-        c.fields[Company] = unescapeText(p.value.left(end)).trimmed();
-        if (end < p.value.size())
-            lost.add(Lost::Department, nonEmptyComponents(QStringView(p.value).sliced(end + 1)));
+        const QStringList org = splitUnescaped(p.value, u';', 2);
+        c.fields[Company] = unescapeText(org.value(0)).trimmed();
+        if (org.size() > 1)
+            lost.add(Lost::Department, nonEmptyComponents(org.at(1)));
         m_haveCompany = true;
     } else if (name == QLatin1String("ADR")) {
         const QStringList a = p.components(7);

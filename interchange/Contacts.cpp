@@ -11,8 +11,6 @@
 
 namespace interchange {
 
-QString fieldName(int field) { return store::entryColumns().at(size_t(field) + 1).name; }
-
 QString displayNumber(const QString &number, const QString &extension) { return writtenNumber(number, extension); }
 
 NormalisedNumber normaliseNumber(const QString &text)

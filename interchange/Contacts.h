@@ -4,6 +4,7 @@
 #include "Csv.h"
 #include "ReadProblems.h"
 #include "VCard.h"
+#include "store/Schema.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,9 @@
 
 namespace interchange {
 
-// The entry's text fields in the table's column order, EntryID left out.
-enum Field { LastName, FirstName, Company, Address1, Address2, City, State, Zip, EMailAddress, Comment, FieldCount };
-QString fieldName(int field); // the column's name
+using Field = store::Field;
+using enum store::Field;
+using store::fieldName;
 
 struct ContactNumber {
     QString number;    // 10 or 7 digits, or "+" and up to 13 digits

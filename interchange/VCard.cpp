@@ -207,20 +207,8 @@ QString VProperty::text() const { return unescapeText(value); }
 QStringList VProperty::components(qsizetype most) const
 {
     QStringList parts;
-    QString current;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
-            current += c;
-            current += value.at(++i);
-        } else if (c == QLatin1Char(';') && (most < 0 || parts.size() + 1 < most)) {
-            parts << unescapeText(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    parts << unescapeText(current);
+    for (const QString &part : splitUnescaped(value, u';', most))
+        parts << unescapeText(part);
     return parts;
 }
 

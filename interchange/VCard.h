@@ -13,6 +13,27 @@
 
 namespace interchange {
 
+// A value's parts between the separators that no backslash escapes, each still escaped; at most
+// `most` of them (the last keeps the rest whole), all when most < 0. Text or bytes alike: the
+// separator and the backslash are ASCII, never part of a longer character in UTF-8.
+inline char16_t unitAt(const QString &text, qsizetype i) { return text.at(i).unicode(); }
+inline char16_t unitAt(const QByteArray &bytes, qsizetype i) { return static_cast<unsigned char>(bytes.at(i)); }
+template <typename Text> QList<Text> splitUnescaped(const Text &value, char16_t separator, qsizetype most = -1)
+{
+    QList<Text> parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (unitAt(value, i) == u'\\') {
+            ++i; // the escaped character, whatever it is
+        } else if (unitAt(value, i) == separator && (most < 0 || parts.size() + 1 < most)) {
+            parts << value.sliced(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << value.sliced(start);
+    return parts;
+}
+
 // A property's parameters in the order written; a name may come more than once (TYPE).
 class VParams : public std::vector<std::pair<QString, QString>> {
 public:

@@ -10,24 +10,19 @@
 #include <QCoreApplication>
 
 using store::DbError;
+using store::fieldName;
 using store::FieldToInt;
 using store::FieldToText;
 using store::logCause;
-
-const std::array<const char *, EntryRules::FieldCount> EntryRules::kFieldNames = {
-    "LastName", "FirstName", "Company", "Address1", "Address2", "City", "State", "Zip", "Comment", "EMailAddress"};
 
 namespace {
 // A box takes as many characters as its column of the file.
 const std::array<int, EntryRules::FieldCount> kCapacity = [] {
     std::array<int, EntryRules::FieldCount> sizes{};
     for (int f = 0; f < EntryRules::FieldCount; ++f)
-        sizes[size_t(f)] =
-            store::columnSize(store::entryColumns(), QString::fromLatin1(EntryRules::kFieldNames[size_t(f)]));
+        sizes[size_t(f)] = store::columnSize(store::entryColumns(), store::fieldName(f));
     return sizes;
 }();
-
-QString fieldName(int f) { return QString::fromLatin1(EntryRules::kFieldNames[size_t(f)]); }
 
 } // namespace
 
@@ -160,6 +155,9 @@ void EntryRules::write(int f)
     const QString text = m_view.boxText(f);
     // Compared with what the row holds now, so typing the shown text back after a write is written too.
     if (m_changed[size_t(f)] && text != m_lastWritten[size_t(f)]) {
+        // The record set stands on the entry shown (showFields, add): a write reaches no other row.
+        // A row deleted underneath is no current row; edit() says so.
+        Q_ASSERT(!m_entries->hasCurrentRow() || FieldToInt(m_entries->field(QStringLiteral("EntryID"))) == m_currentId);
         m_entries->edit();
         m_entries->setField(fieldName(f), text);
         m_entries->update();

@@ -6,6 +6,7 @@
 #include "phones/PhoneInfo.h"
 #include "store/Database.h"
 #include "store/Messages.h"
+#include "store/Schema.h"
 #include "store/RecordSet.h"
 
 #include <QStringList>
@@ -50,21 +51,9 @@ public:
 
 class EntryRules {
 public:
-    // The ten boxes, in the order of their fields, flags and undo copy.
-    enum Field {
-        LastName,
-        FirstName,
-        Company,
-        Address1,
-        Address2,
-        City,
-        State,
-        Zip,
-        Comment,
-        EMailAddress,
-        FieldCount
-    };
-    static const std::array<const char *, FieldCount> kFieldNames;
+    // The ten boxes, in the order of their fields, flags and undo copy: the table's.
+    using Field = store::Field;
+    using enum store::Field;
     // How many characters each field takes, as the file counts them.
     static int capacity(int field);
 

@@ -53,9 +53,9 @@ private:
     bool m_upperCase;
 };
 
-const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName", "edtFirstName", "edtCompany", "edtAddress1",
-                                                 "edtAddress2", "edtCity",      "edtState",   "edtZipCode",
-                                                 "edtComment",  "edtEMailAddress"};
+const char *kBoxNames[TPhoneBook::FieldCount] = {"edtLastName",     "edtFirstName", "edtCompany", "edtAddress1",
+                                                 "edtAddress2",     "edtCity",      "edtState",   "edtZipCode",
+                                                 "edtEMailAddress", "edtComment"};
 
 QLabel *label(QWidget *parent, const QString &text, int x, int y)
 {
@@ -132,7 +132,7 @@ TPhoneBook::TPhoneBook(BookHost &host, QWidget *parent)
     const char *boxNames[FieldCount] = {
         QT_TR_NOOP("Last Name"),      QT_TR_NOOP("First Name"), QT_TR_NOOP("Company"), QT_TR_NOOP("Address line 1"),
         QT_TR_NOOP("Address line 2"), QT_TR_NOOP("City"),       QT_TR_NOOP("State"),   QT_TR_NOOP("Zip Code"),
-        QT_TR_NOOP("Comment"),        QT_TR_NOOP("EMail")};
+        QT_TR_NOOP("EMail"),          QT_TR_NOOP("Comment")};
     for (int f = 0; f < FieldCount; ++f)
         Describe(m_boxes[f], tr(boxNames[f]),
                  f == Zip ? tr("Five digits, then four more if known")

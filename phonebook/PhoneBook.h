@@ -26,7 +26,7 @@ class TPhoneBook : public QWidget, public PhoneListHost, private EntryView {
 public:
     // The ten boxes, in the order of their fields.
     using Field = EntryRules::Field;
-    using enum EntryRules::Field;
+    using enum store::Field;
 
     TPhoneBook(BookHost &host, QWidget *parent = nullptr);
     ~TPhoneBook() override;

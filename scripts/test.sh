@@ -46,12 +46,32 @@ stop_stress() {
   wait "${stress[@]}" 2>/dev/null || true
   stress=()
 }
-# The busy loops end with the script however it ends.
-trap stop_stress EXIT
+# clang-tidy runs beside the first pass's suites; its findings are shown when they are done.
+tidy_pid=
+start_tidy() {
+  # A session of its own, so that an interrupted run ends clang-tidy's workers too.
+  setsid ./scripts/tidy.sh build >build/tidy.log 2>&1 &
+  tidy_pid=$!
+}
+finish_tidy() {
+  local status=0
+  wait "$tidy_pid" || status=$?
+  tidy_pid=
+  cat build/tidy.log
+  return "$status"
+}
+stop_tidy() {
+  [[ -n $tidy_pid ]] || return 0
+  kill -- "-$tidy_pid" 2>/dev/null || true
+  wait "$tidy_pid" 2>/dev/null || true
+}
+# The busy loops and tidy end with the script however it ends.
+trap 'stop_stress; stop_tidy' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-ctest_args=(--output-on-failure)
+# -j: the reliability suite's entries share the cores; the other suites run one at a time (RUN_SERIAL).
+ctest_args=(--output-on-failure -j "$(nproc)")
 [[ -n "${ONDREVO_TEST_REGEX:-}" ]] && ctest_args+=(-R "$ONDREVO_TEST_REGEX")
 suite() {
   local tree=$1 timeout=$2
@@ -75,8 +95,9 @@ report() {
 # Warnings fail both builds.
 if step "setup and build" env CMAKE_EXTRA="-DONDREVO_WERROR=ON ${CMAKE_EXTRA:-}" ./scripts/setup.sh; then
   step "layers" ./scripts/layers.sh >/dev/null # no folder includes one above it
-  step "clang-tidy" ./scripts/tidy.sh build    # clang-tidy finds nothing (.clang-tidy)
+  start_tidy # clang-tidy finds nothing (.clang-tidy); only files changed since its last pass
   step "suite" suite build 1800
+  step "clang-tidy" finish_tidy
 else
   skipped "suite" "the build failed"
 fi

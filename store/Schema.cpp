@@ -26,6 +26,8 @@ const std::vector<ColumnDef> &entryColumns()
     return columns;
 }
 
+QString fieldName(int field) { return entryColumns().at(size_t(field) + 1).name; }
+
 const std::vector<ColumnDef> &numberColumns()
 {
     static const std::vector<ColumnDef> columns = {

@@ -33,6 +33,12 @@ struct IndexDef {
 };
 
 const std::vector<ColumnDef> &entryColumns();  // PhoneBook_<name> and ReportBase
+
+// An entry's text fields in the table's column order, EntryID left out: field f is column f + 1 of
+// entryColumns(). The phone book's boxes and a contact of a file or a server are indexed by it.
+enum Field { LastName, FirstName, Company, Address1, Address2, City, State, Zip, EMailAddress, Comment, FieldCount };
+QString fieldName(int field); // the column's name
+
 const std::vector<ColumnDef> &numberColumns(); // PhoneNumbers_<name> and ReportNumbers
 const std::vector<IndexDef> &entryIndexes();
 const std::vector<IndexDef> &numberIndexes();

@@ -92,27 +92,6 @@ QByteArray writtenHead(const QByteArray &line) { return writtenHead(splitHead(li
 
 QByteArray escaped(const QString &text) { return escapeText(text).toUtf8(); }
 
-// Components of a structured value, still escaped.
-QList<QByteArray> rawComponents(const QByteArray &value)
-{
-    QList<QByteArray> parts;
-    QByteArray current;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char c = value.at(i);
-        if (c == '\\' && i + 1 < value.size()) {
-            current += c;
-            current += value.at(++i);
-        } else if (c == ';') {
-            parts << current;
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    parts << current;
-    return parts;
-}
-
 // A street's lines, still escaped: split at an escaped line break.
 QList<QByteArray> rawStreetLines(const QByteArray &street)
 {
@@ -238,7 +217,7 @@ private:
             m_added << "N:" + escaped(effective(LastName)) + ';' + escaped(effective(FirstName)) + ";;;";
             return;
         }
-        QList<QByteArray> parts = rawComponents(value(*n));
+        QList<QByteArray> parts = interchange::splitUnescaped(value(*n), u';');
         while (parts.size() < 5)
             parts << QByteArray();
         if (changed(LastName))
@@ -279,7 +258,7 @@ private:
                 m_added << "ORG:" + escaped(now);
             return;
         }
-        QList<QByteArray> parts = rawComponents(value(*org));
+        QList<QByteArray> parts = interchange::splitUnescaped(value(*org), u';');
         parts[0] = escaped(now);
         if (allEmpty(parts))
             org->kept = false;
@@ -300,7 +279,7 @@ private:
                     m_added << l;
             return;
         }
-        QList<QByteArray> parts = rawComponents(value(*adr));
+        QList<QByteArray> parts = interchange::splitUnescaped(value(*adr), u';');
         while (parts.size() < 7)
             parts << QByteArray();
         if (changed(Address1) || changed(Address2)) {

@@ -110,7 +110,7 @@ void TestEntryRules::typedTextWrittenBeforeEveryCommand_data()
         else if (f == EntryRules::Zip)
             text = QStringLiteral("03101");
         for (const auto &[name, command] : commands)
-            QTest::addRow("%s, %s", EntryRules::kFieldNames[size_t(f)], name) << f << text << command;
+            QTest::addRow("%s, %s", qPrintable(store::fieldName(f)), name) << f << text << command;
     }
 }
 
@@ -124,7 +124,7 @@ void TestEntryRules::typedTextWrittenBeforeEveryCommand()
     Book b;
     b.type(EntryRules::Field(field), text);
     command(b.rules);
-    QCOMPARE(b.stored(1, EntryRules::kFieldNames[size_t(field)]), text);
+    QCOMPARE(b.stored(1, qPrintable(store::fieldName(field))), text);
     QVERIFY(!b.rules.pending(field));
 }
 

@@ -109,6 +109,47 @@ std::vector<ChildRun> runChildren(const std::vector<QStringList> &argsList)
 
 constexpr int kBatch = 3;
 
+// ctest runs this suite as several entries at once, one per core (ONDREVO_SHARD=k/n, k from 1):
+// the crash-point and I/O-error loops take every n-th event each, and the other test functions go
+// round the entries whole, so that every point is tried by exactly one entry. Unset, one run does all.
+struct Shard {
+    int index = 0;
+    int count = 1;
+    Shard()
+    {
+        const QStringList parts = qEnvironmentVariable("ONDREVO_SHARD").split(QLatin1Char('/'));
+        if (parts.size() != 2)
+            return;
+        bool numbers[2] = {};
+        const int k = parts[0].toInt(&numbers[0]);
+        const int n = parts[1].toInt(&numbers[1]);
+        if (!numbers[0] || !numbers[1] || n < 1 || k < 1 || k > n)
+            qFatal("ONDREVO_SHARD=%s: expected k/n with 1 <= k <= n", qPrintable(parts.join(QLatin1Char('/'))));
+        index = k - 1;
+        count = n;
+    }
+    // The events of a loop from 1 to last that are this entry's, kBatch at a time from first on.
+    std::vector<int> batch(int first, int last) const
+    {
+        std::vector<int> events;
+        for (int e = first; e <= last && int(events.size()) < kBatch; e += count)
+            events.push_back(e);
+        return events;
+    }
+    int firstEvent() const { return index + 1; }
+    int nextFirst(int first) const { return first + kBatch * count; }
+    bool ownsFunction(int number) const { return number % count == index; }
+};
+
+// The quick subset (ONDREVO_RELIABILITY_QUICK=1, run with the window suites): one crash point per
+// operation, in the middle of its writes, instead of every one.
+bool quick() { return qEnvironmentVariableIntValue("ONDREVO_RELIABILITY_QUICK") == 1; }
+
+int eventsOf(const QString &output)
+{
+    return output.section(QStringLiteral("EVENTS "), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+}
+
 struct Dirs {
     std::vector<std::unique_ptr<QTemporaryDir>> kept;
     // A copy of the fixture in a new directory (made once, then copied: the loops run it often).
@@ -144,6 +185,7 @@ const QStringList kMaintenanceOperations = {"pack", "repair"};
 class TestReliability : public QObject {
     Q_OBJECT
 private slots:
+    void init();
     void crashPointsOfEntries_data() { operationRows(kEntryOperations); }
     void crashPointsOfEntries() { crashPoints(); }
     void crashPointsOfBooks_data() { operationRows(kBookOperations); }
@@ -179,11 +221,22 @@ private slots:
     void packAfterTheFileWasReplacedUnderneath();
 
 private:
+    Shard m_shard;
     void operationRows(const QStringList &operations);
     void crashPoints();
     void ioErrorRows(const QStringList &operations);
     void ioErrors();
 };
+
+// The loops over events are split by event; a whole test function runs in one entry.
+void TestReliability::init()
+{
+    const QByteArray name = QTest::currentTestFunction();
+    if (name.startsWith("crashPointsOf") || name.startsWith("ioErrorsOf"))
+        return;
+    if (!m_shard.ownsFunction(metaObject()->indexOfMethod(name + "()")))
+        QSKIP("another entry of the suite runs it");
+}
 
 void TestReliability::operationRows(const QStringList &operations)
 {
@@ -207,10 +260,18 @@ void TestReliability::crashPoints()
     QCOMPARE(after != before, changes);
     int crashes = 0;
     bool finished = false;
-    for (int first = 1; first < 500 && !finished; first += kBatch) {
+    // Past the last event the operation runs to its end: the first such run ends the loop.
+    int last = 499;
+    int first = m_shard.firstEvent();
+    if (quick()) {
+        last = first = std::max(1, (eventsOf(clean.out) + 1) / 2);
+        QVERIFY2(m_shard.count == 1, "the quick subset is one entry");
+    }
+    for (; first <= last && !finished; first = m_shard.nextFirst(first)) {
+        const std::vector<int> events = m_shard.batch(first, last);
         std::vector<QString> batchDirs;
         std::vector<QStringList> args;
-        for (int event = first; event < first + kBatch; ++event) {
+        for (const int event : events) {
             batchDirs.push_back(dirs.fresh());
             args.push_back({operation, batchDirs.back(), QStringLiteral("crash"), QString::number(event)});
         }
@@ -225,7 +286,7 @@ void TestReliability::crashPoints()
             const QString dir = batchDirs[i] + QLatin1Char('/');
             const QString now = fingerprint(dir);
             QVERIFY2(now == before || now == after,
-                     qPrintable(QStringLiteral("crash at event %1:\n%2").arg(first + int(i)).arg(now)));
+                     qPrintable(QStringLiteral("crash at event %1:\n%2").arg(events[i]).arg(now)));
             if (!changes) {
                 Database db;
                 OpenPhoneDatabase(db, dir + kDatabaseFile);
@@ -308,19 +369,20 @@ void TestReliability::ioErrors()
     const QString whole = dirs.fresh();
     const ChildRun clean = runChild({operation, whole, QStringLiteral("off"), QStringLiteral("0")});
     const QString after = fingerprint(whole + QLatin1Char('/'));
-    const int total = clean.out.section(QStringLiteral("EVENTS "), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    const int total = eventsOf(clean.out);
     QVERIFY(total > 0);
-    for (int first = 1; first <= total; first += kBatch) {
+    for (int first = m_shard.firstEvent(); first <= total; first = m_shard.nextFirst(first)) {
+        const std::vector<int> events = m_shard.batch(first, total);
         std::vector<QString> batchDirs;
         std::vector<QStringList> args;
-        for (int event = first; event < first + kBatch && event <= total; ++event) {
+        for (const int event : events) {
             batchDirs.push_back(dirs.fresh());
             args.push_back({operation, batchDirs.back(), mode, QString::number(event)});
         }
         const std::vector<ChildRun> runs = runChildren(args);
         for (size_t i = 0; i < runs.size(); ++i) {
             const ChildRun &run = runs[i];
-            const int event = first + int(i);
+            const int event = events[i];
             QVERIFY2(run.exitCode == 0 && run.done(), qPrintable(run.out));
             QVERIFY2(run.followedUp(), qPrintable(QStringLiteral("event %1: %2").arg(event).arg(run.out)));
             const QString now = fingerprint(batchDirs[i] + QLatin1Char('/'));
@@ -580,6 +642,12 @@ void TestReliability::secondProgramOnOneFile()
     QVERIFY2(waitForLock(dir), qPrintable(QString::fromUtf8(first.readAll())));
     QCOMPARE(first.state(), QProcess::Running);
     const QByteArray before = fileHash(dir + QLatin1Char('/') + kDatabaseFile);
+    // A program left open for an hour: its lock file is that old, and still not stale.
+    {
+        QFile lock(dir + QStringLiteral("/PhoneBook.mdb.lock"));
+        QVERIFY(lock.open(QIODevice::ReadWrite));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
 
     const ChildRun second = runChild({QStringLiteral("box"), dir, QStringLiteral("off"), QStringLiteral("0")});
     QCOMPARE(second.exitCode, 3); // did not start
