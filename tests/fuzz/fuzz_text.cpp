@@ -11,6 +11,7 @@
 #include "store/PhoneBookTables.h"
 #include "store/Schema.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <cstdlib>
 
@@ -18,10 +19,13 @@ namespace {
 QApplication *g_app = nullptr;
 store::Database *g_db = nullptr;
 
-void check(bool condition)
+// Says which rule broke: the sanitizer's trace shows only one abort for all of them.
+void check(bool condition, int line = __builtin_LINE())
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "fuzz_text: the rule at line %d does not hold\n", line);
         std::abort();
+    }
 }
 } // namespace
 
@@ -81,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     store::ExtractPathPart(text, false);
     ZipCodeEdit zip;
     zip.setValue(text);
-    check(zip.value().size() <= 9);
+    // Nine digits at most, or a stored postcode the pattern cannot show, kept as it was.
+    check(zip.value().size() <= 9 || zip.value() == text);
 
     store::FieldToText(QVariant(text));
     try {
