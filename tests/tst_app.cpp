@@ -121,6 +121,7 @@ private slots:
     void filesAreTheUsersAlone_data();
     void filesAreTheUsersAlone();
     void emptyWindowSaysWhatToDo();
+    void catalogueBoxesAnnouncedByTheirLabels();
     void restoredPlaceFitsTheScreen();
 };
 
@@ -2280,6 +2281,21 @@ void TestApp::filesAreTheUsersAlone()
     }
     QCOMPARE(modeOf(settingsFile), expected);
     QVERIFY(messages.said.isEmpty());
+}
+
+// Each name box of the catalogue dialogs is its label's buddy: screen readers announce it by the label.
+void TestApp::catalogueBoxesAnnouncedByTheirLabels()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    TRenameTable rename(m);
+    for (QDialog *d : std::initializer_list<QDialog *>{ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), &rename}) {
+        const auto labels = d->findChildren<QLabel *>();
+        for (auto *box : d->findChildren<QLineEdit *>())
+            QVERIFY2(std::any_of(labels.begin(), labels.end(), [box](QLabel *l) { return l->buddy() == box; }),
+                     qPrintable(box->objectName() + QLatin1Char('@') + d->objectName()));
+    }
 }
 
 void TestApp::emptyWindowSaysWhatToDo()

@@ -58,6 +58,15 @@ private slots:
         QCOMPARE(f.messages.said.size(), 1);
         QCOMPARE(f.messages.said.first().text,
                  QStringLiteral("Es gibt keine anderen Tabellen, die ein KOPIEREN erlauben!"));
+
+        // A message whose text is made in a dialog's own file: translated when said, not at start.
+        whenModal([](QWidget *w) {
+            QTest::keyClick(w, Qt::Key_Return); // OK with the name box empty
+            w->close();
+        });
+        m.findChild<QAction *>(QStringLiteral("New1"))->trigger();
+        QCOMPARE(f.messages.said.size(), 2);
+        QCOMPARE(f.messages.said.last().text, QStringLiteral("Sie haben keinen Namen für das Telefonbuch eingegeben."));
     }
 
     void qtsOwnTextsInGerman()
