@@ -53,7 +53,7 @@ private slots:
                     .startsWith(QStringLiteral("Kein Telefonbuch ist geöffnet.")));
 
         // A message: copying needs a second phone book.
-        QVERIFY(f.open(QStringLiteral("Privat")));
+        QCOMPARE(f.open(QStringLiteral("Privat"))->windowTitle(), QStringLiteral("Telefonbuch Privat"));
         m.findChild<QAction *>(QStringLiteral("Copy2"))->trigger();
         QCOMPARE(f.messages.said.size(), 1);
         QCOMPARE(f.messages.said.first().text,
