@@ -1138,7 +1138,7 @@ void TestApp::focusComesBackAfterEveryMessage()
     QVERIFY(card.open(QIODevice::WriteOnly));
     card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Imported;Ida;;;\r\nFN:Ida Imported\r\nEND:VCARD\r\n");
     card.close();
-    m.setImportFileAsker([&cards] { return cards; }); // m ends before cards
+    m.setImportFileAsker([&cards]() -> const QString & { return cards; }); // m ends before cards
     QString lastText;
     // The text of each message box as it is shown.
     QTimer watch;
