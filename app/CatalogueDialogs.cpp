@@ -7,7 +7,11 @@
 #include <QValidator>
 
 namespace {
-const QString kNoName = QCoreApplication::translate("CatalogueDialogs", "You did not enter a name for the Phone Book.");
+// Translated when said, not at start-up, before the user's language is loaded.
+QString noNameText()
+{
+    return QCoreApplication::translate("CatalogueDialogs", "You did not enter a name for the Phone Book.");
+}
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, int x, int y)
 {
@@ -49,7 +53,7 @@ bool nameAccepted(BookHost &host, QLineEdit *box)
 {
     const QString name = box->text();
     if (name.trimmed().isEmpty()) {
-        host.messages().information(kNoName);
+        host.messages().information(noNameText());
     } else if (store::visibleLength(name) > store::kMaxBookNameLength) {
         host.messages().information(
             QCoreApplication::translate("CatalogueDialogs", "A Phone Book name may have at most %1 characters.")
@@ -73,6 +77,7 @@ TNewPhoneBookDlg::TNewPhoneBookDlg(BookHost &host, QWidget *parent) : QDialog(pa
     Label1->move(12, 11);
     edtPBName = nameBox(this, "edtPBName", QRect(37, 34, 121, 22),
                         QCoreApplication::translate("CatalogueDialogs", "New Phone Book name"));
+    Label1->setBuddy(edtPBName); // screen readers announce the box by its label
     btnOK = button(this, "btnOK", QCoreApplication::translate("CatalogueDialogs", "OK"), 11, 71);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QCoreApplication::translate("CatalogueDialogs", "Cancel"), 99, 71);
@@ -158,10 +163,12 @@ TRenameTable::TRenameTable(BookHost &host, QWidget *parent) : QDialog(parent), m
     edtOldName->setReadOnly(true);
     Describe(edtOldName, QCoreApplication::translate("CatalogueDialogs", "Old Name"),
              QCoreApplication::translate("CatalogueDialogs", "The phone book's name now"));
+    label1->setBuddy(edtOldName);
     auto *label2 = new QLabel(QCoreApplication::translate("CatalogueDialogs", "New Name:"), this);
     label2->move(36, 69);
     edtNewName = nameBox(this, "edtNewName", QRect(36, 84, 149, 22),
                          QCoreApplication::translate("CatalogueDialogs", "New Name"));
+    label2->setBuddy(edtNewName);
     btnOK = button(this, "btnOK", QCoreApplication::translate("CatalogueDialogs", "OK"), 19, 134);
     btnOK->setDefault(true);
     btnCancel = button(this, "btnCancel", QCoreApplication::translate("CatalogueDialogs", "Cancel"), 119, 134);

@@ -190,8 +190,7 @@ TPhoneBook *TPhoneBook::Open(BookHost &host, const QString &name)
     auto *window = new TPhoneBook(host);
     host.addBookWindow(window);
     // "[*]" in a title marks where a window shows that it was changed; in a name it is shown as typed.
-    window->setWindowTitle(QString(name).replace(QLatin1String("[*]"), QLatin1String("[*][*]"))
-                           + QStringLiteral("'s Phonebook"));
+    window->setWindowTitle(tr("%1's Phonebook").arg(QString(name).replace(QLatin1String("[*]"), QLatin1String("[*][*]"))));
     window->m_opened = true;
     host.catalogue().opened(name);
     host.ShowBookButtons(true);

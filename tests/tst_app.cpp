@@ -121,6 +121,7 @@ private slots:
     void filesAreTheUsersAlone_data();
     void filesAreTheUsersAlone();
     void emptyWindowSaysWhatToDo();
+    void catalogueBoxesAnnouncedByTheirLabels();
     void restoredPlaceFitsTheScreen();
 };
 
@@ -1137,7 +1138,7 @@ void TestApp::focusComesBackAfterEveryMessage()
     QVERIFY(card.open(QIODevice::WriteOnly));
     card.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Imported;Ida;;;\r\nFN:Ida Imported\r\nEND:VCARD\r\n");
     card.close();
-    m.setImportFileAsker([cards] { return cards; });
+    m.setImportFileAsker([&cards]() -> const QString & { return cards; }); // m ends before cards
     QString lastText;
     // The text of each message box as it is shown.
     QTimer watch;
@@ -2280,6 +2281,21 @@ void TestApp::filesAreTheUsersAlone()
     }
     QCOMPARE(modeOf(settingsFile), expected);
     QVERIFY(messages.said.isEmpty());
+}
+
+// Each name box of the catalogue dialogs is its label's buddy: screen readers announce it by the label.
+void TestApp::catalogueBoxesAnnouncedByTheirLabels()
+{
+    AppFixture f;
+    f.t.addBook(QStringLiteral("Home"));
+    TMain &m = f.start();
+    TRenameTable rename(m);
+    for (QDialog *d : std::initializer_list<QDialog *>{ui<TNewPhoneBookDlg>(&m, "NewPhoneBookDlg"), &rename}) {
+        const auto labels = d->findChildren<QLabel *>();
+        for (auto *box : d->findChildren<QLineEdit *>())
+            QVERIFY2(std::any_of(labels.begin(), labels.end(), [box](QLabel *l) { return l->buddy() == box; }),
+                     qPrintable(box->objectName() + QLatin1Char('@') + d->objectName()));
+    }
 }
 
 void TestApp::emptyWindowSaysWhatToDo()

@@ -53,11 +53,20 @@ private slots:
                     .startsWith(QStringLiteral("Kein Telefonbuch ist geöffnet.")));
 
         // A message: copying needs a second phone book.
-        QVERIFY(f.open(QStringLiteral("Privat")));
+        QCOMPARE(f.open(QStringLiteral("Privat"))->windowTitle(), QStringLiteral("Telefonbuch Privat"));
         m.findChild<QAction *>(QStringLiteral("Copy2"))->trigger();
         QCOMPARE(f.messages.said.size(), 1);
         QCOMPARE(f.messages.said.first().text,
                  QStringLiteral("Es gibt keine anderen Tabellen, die ein KOPIEREN erlauben!"));
+
+        // A message whose text is made in a dialog's own file: translated when said, not at start.
+        whenModal([](QWidget *w) {
+            QTest::keyClick(w, Qt::Key_Return); // OK with the name box empty
+            w->close();
+        });
+        m.findChild<QAction *>(QStringLiteral("New1"))->trigger();
+        QCOMPARE(f.messages.said.size(), 2);
+        QCOMPARE(f.messages.said.last().text, QStringLiteral("Sie haben keinen Namen für das Telefonbuch eingegeben."));
     }
 
     void qtsOwnTextsInGerman()

@@ -2007,6 +2007,10 @@ Diese Einträge auch hier löschen?</translation>
         <source>Comme&amp;nt:</source>
         <translation>&amp;Kommentar:</translation>
     </message>
+    <message>
+        <source>%1&apos;s Phonebook</source>
+        <translation>Telefonbuch %1</translation>
+    </message>
 </context>
 <context>
     <name>TPhoneSearch</name>
