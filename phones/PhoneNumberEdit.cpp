@@ -572,7 +572,7 @@ bool FitsZipPattern(const QString &value)
     if (places.size() > 9)
         return false;
     for (const QChar c : places)
-        if (!c.isDigit() && c != QLatin1Char(' '))
+        if (!isAsciiDigit(c) && c != QLatin1Char(' ')) // the places take 0 to 9 only
             return false;
     return true;
 }
