@@ -340,10 +340,8 @@ void TestCommands::foreignPostcodeShownAsStored_data()
                                                        << "<tab>"
                                                        << "K1A 0B6"
                                                        << "K1A 0B6";
-    QTest::newRow("digits of another script, passed through") << QStringLiteral("١٢٣٤٥")
-                                                              << "<tab>"
-                                                              << QStringLiteral("١٢٣٤٥")
-                                                              << QStringLiteral("١٢٣٤٥");
+    QTest::newRow("digits of another script, passed through")
+        << QStringLiteral("١٢٣٤٥") << "<tab>" << QStringLiteral("١٢٣٤٥") << QStringLiteral("١٢٣٤٥");
     QTest::newRow("moved through, not edited") << "WC2B 6AN"
                                                << "<r3><home><tab>"
                                                << "WC2B 6AN"
