@@ -30,9 +30,12 @@ struct IndexDef {
     QString name;
     QStringList columns;
     bool unique = false;
+    QString where{}; // a partial index's condition
 };
 
 const std::vector<ColumnDef> &entryColumns();  // PhoneBook_<name> and ReportBase
+// PhoneBook_<name>: the entry's columns, then the sort keys of its names (store/SortKey.h).
+const std::vector<ColumnDef> &bookEntryColumns();
 const std::vector<ColumnDef> &numberColumns(); // PhoneNumbers_<name> and ReportNumbers
 const std::vector<IndexDef> &entryIndexes();
 const std::vector<IndexDef> &numberIndexes();
