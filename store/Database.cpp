@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "SortKey.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -309,6 +311,20 @@ void Database::configure()
     // A page cache of up to 16 MiB holds a full phone book with its indexes and the report's
     // copy of it, so printing does not read the file again page by page (the default is 2 MiB).
     execute(QStringLiteral("PRAGMA cache_size=-16384;"));
+    // The fold of a name that sorts it (store/SortKey.h), for orders a statement computes as it
+    // reads (the report's). Known only to this connection: nothing stored in the file names it.
+    sqlite3_create_function_v2(
+        m_db, "ondrevo_sortfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+        [](sqlite3_context *context, int, sqlite3_value **values) {
+            if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+                sqlite3_result_null(context);
+                return;
+            }
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(values[0]));
+            const QByteArray folded = sortFold(QString::fromUtf8(text, sqlite3_value_bytes(values[0]))).toUtf8();
+            sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+        },
+        nullptr, nullptr, nullptr);
 }
 
 // One statement; text after it (but blanks) is refused, so that a call never runs more than the
