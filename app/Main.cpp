@@ -10,6 +10,7 @@
 #include "store/Maintenance.h"
 #include "transfer/Transfer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -321,7 +322,7 @@ void TMain::setActivePhoneBook(TPhoneBook *window)
 void TMain::enableBookCommands(bool enable)
 {
     for (QAction *a :
-         {Close1, Print1, Undo1, Add1, Delete1, First1, Next1, Previous1, Last1, Search1, Tag1, Copy2, Move1})
+         {Close1, Print1, Undo1, Redo1, Add1, Delete1, First1, Next1, Previous1, Last1, Search1, Tag1, Copy2, Move1})
         a->setEnabled(enable);
     for (QToolButton *b : {btnCloseBook, btnPrint, btnCopy, btnMove, btnAdd, btnDelete, btnSearch, btnFirst,
                            btnPrevious, btnNext, btnLast, btnChecked})
@@ -366,7 +367,7 @@ bool TMain::isCommandKey(const QKeySequence &key) const
     if (key.isEmpty() || key == QKeySequence(QStringLiteral("Ctrl+V")))
         return false;
     for (const QAction *a : actions())
-        if (a->isEnabled() && a->shortcut() == key)
+        if (a->isEnabled() && a->shortcuts().contains(key))
             return true;
     return false;
 }
@@ -461,6 +462,13 @@ void TMain::btnNextClick() { onActive([](TPhoneBook &b) { b.MoveToNext(); }); }
 void TMain::btnLastClick() { onActive([](TPhoneBook &b) { b.MoveToLast(); }); }
 void TMain::btnAddClick() { onActive([](TPhoneBook &b) { b.AddEntry(); }); }
 void TMain::Undo1Click() { onActive([](TPhoneBook &b) { b.UndoEntryChanges(); }); }
+void TMain::Redo1Click()
+{
+    onActive([](TPhoneBook &b) {
+        if (!b.RedoEntryChanges())
+            QApplication::beep(); // nothing undone to put back
+    });
+}
 
 void TMain::btnDeleteClick()
 {

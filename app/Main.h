@@ -102,6 +102,7 @@ public:
     void btnAddClick();
     void btnDeleteClick();
     void Undo1Click();
+    void Redo1Click();
     void btnSearchClick();
     void btnCheckedClick();
     void UntagAll1Click();
@@ -147,7 +148,7 @@ private:
     QMenu *File2, *Edit1, *Window1, *Help1, *Utilities1;
     QAction *Import1, *Export1, *Sync1, *SyncLink1;
     QAction *New1, *Open1, *Close1, *DeletePBTable, *Rename1, *PackDatabase1, *RepairDatabase1, *Print1, *PrintSetup1,
-        *Exit1, *Undo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1, *Copy2, *Move1,
+        *Exit1, *Undo1, *Redo1, *Add1, *Delete1, *First1, *Next1, *Previous1, *Last1, *Tag1, *UntagAll1, *Copy2, *Move1,
         *Search1, *Cut1, *Copy1, *Paste1, *Tile1, *Cascade1, *ArrangeIcons1, *CloseAll1, *Contents1, *HowtoUseHelp1,
         *About1;
 

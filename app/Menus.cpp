@@ -55,6 +55,9 @@ void TMain::buildMenus()
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Undo1 = item(Edit1, "Undo1", QCoreApplication::translate("TMain", "U&ndo"), &TMain::Undo1Click,
                  QKeySequence(QStringLiteral("Ctrl+Z")));
+    Redo1 = item(Edit1, "Redo1", QCoreApplication::translate("TMain", "R&edo"), &TMain::Redo1Click,
+                 QKeySequence(QStringLiteral("Ctrl+Y")));
+    Redo1->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     Edit1->addSeparator();
     Add1 = item(Edit1, "Add1", QCoreApplication::translate("TMain", "&Add"), &TMain::btnAddClick,
                 QKeySequence(QStringLiteral("Shift+Ins")));

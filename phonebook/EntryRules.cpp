@@ -105,6 +105,7 @@ void EntryRules::showFields()
     m_currentId = FieldToInt(m_entries->field(QStringLiteral("EntryID")));
     // The record set stands on the entry shown: an earlier Add no longer decides where a step starts.
     m_justAdded = false;
+    m_undone.reset();
     for (int f = 0; f < FieldCount; ++f) {
         // Undo writes a never-set field as an empty text, as it writes every field.
         QString &text = m_shownFromRow[size_t(f)];
@@ -153,6 +154,8 @@ void EntryRules::write(int f)
     if (!m_entries)
         return;
     const QString text = m_view.boxText(f);
+    // A box never changed since its last write or showing still shows what the row holds.
+    Q_ASSERT(m_changed[size_t(f)] || text == m_lastWritten[size_t(f)]);
     // Compared with what the row holds now, so typing the shown text back after a write is written too.
     if (m_changed[size_t(f)] && text != m_lastWritten[size_t(f)]) {
         // The record set stands on the entry shown (showFields, add): a write reaches no other row.
@@ -205,6 +208,7 @@ void EntryRules::add()
     m_shownFromRow.fill(QString(QLatin1String("")));
     m_changed.fill(false);
     clearPhoneChanges();
+    m_undone.reset();
     try {
         m_entries->addNew();
         m_entries->setField(QStringLiteral("EntryID"), newId);
@@ -245,6 +249,15 @@ int EntryRules::remove(int entryId)
 
 void EntryRules::undo()
 {
+    if (m_undone)
+        return; // undone already and nothing changed since: what Redo would put back stays
+    Undone before;
+    for (int f = 0; f < FieldCount; ++f) {
+        before.row[size_t(f)] = m_entries->field(fieldName(f));
+        before.boxes[size_t(f)] = m_view.boxText(f);
+    }
+    before.lastWritten = m_lastWritten;
+    before.changed = m_changed;
     for (int f = 0; f < FieldCount; ++f)
         m_view.setBoxText(f, m_saved[size_t(f)]);
     try {
@@ -285,6 +298,54 @@ void EntryRules::undo()
     for (int f = 0; f < FieldCount; ++f)
         m_lastWritten[size_t(f)] = m_view.boxText(f);
     m_view.showNumbers();
+    m_undone = std::move(before); // after the boxes were set, which forgets any earlier one
+}
+
+bool EntryRules::redo()
+{
+    if (!m_undone)
+        return false;
+    const Undone undone = std::move(*m_undone);
+    m_undone.reset();
+    for (int f = 0; f < FieldCount; ++f)
+        m_view.setBoxText(f, undone.boxes[size_t(f)]);
+    try {
+        // As Undo: all of it or none, the numbers changed again in the order they were first changed.
+        store::Transaction transaction(m_db);
+        m_entries->edit();
+        for (int f = 0; f < FieldCount; ++f)
+            m_entries->setField(fieldName(f), undone.row[size_t(f)]);
+        m_entries->update();
+        for (const TPhoneChange &change : m_phoneChanges) {
+            bool redone = false;
+            switch (change.Kind) {
+            case pcAdded:
+                redone = addNumber(change.Phone);
+                break;
+            case pcModified:
+                redone = modifyNumber(change.Phone, *change.OldPhone);
+                break;
+            case pcDeleted:
+                redone = deleteNumber(change.Phone);
+                break;
+            }
+            if (!redone && !m_db.inTransaction())
+                throw DbError(
+                    QCoreApplication::translate("EntryRules", "The changes could not be redone; nothing was changed."));
+        }
+        transaction.commit();
+    } catch (const DbError &) {
+        for (int f = 0; f < FieldCount; ++f)
+            m_view.setBoxText(f, m_lastWritten[size_t(f)]);
+        m_changed.fill(false);
+        m_view.showNumbers();
+        m_undone = undone; // still there to try again
+        throw;
+    }
+    m_lastWritten = undone.lastWritten;
+    m_changed = undone.changed;
+    m_view.showNumbers();
+    return true;
 }
 
 int EntryRules::copyTo(const QString &destination, int entryId)

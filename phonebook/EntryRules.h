@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <array>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -74,7 +75,11 @@ public:
     const std::array<QString, FieldCount> &savedEntry() const { return m_saved; }
     QString shownText(int field) const { return m_view.boxText(field); } // as its box shows it now
     const std::vector<TPhoneChange> &phoneChanges() const { return m_phoneChanges; }
-    void logPhoneChange(const TPhoneChange &change) { m_phoneChanges.push_back(change); }
+    void logPhoneChange(const TPhoneChange &change)
+    {
+        m_phoneChanges.push_back(change);
+        m_undone.reset();
+    }
     void clearPhoneChanges() { m_phoneChanges.clear(); }
     const store::RecordSet &entries() const { return *m_entries; }
     store::RecordSet &numbers() { return *m_numbers; }
@@ -88,7 +93,11 @@ public:
 
     // Typing: a box changed, and its write when it is left (only when its text differs from what
     // the row holds).
-    void changed(int field) { m_changed[size_t(field)] = true; }
+    void changed(int field)
+    {
+        m_changed[size_t(field)] = true;
+        m_undone.reset(); // a change after Undo: Redo would overwrite it
+    }
     bool pending(int field) const { return m_changed[size_t(field)]; }
     void write(int field);
     // Every changed box written, as leaving it would. An incomplete ZIP is refused (InputRefused)
@@ -100,6 +109,10 @@ public:
     void add();
     [[nodiscard]] int remove(int entryId); // 0, or -1 when the delete failed (logged)
     void undo();
+    // Puts back what the last Undo took back, fields and numbers in one transaction; only while
+    // nothing has changed the entry since. False when there is nothing to redo.
+    bool redo();
+    bool canRedo() const { return m_undone.has_value(); }
     int copyTo(const QString &destination, int entryId);
 
     void first();
@@ -135,4 +148,12 @@ private:
     std::unique_ptr<store::RecordSet> m_numbers;
     std::vector<TPhoneChange> m_phoneChanges;
     QStringList m_tags;
+    // The entry as it stood before the last Undo, for Redo.
+    struct Undone {
+        std::array<QVariant, FieldCount> row; // as the row held it
+        std::array<QString, FieldCount> boxes;
+        std::array<QString, FieldCount> lastWritten;
+        std::array<bool, FieldCount> changed;
+    };
+    std::optional<Undone> m_undone;
 };

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QSettings>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QValidator>
 #include <algorithm>
@@ -334,7 +335,12 @@ void TPhoneBook::ClearPhoneList() { ::ClearPhoneList(listControls()); }
 
 // ---- Writing the boxes ---------------------------------------------------------------
 
-void TPhoneBook::FieldChange(Field f) { m_rules.changed(f); }
+void TPhoneBook::FieldChange(Field f)
+{
+    m_rules.changed(f);
+    if (!m_replaying)
+        m_undone.clear(); // what was undone stays undone once something else is typed
+}
 
 void TPhoneBook::FieldExit(Field f)
 {
@@ -444,8 +450,33 @@ int TPhoneBook::DeleteEntry(int entryId) { return m_rules.remove(entryId); }
 // without losing the entry's other changes), the entry's changes at the next Undo.
 void TPhoneBook::UndoEntryChanges()
 {
-    if (!undoTyping())
-        m_rules.undo();
+    const QScopedValueRollback replaying(m_replaying, true);
+    if (undoTyping()) {
+        m_undone.push_back(Undone::Typing);
+        return;
+    }
+    if (m_rules.canRedo())
+        return; // the entry is as it was shown already
+    m_rules.undo();
+    m_undone.push_back(Undone::Entry);
+}
+
+bool TPhoneBook::RedoEntryChanges()
+{
+    const QScopedValueRollback replaying(m_replaying, true);
+    while (!m_undone.empty()) {
+        const Undone step = m_undone.back();
+        m_undone.pop_back();
+        try {
+            if (step == Undone::Typing ? redoTyping() : m_rules.redo())
+                return true;
+        } catch (...) {
+            m_undone.push_back(step); // nothing was changed: it can be tried again
+            throw;
+        }
+        // A step no longer possible (another entry shown, a number changed) is passed over.
+    }
+    return false;
 }
 
 bool TPhoneBook::undoTyping()
@@ -454,6 +485,7 @@ bool TPhoneBook::undoTyping()
     auto *box = at == m_boxes.end() ? nullptr : qobject_cast<QLineEdit *>(*at);
     if (!box || box->isReadOnly() || !box->isUndoAvailable() || box->text() == m_textAtFocus)
         return false;
+    m_typingUndone = {box, m_rules.currentEntryId(), box->text(), QString()};
     // The box's own undo, back to the text it had when it got the focus (or as far as it goes:
     // an entry shown since starts its history afresh).
     while (box->isUndoAvailable() && box->text() != m_textAtFocus) {
@@ -461,6 +493,33 @@ bool TPhoneBook::undoTyping()
         box->undo();
         if (box->text() == before)
             break;
+    }
+    m_typingUndone.left = box->text();
+    return true;
+}
+
+bool TPhoneBook::redoTyping()
+{
+    QLineEdit *box = m_typingUndone.box;
+    if (!box || box->isReadOnly() || m_typingUndone.entryId != m_rules.currentEntryId()
+        || box->text() != m_typingUndone.left)
+        return false;
+    // The box's own redo where its history still holds the typing; typed over as one change where
+    // the entry's Undo and Redo set the box since.
+    while (box->isRedoAvailable() && box->text() != m_typingUndone.typed) {
+        const QString before = box->text();
+        box->redo();
+        if (box->text() == before)
+            break;
+    }
+    if (box->text() != m_typingUndone.typed) {
+        box->selectAll();
+        box->insert(m_typingUndone.typed);
+    }
+    // Typing is written when the box is left; a box the focus has left since is written now.
+    if (box != m_lastFocus.data()) {
+        const int f = int(std::find(m_boxes.begin(), m_boxes.end(), box) - m_boxes.begin());
+        m_rules.write(f);
     }
     return true;
 }
@@ -513,6 +572,7 @@ bool TPhoneBook::writePhone(const TPhoneInfo &values, const std::optional<TPhone
     if (!(oldValues ? ModifyPhoneRecord(phone, *oldValues) : AddPhoneRecord(phone)))
         return false;
     m_rules.logPhoneChange({oldValues ? pcModified : pcAdded, phone, oldValues});
+    m_undone.clear();
     if (oldValues)
         delete lbPhoneNumbers->takeItem(lbPhoneNumbers->currentRow());
     AppendPhoneLine(lbPhoneNumbers,
@@ -561,6 +621,7 @@ void TPhoneBook::btnRemoveNumberClick()
             continue;
         delete lbPhoneNumbers->takeItem(row);
         m_rules.logPhoneChange(change);
+        m_undone.clear();
     }
 }
 

@@ -65,6 +65,9 @@ public:
     [[nodiscard]] bool ModifyPhoneRecord(const TPhoneInfo &newValues, const TPhoneInfo &oldValues);
     [[nodiscard]] bool DeletePhoneRecord(const TPhoneInfo &phone);
     void UndoEntryChanges();
+    // Puts back what the last Undo took back, in the reverse order of the Undos (the box's typing
+    // after the entry's changes); only until anything else is changed. False when there was nothing.
+    bool RedoEntryChanges();
     void AddEntry();
     int DeleteEntry(int entryId);
     void MoveToFirst();
@@ -141,6 +144,18 @@ private:
     QPointer<QWidget> m_lastFocus; // the control that gets the focus back when the window is activated
     QString m_textAtFocus;         // what the box with the focus held when it got it
     bool undoTyping();
+    bool redoTyping();
+    // The Undos that Redo can take back, the last at the end; typing undone in a box is kept as
+    // the box, the text it had and the text the undo left.
+    enum class Undone { Typing, Entry };
+    std::vector<Undone> m_undone;
+    struct {
+        QPointer<QLineEdit> box;
+        int entryId = 0;
+        QString typed;
+        QString left;
+    } m_typingUndone;
+    bool m_replaying = false; // the boxes are being set by Undo or Redo, not typed into
     bool m_released = false;
     bool m_opened = false; // Open named the window's book
 };

@@ -482,6 +482,8 @@ Query Database::query(const QString &sql)
     // Resetting a statement that a loop is still reading would start that loop again.
     if (m_inUse.contains(stmt))
         return Query(*this, prepareOne(sql, 0), sql, true);
+    // One Query per cached statement: one that no Query holds was reset when it was given back.
+    Q_ASSERT(!sqlite3_stmt_busy(stmt));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     m_inUse.insert(stmt);

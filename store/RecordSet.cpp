@@ -389,6 +389,8 @@ void RecordSet::moveNext()
 {
     requireOpen();
     freshenSortKeys();
+    // A step goes on from the keys of the row the set stands on, one for each column of its order.
+    Q_ASSERT(m_pos != Pos::OnRow || m_key.size() == size_t(m_keyColumns.size()));
     if (m_pos == Pos::Eof) {
         endScan();
         throw DbError(kNoCurrentRecord);
@@ -422,6 +424,7 @@ void RecordSet::movePrevious()
 {
     requireOpen();
     freshenSortKeys();
+    Q_ASSERT(m_pos != Pos::OnRow || m_key.size() == size_t(m_keyColumns.size()));
     if (m_pos == Pos::Bof) {
         endScan();
         throw DbError(kNoCurrentRecord);

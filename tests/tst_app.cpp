@@ -263,11 +263,11 @@ void TestApp::commandsWithoutBookDoNothing()
     AppFixture f;
     TMain &m = f.start();
     for (QAction *a :
-         {ui<QAction>(&m, "Close1"), ui<QAction>(&m, "Print1"), ui<QAction>(&m, "Undo1"), ui<QAction>(&m, "Add1"),
-          ui<QAction>(&m, "Delete1"), ui<QAction>(&m, "First1"), ui<QAction>(&m, "Next1"), ui<QAction>(&m, "Previous1"),
-          ui<QAction>(&m, "Last1"), ui<QAction>(&m, "Tag1"), ui<QAction>(&m, "UntagAll1"), ui<QAction>(&m, "Copy2"),
-          ui<QAction>(&m, "Move1"), ui<QAction>(&m, "Cut1"), ui<QAction>(&m, "Copy1"), ui<QAction>(&m, "Paste1"),
-          ui<QAction>(&m, "HowtoUseHelp1")})
+         {ui<QAction>(&m, "Close1"), ui<QAction>(&m, "Print1"), ui<QAction>(&m, "Undo1"), ui<QAction>(&m, "Redo1"),
+          ui<QAction>(&m, "Add1"), ui<QAction>(&m, "Delete1"), ui<QAction>(&m, "First1"), ui<QAction>(&m, "Next1"),
+          ui<QAction>(&m, "Previous1"), ui<QAction>(&m, "Last1"), ui<QAction>(&m, "Tag1"), ui<QAction>(&m, "UntagAll1"),
+          ui<QAction>(&m, "Copy2"), ui<QAction>(&m, "Move1"), ui<QAction>(&m, "Cut1"), ui<QAction>(&m, "Copy1"),
+          ui<QAction>(&m, "Paste1"), ui<QAction>(&m, "HowtoUseHelp1")})
         a->trigger();
     m.btnSearchClick();
     QVERIFY(f.messages.said.isEmpty());

@@ -41,6 +41,7 @@ private slots:
     void printPreviewsOnTheProgramsPaper();
     void undoInSteps_data();
     void undoInSteps();
+    void redoOnlyRightAfterUndo();
     void minimisedBookIsNeverTheTarget_data();
     void minimisedBookIsNeverTheTarget();
     void allMinimisedLeavesNoTarget();
@@ -609,6 +610,7 @@ void TestCommands::undoInSteps()
     QVERIFY(person::tabTo(first, true));
     QVERIFY(person::press(Qt::Key_Home));
     person::runKeys(typed);
+    const QString typedText = first->text();
     QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier));
     QCOMPARE(first->text(), QStringLiteral("Zoe"));
     QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), cityAfterOne);
@@ -617,6 +619,36 @@ void TestCommands::undoInSteps()
     QCOMPARE(ui<QLineEdit>(d.b, "edtCity")->text(), QStringLiteral("Boston"));
     QCOMPARE(first->text(), QStringLiteral("Zoe"));
     QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("FirstName")), QStringLiteral("Zoe"));
+
+    // Redo takes the Undos back the other way round: the entry's changes, then the typing.
+    QVERIFY(person::press(Qt::Key_Y, Qt::ControlModifier));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Austin"));
+    QCOMPARE(ui<QLineEdit>(d.b, "edtCity")->text(), QStringLiteral("Austin"));
+    QCOMPARE(person::focus(), first);
+    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+    QCOMPARE(first->text(), typedText);
+    QVERIFY(person::press(Qt::Key_Tab));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("FirstName")), typedText);
+}
+
+// Once something is typed after Undo, Redo has nothing to put back: it would overwrite it.
+void TestCommands::redoOnlyRightAfterUndo()
+{
+    Desk<AppFixture> d;
+    QVERIFY(d.ready());
+    person::click(ui<QLineEdit>(d.b, "edtCity"));
+    QVERIFY(person::press(Qt::Key_A, Qt::ControlModifier));
+    QVERIFY(person::type(QStringLiteral("Austin")));
+    QVERIFY(person::press(Qt::Key_Tab)); // written, the focus in ST
+    QVERIFY(person::press(Qt::Key_Z, Qt::ControlModifier));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    QVERIFY(person::type(QStringLiteral("NH")));
+    QVERIFY(person::press(Qt::Key_Y, Qt::ControlModifier));
+    QCOMPARE(ui<QLineEdit>(d.b, "edtCity")->text(), QStringLiteral("Boston"));
+    QCOMPARE(ui<QLineEdit>(d.b, "edtState")->text(), QStringLiteral("NH"));
+    QVERIFY(person::press(Qt::Key_Tab));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("City")), QStringLiteral("Boston"));
+    QCOMPARE(d.t.field(QStringLiteral("Home"), 1, QStringLiteral("State")), QStringLiteral("NH"));
 }
 
 // Home open on Adams and Work on Wolfe, then Work minimised as its title bar button does.

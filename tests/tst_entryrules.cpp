@@ -6,6 +6,8 @@
 
 #include <QtTest>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 namespace {
 // The boxes as a person leaves them: texts, a ZIP that may be half typed, and what was shown.
@@ -67,6 +69,9 @@ private slots:
     void typedTextWrittenBeforeEveryCommand();
     void halfTypedZipStopsTheCommand();
     void undoPutsTheEntryBackAsShown();
+    void redoPutsBackWhatUndoTookBack();
+    void redoOnlyUntilSomethingElseChanges_data();
+    void redoOnlyUntilSomethingElseChanges();
     void addTakesTheNextEntryId();
     void deletedEntryTakesItsTag();
     void copyOfAnEntryGoneFails();
@@ -158,6 +163,100 @@ void TestEntryRules::undoPutsTheEntryBackAsShown()
     QCOMPARE(b.stored(1, "LastName"), QStringLiteral("Adams"));
     QCOMPARE(b.boxes.text[EntryRules::LastName], QStringLiteral("Adams"));
     QCOMPARE(b.t.count(QStringLiteral("PhoneNumbers_Home")), 0);
+}
+
+namespace {
+// Adams renamed and left, City typed and not left, and a number of each change: what Undo takes back.
+struct Undone : Book {
+    const TPhoneInfo added = TPhoneInfo::make(1, 1, QStringLiteral("6175551234"), QString(), QString());
+    const TPhoneInfo kept = TPhoneInfo::make(1, 2, QStringLiteral("6175550000"), QString(), QStringLiteral("old"));
+    const TPhoneInfo changed = TPhoneInfo::make(1, 2, QStringLiteral("6175550000"), QString(), QStringLiteral("new"));
+    const TPhoneInfo gone = TPhoneInfo::make(1, 3, QStringLiteral("6175559999"), QString(), QString());
+    Undone()
+    {
+        t.addNumber(QStringLiteral("Home"), 1, kept.PhoneNumber, QString(), 2, QStringLiteral("old"));
+        t.addNumber(QStringLiteral("Home"), 1, gone.PhoneNumber, QString(), 3, QString());
+        rules.first(); // shown with its numbers
+        type(EntryRules::LastName, QStringLiteral("Adamson"));
+        rules.write(EntryRules::LastName);
+        type(EntryRules::City, QStringLiteral("Quincy"));
+        for (const auto &[kind, phone, old] : {std::tuple{pcAdded, added, std::optional<TPhoneInfo>()},
+                                               std::tuple{pcModified, changed, std::optional<TPhoneInfo>(kept)},
+                                               std::tuple{pcDeleted, gone, std::optional<TPhoneInfo>()}}) {
+            const bool done = kind == pcAdded ? rules.addNumber(phone)
+                : kind == pcModified          ? rules.modifyNumber(phone, *old)
+                                              : rules.deleteNumber(phone);
+            QVERIFY(done);
+            rules.logPhoneChange({kind, phone, old});
+        }
+        rules.undo();
+    }
+    QStringList numbers()
+    {
+        QStringList n;
+        store::Query q = t.db.query(QStringLiteral(
+            "SELECT PhoneNumber || ':' || Notes FROM \"PhoneNumbers_Home\" WHERE EntryID = 1 ORDER BY PhoneNumber"));
+        while (q.next())
+            n << q.value(0).toString();
+        return n;
+    }
+    void expectUndone()
+    {
+        QCOMPARE(stored(1, "LastName"), QStringLiteral("Adams"));
+        QCOMPARE(boxes.text[EntryRules::LastName], QStringLiteral("Adams"));
+        QCOMPARE(boxes.text[EntryRules::City], QStringLiteral("Boston"));
+        QCOMPARE(numbers(), (QStringList{"6175550000:old", "6175559999:"}));
+    }
+};
+} // namespace
+
+// Redo puts the entry back as it stood before Undo: the row, the boxes (a text typed and not yet
+// left stays to be written when its box is left) and every number, in one step.
+void TestEntryRules::redoPutsBackWhatUndoTookBack()
+{
+    Undone b;
+    b.expectUndone();
+    QVERIFY(b.rules.canRedo());
+    QVERIFY(b.rules.redo());
+    QCOMPARE(b.stored(1, "LastName"), QStringLiteral("Adamson"));
+    QCOMPARE(b.boxes.text[EntryRules::LastName], QStringLiteral("Adamson"));
+    QCOMPARE(b.boxes.text[EntryRules::City], QStringLiteral("Quincy"));
+    QVERIFY(b.rules.pending(EntryRules::City));
+    QCOMPARE(b.numbers(), (QStringList{"6175550000:new", "6175551234:"}));
+    QVERIFY(!b.rules.redo()); // once
+    b.rules.flush();
+    QCOMPARE(b.stored(1, "City"), QStringLiteral("Quincy"));
+    // And Undo again takes it all back.
+    b.rules.undo();
+    b.expectUndone();
+}
+
+void TestEntryRules::redoOnlyUntilSomethingElseChanges_data()
+{
+    using Change = std::function<void(Undone &)>;
+    QTest::addColumn<Change>("change");
+    QTest::newRow("a box typed into") << Change([](Undone &b) { b.type(EntryRules::Comment, QStringLiteral("x")); });
+    QTest::newRow("a number added") << Change([](Undone &b) {
+        const TPhoneInfo phone = TPhoneInfo::make(1, 1, QStringLiteral("2125550000"), QString(), QString());
+        QVERIFY(b.rules.addNumber(phone));
+        b.rules.logPhoneChange({pcAdded, phone, std::nullopt});
+    });
+    QTest::newRow("a step to the next entry and back") << Change([](Undone &b) {
+        b.rules.step(true);
+        b.rules.step(false);
+    });
+    QTest::newRow("an entry added") << Change([](Undone &b) { b.rules.add(); });
+}
+
+void TestEntryRules::redoOnlyUntilSomethingElseChanges()
+{
+    QFETCH(std::function<void(Undone &)>, change);
+    Undone b;
+    change(b);
+    QVERIFY(!b.rules.canRedo());
+    QVERIFY(!b.rules.redo());
+    QCOMPARE(b.stored(1, "LastName"), QStringLiteral("Adams"));
+    QVERIFY(!b.numbers().contains(QStringLiteral("6175551234:")));
 }
 
 void TestEntryRules::addTakesTheNextEntryId()

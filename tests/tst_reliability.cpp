@@ -181,7 +181,7 @@ struct Dirs {
     }
 };
 
-const QStringList kEntryOperations = {"box", "add", "delete", "phoneAdd", "phoneModify", "phoneDelete", "undo"};
+const QStringList kEntryOperations = {"box", "add", "delete", "phoneAdd", "phoneModify", "phoneDelete", "undo", "redo"};
 const QStringList kBookOperations = {"copy1", "move1", "copy3", "move3", "create", "rename", "deleteBook"};
 const QStringList kMaintenanceOperations = {"pack", "repair"};
 } // namespace

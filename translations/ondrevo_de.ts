@@ -315,6 +315,10 @@
         <source>The changes could not be undone; nothing was changed.</source>
         <translation>Die Änderungen konnten nicht rückgängig gemacht werden; es wurde nichts geändert.</translation>
     </message>
+    <message>
+        <source>The changes could not be redone; nothing was changed.</source>
+        <translation>Die Änderungen konnten nicht wiederhergestellt werden; es wurde nichts geändert.</translation>
+    </message>
 </context>
 <context>
     <name>FirstRun</name>
@@ -1840,6 +1844,10 @@ Diese Einträge auch hier löschen?</translation>
     <message>
         <source>PACK</source>
         <translation>KOMPRIMIEREN</translation>
+    </message>
+    <message>
+        <source>R&amp;edo</source>
+        <translation>&amp;Wiederherstellen</translation>
     </message>
 </context>
 <context>

@@ -85,11 +85,13 @@ int main(int argc, char **argv)
         std::printf("BOXES %s\n", ui<QLineEdit>(book, "edtCity")->isReadOnly() ? "readonly" : "writable");
 
     // Changes made before the fault is armed are confirmed: they must survive whatever follows.
-    if (op == QLatin1String("undo")) {
+    if (op == QLatin1String("undo") || op == QLatin1String("redo")) {
         ui<QLineEdit>(book, "edtCity")->setText(QStringLiteral("Changed"));
         book->FieldExit(TPhoneBook::City);
         if (!book->writePhone(number("9999999999"), std::nullopt)) // as the number dialog's OK does
             return 5;
+        if (op == QLatin1String("redo"))
+            main.Undo1Click();
     } else if (op == QLatin1String("copy3") || op == QLatin1String("move3")) {
         book->tags() = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     }
@@ -140,6 +142,8 @@ int main(int argc, char **argv)
         std::printf("NUMBER %s\n", book->DeletePhoneRecord(number("6175550001")) ? "written" : "refused");
     } else if (op == QLatin1String("undo")) {
         main.Undo1Click();
+    } else if (op == QLatin1String("redo")) {
+        main.Redo1Click();
     } else if (op == QLatin1String("copy3") || op == QLatin1String("move3")) {
         const int result = TransferTagged(book->rules(), QStringLiteral("Dest"),
                                           op == QLatin1String("copy3") ? TransferKind::Copy : TransferKind::Move);
