@@ -3,6 +3,7 @@
 #include "store/Database.h"
 #include "store/PhoneBookTables.h"
 #include "store/Schema.h"
+#include "store/SortKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,8 @@ void fill(Database &db, const QString &book, int entries, int numbersEach)
                         n == 1 ? QStringLiteral("evenings") : QString(QLatin1String(""))});
         }
     }
+    // Names come with their sort keys, as the program writes them.
+    refreshSortKeys(db, entryTable(book));
     tx.commit();
 }
 } // namespace

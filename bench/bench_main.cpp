@@ -12,6 +12,7 @@
 #include "report/ReportPreview.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
+#include "store/SortKey.h"
 #include "transfer/Transfer.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <map>
 #include <sqlite3.h>
@@ -69,6 +71,19 @@ struct Raw {
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF; "
                          "PRAGMA temp_store=MEMORY; PRAGMA cache_size=-16384;",
                      nullptr, nullptr, nullptr);
+        // The report's order folds names as the program's does, with the same fold.
+        sqlite3_create_function_v2(
+            db, "ondrevo_sortfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+            [](sqlite3_context *context, int, sqlite3_value **values) {
+                if (sqlite3_value_type(values[0]) == SQLITE_NULL)
+                    return sqlite3_result_null(context);
+                const QByteArray folded =
+                    store::sortFold(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(values[0])),
+                                                      sqlite3_value_bytes(values[0])))
+                        .toUtf8();
+                sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+            },
+            nullptr, nullptr, nullptr);
     }
     ~Raw()
     {
@@ -99,8 +114,11 @@ struct Raw {
     }
 };
 
+#define ENTRY_COLUMNS                                                                                                  \
+    "EntryID, LastName, FirstName, Company, Address1, Address2, City, State, Zip, EMailAddress, Comment"
 #define ROW_COLUMNS "rowid, EntryID, LastName, FirstName, Company, Address1, Address2, City, State, Zip, Comment, EMailAddress"
-const char *kFirstSql = "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastName, FirstName, Company, rowid LIMIT 1";
+const char *kFirstSql =
+    "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastNameKey, FirstNameKey, CompanyKey, rowid LIMIT 1";
 const char *kNumbersSql = "SELECT EntryID, PhoneNumber, Extension, PhoneType, Notes FROM \"PhoneNumbers_Contacts\" "
                           "WHERE EntryID = ?1 ORDER BY EntryID, rowid";
 
@@ -295,9 +313,10 @@ void stepRaw(benchmark::State &state, bool paint)
     const bool forward = state.range(0) == 1;
     Raw raw(FullBook::templateDir(FullBook::entries()));
     sqlite3_stmt *scan = raw.prepare(
-        forward ? "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastName, FirstName, Company, rowid"
-                : "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastName DESC, FirstName DESC, "
-                  "Company DESC, rowid DESC");
+        forward ? "SELECT " ROW_COLUMNS
+                  " FROM \"PhoneBook_Contacts\" ORDER BY LastNameKey, FirstNameKey, CompanyKey, rowid"
+                : "SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" ORDER BY LastNameKey DESC, FirstNameKey DESC, "
+                  "CompanyKey DESC, rowid DESC");
     sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
     RawView &view = rawView();
     if (paint)
@@ -346,8 +365,8 @@ void searchProgram(benchmark::State &state, bool paint)
 void searchRaw(benchmark::State &state, bool paint)
 {
     Raw raw(FullBook::templateDir(FullBook::entries()));
-    sqlite3_stmt *seek = raw.prepare("SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" WHERE LastName >= ?1 "
-                                     "ORDER BY LastName, FirstName, Company, rowid LIMIT 1");
+    sqlite3_stmt *seek = raw.prepare("SELECT " ROW_COLUMNS " FROM \"PhoneBook_Contacts\" WHERE LastNameKey >= ?1 "
+                                     "ORDER BY LastNameKey, FirstNameKey, CompanyKey, rowid LIMIT 1");
     sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
     RawView &view = rawView();
     if (paint)
@@ -355,7 +374,10 @@ void searchRaw(benchmark::State &state, bool paint)
     QImage image;
     size_t i = 0;
     for (auto _ : state) {
-        sqlite3_bind_text(seek, 1, kPrefixes[i++ % std::size(kPrefixes)], -1, SQLITE_STATIC);
+        // The typed letters folded as the program folds them before it seeks.
+        const QByteArray key =
+            store::sortSearchKey(QString::fromLatin1(kPrefixes[i++ % std::size(kPrefixes)])).toUtf8();
+        sqlite3_bind_text(seek, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(seek) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(seek); ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(seek, c));
@@ -429,12 +451,19 @@ void Undo_raw(benchmark::State &state)
     sqlite3_reset(first);
     sqlite3_stmt *update = raw.prepare("UPDATE \"PhoneBook_Contacts\" SET LastName = ?1, FirstName = ?2, Company = ?3, "
                                        "Address1 = ?4, Address2 = ?5, City = ?6, State = ?7, Zip = ?8, Comment = ?9, "
-                                       "EMailAddress = ?10 WHERE rowid = ?11");
+                                       "EMailAddress = ?10, LastNameKey = ?12, FirstNameKey = ?13, CompanyKey = ?14 "
+                                       "WHERE rowid = ?11");
     sqlite3_stmt *numbers = raw.prepare(kNumbersSql);
     for (auto _ : state) {
         for (int i = 0; i < 10; ++i)
             sqlite3_bind_text(update, i + 1, values[size_t(i)].c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_int64(update, 11, rowid);
+        // The names' sort keys, written with them as the program writes them.
+        std::array<QByteArray, 3> keys;
+        for (int i = 0; i < 3; ++i) {
+            keys[size_t(i)] = store::sortKeyOf(QString::fromUtf8(values[size_t(i)])).toString().toUtf8();
+            sqlite3_bind_text(update, 12 + i, keys[size_t(i)].constData(), int(keys[size_t(i)].size()), SQLITE_STATIC);
+        }
         sqlite3_step(update);
         sqlite3_reset(update);
         for (int i = 0; i < 10; ++i)
@@ -534,7 +563,8 @@ void PrintFill_raw(benchmark::State &state)
     Raw raw(FullBook::freshCopy(FullBook::entries()));
     for (auto _ : state) {
         raw.exec("BEGIN IMMEDIATE; DELETE FROM ReportBase; DELETE FROM ReportNumbers;"
-                 "INSERT INTO ReportBase SELECT * FROM \"PhoneBook_Contacts\" ORDER BY (Company || LastName || FirstName) COLLATE NOCASE, EntryID;"
+                 "INSERT INTO ReportBase SELECT " ENTRY_COLUMNS " FROM \"PhoneBook_Contacts\" "
+                 "ORDER BY ondrevo_sortfold(Company || LastName || FirstName), EntryID;"
                  "INSERT INTO ReportNumbers SELECT * FROM \"PhoneNumbers_Contacts\"; COMMIT");
     }
 }
@@ -704,7 +734,8 @@ struct RawLines {
 void rawFill(Raw &raw)
 {
     raw.exec("BEGIN IMMEDIATE; DELETE FROM ReportBase; DELETE FROM ReportNumbers;"
-             "INSERT INTO ReportBase SELECT * FROM \"PhoneBook_Contacts\" ORDER BY (Company || LastName || FirstName) COLLATE NOCASE, EntryID;"
+             "INSERT INTO ReportBase SELECT " ENTRY_COLUMNS " FROM \"PhoneBook_Contacts\" "
+             "ORDER BY ondrevo_sortfold(Company || LastName || FirstName), EntryID;"
              "INSERT INTO ReportNumbers SELECT * FROM \"PhoneNumbers_Contacts\"; COMMIT");
 }
 

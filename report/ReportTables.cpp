@@ -13,8 +13,9 @@ void FillReportTables(store::Database &db, const QString &bookName)
     db.execute(QStringLiteral("DELETE FROM ReportBase;"));
     db.execute(QStringLiteral("DELETE FROM ReportNumbers;"));
     // The sort text runs company, last and first name together; a null in any of them sorts first.
+    // Folded as the window's orders fold names: accented letters with their plain ones, no case.
     db.execute(QStringLiteral("INSERT INTO ReportBase (%2) SELECT %2 FROM %1 "
-                              "ORDER BY (Company || LastName || FirstName) COLLATE NOCASE, EntryID")
+                              "ORDER BY ondrevo_sortfold(Company || LastName || FirstName), EntryID")
                    .arg(entries, store::columnList(store::entryColumns())));
     // "SELECT *" lets SQLite copy the numbers as they are stored, and the EntryID index from the
     // book's own, rather than decode, check and insert each row. It takes the columns by their

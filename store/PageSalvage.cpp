@@ -495,7 +495,8 @@ private:
             }
             std::vector<LeafCell> cells = readLeaf(*page);
             const auto fits = [&](const LeafCell &c) {
-                return c.whole && step.range.contains(c.row.rowid) && int(c.row.values.size()) == columns;
+                return c.whole && step.range.contains(c.row.rowid)
+                    && valueCountFits(c.row.values.size(), size_t(columns));
             };
             const auto fitting = std::count_if(cells.begin(), cells.end(), fits);
             const auto whole = std::count_if(cells.begin(), cells.end(), [](const LeafCell &c) { return c.whole; });
@@ -730,11 +731,17 @@ private:
 
 } // namespace
 
+bool valueCountFits(size_t values, size_t columns)
+{
+    // A phone book's rows written before its names had sort keys end where the keys would begin.
+    return values == columns || (columns == bookEntryColumns().size() && values == entryColumns().size());
+}
+
 bool rowFits(const SalvagedRow &row, const std::vector<ColumnDef> &columns)
 {
-    if (row.values.size() != columns.size())
+    if (!valueCountFits(row.values.size(), columns.size()))
         return false;
-    for (size_t i = 0; i < columns.size(); ++i) {
+    for (size_t i = 0; i < row.values.size(); ++i) {
         const QVariant &v = row.values[i];
         if (v.isNull())
             continue;

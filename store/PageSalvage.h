@@ -58,6 +58,8 @@ PageSalvage salvagePages(const QByteArray &file);
 
 // A row fits a table of the program when it has the table's columns and each value passes the
 // column's check (type, range, length): how a cut-off leaf is told apart from another table's.
+// Whether a row of so many values can be a row of a table of so many columns.
+bool valueCountFits(size_t values, size_t columns);
 bool rowFits(const SalvagedRow &row, const std::vector<ColumnDef> &columns);
 
 } // namespace store

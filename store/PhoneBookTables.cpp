@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
 namespace store {
 
@@ -54,7 +55,18 @@ void renameIndexes(Database &db, const QString &table)
             found.push_back(f);
         }
     }
+    const TableDef own = ownTable(table);
     for (Found &f : found) {
+        // The program's own index is made again as it defines it (a partial index keeps its condition).
+        if (own.indexes) {
+            const auto mine = std::find_if(own.indexes->begin(), own.indexes->end(), [&](const IndexDef &d) {
+                return d.name.compare(f.def.name, Qt::CaseInsensitive) == 0;
+            });
+            if (mine != own.indexes->end()) {
+                f.def = *mine;
+                continue;
+            }
+        }
         Query info = db.query(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
         info.bind(1, f.stored);
         while (info.next())
@@ -103,7 +115,7 @@ void createPhoneBookTablesIn(Database &db, const QString &name)
     db.clearCache();
     makeRoomFor(db, entryTable(name));
     makeRoomFor(db, numberTable(name));
-    createTable(db, entryTable(name), entryColumns());
+    createTable(db, entryTable(name), bookEntryColumns());
     createTable(db, numberTable(name), numberColumns());
 }
 

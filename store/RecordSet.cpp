@@ -1,5 +1,7 @@
 #include "RecordSet.h"
 
+#include "SortKey.h"
+
 #include <algorithm>
 
 namespace store {
@@ -21,6 +23,7 @@ RecordSet::RecordSet(Database &db, const QString &table)
     }
     if (m_columns.isEmpty())
         throw DbError(QStringLiteral("The table '%1' does not exist.").arg(table));
+    m_hasSortKeys = m_columnByName.contains(QStringLiteral("lastnamekey"));
     m_db.addOwner(this);
 }
 
@@ -333,9 +336,20 @@ void RecordSet::loadKeyOf(qint64 rowid)
     takeRow(q);
 }
 
+void RecordSet::freshenSortKeys()
+{
+    if (!m_hasSortKeys || m_keyColumns.isEmpty() || !isSortKeyColumn(m_keyColumns.first())
+        || m_sortKeysCheckedAt == m_db.generation())
+        return;
+    if (refreshSortKeys(m_db, m_table) > 0 && m_pos == Pos::OnRow && !m_deleted)
+        loadKeyOf(m_rowid); // the row shown may have had a stale key: steps go on from its right place
+    m_sortKeysCheckedAt = m_db.generation();
+}
+
 void RecordSet::moveFirst()
 {
     requireOpen();
+    freshenSortKeys();
     endScan();
     if (!fetchSql(stepSql(Shape::First, {}), {})) {
         m_pos = Pos::Eof;
@@ -346,6 +360,7 @@ void RecordSet::moveFirst()
 void RecordSet::moveLast()
 {
     requireOpen();
+    freshenSortKeys();
     endScan();
     if (!fetchSql(stepSql(Shape::Last, {}), {})) {
         m_pos = Pos::Eof;
@@ -373,6 +388,7 @@ bool RecordSet::scanNext()
 void RecordSet::moveNext()
 {
     requireOpen();
+    freshenSortKeys();
     if (m_pos == Pos::Eof) {
         endScan();
         throw DbError(kNoCurrentRecord);
@@ -405,6 +421,7 @@ void RecordSet::moveNext()
 void RecordSet::movePrevious()
 {
     requireOpen();
+    freshenSortKeys();
     if (m_pos == Pos::Bof) {
         endScan();
         throw DbError(kNoCurrentRecord);
@@ -430,12 +447,12 @@ void RecordSet::movePrevious()
         m_pos = Pos::Bof;
 }
 
-void RecordSet::seek(const QString &op, const std::vector<QVariant> &keys)
+void RecordSet::seek(const QString &op, const std::vector<QVariant> &names)
 {
     requireOpen();
     if (m_keyColumns.isEmpty())
         throw DbError(QStringLiteral("Operation invalid without a current index."));
-    if (keys.empty() || keys.size() > size_t(m_keyColumns.size()))
+    if (names.empty() || names.size() > size_t(m_keyColumns.size()))
         throw DbError(QStringLiteral("Seek needs between 1 and %1 keys.").arg(m_keyColumns.size()));
     Shape shape;
     if (op == QLatin1String("="))
@@ -444,6 +461,19 @@ void RecordSet::seek(const QString &op, const std::vector<QVariant> &keys)
         shape = Shape::SeekAtOrAfter;
     else
         throw DbError(QStringLiteral("Seek operator '%1' is not supported.").arg(op));
+    // An order of names is kept on their sort keys: a name sought is folded alike, and "=" is the
+    // first row at or after it whose names fold the same.
+    std::vector<QVariant> keys = names;
+    bool foldedEqual = false;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (isSortKeyColumn(m_keyColumns.at(int(i))) && !isNull(keys[i])) {
+            keys[i] = QVariant(sortFold(keys[i].toString()));
+            foldedEqual = foldedEqual || shape == Shape::SeekEqual;
+        }
+    }
+    if (foldedEqual && std::none_of(keys.begin(), keys.end(), [](const QVariant &k) { return isNull(k); }))
+        shape = Shape::SeekAtOrAfter;
+    freshenSortKeys();
     endScan();
     // A seek without a match leaves the current row as it was.
     const Pos oldPos = m_pos;
@@ -457,6 +487,33 @@ void RecordSet::seek(const QString &op, const std::vector<QVariant> &keys)
         m_noMatch = !seekScan(shape == Shape::SeekEqual, keys);
     else
         m_noMatch = !fetchSql(stepSql(shape, keys), bindsFor(keys, false));
+    if (!m_noMatch && foldedEqual && shape == Shape::SeekAtOrAfter) {
+        // On from the first row of the first name, through the rows whose first name folds alike,
+        // to the one whose other names fold as sought.
+        const auto foldOf = [this](size_t i) {
+            const QString stored = m_key[i].toString();
+            return isSortKeyColumn(m_keyColumns.at(int(i))) ? stored.left(stored.indexOf(QChar(1))) : stored;
+        };
+        const auto matches = [&] {
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (isNull(m_key[i]) || foldOf(i) != keys[i].toString())
+                    return false;
+            return true;
+        };
+        while (!matches()) {
+            if (isNull(m_key[0]) || foldOf(0) != keys[0].toString()) {
+                m_noMatch = true;
+                break;
+            }
+            moveNext();
+            if (m_pos != Pos::OnRow) {
+                m_noMatch = true;
+                break;
+            }
+        }
+        if (m_noMatch)
+            endScan();
+    }
     if (m_noMatch) {
         m_pos = oldPos;
         m_rowid = oldRowid;
@@ -538,7 +595,16 @@ void RecordSet::update()
     if (m_mode == Mode::None)
         throw DbError(QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const Mode mode = m_mode;
-    const auto buffer = std::move(m_buffer);
+    auto buffer = std::move(m_buffer);
+    if (m_hasSortKeys) {
+        // A name is written with its sort key, in the same statement.
+        const size_t written = buffer.size();
+        for (size_t i = 0; i < written; ++i) {
+            const QString key = m_columns.at(buffer[i].first) + QStringLiteral("Key");
+            if (isSortKeyColumn(key))
+                buffer.emplace_back(columnIndex(key), sortKeyOf(buffer[i].second));
+        }
+    }
     m_mode = Mode::None;
     m_buffer.clear();
     if (mode == Mode::Add) {

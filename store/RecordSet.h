@@ -31,8 +31,9 @@ public:
     QStringList indexColumns(const QString &name);
     QStringList indexNames();
 
-    // op is "=" or ">="; one key per leading index column.
-    void seek(const QString &op, const std::vector<QVariant> &keys);
+    // op is "=" or ">="; one key per leading index column. In an order of names (kept on their sort
+    // keys) a key is a name, or its leading letters for ">=", compared without accents and case.
+    void seek(const QString &op, const std::vector<QVariant> &names);
     bool noMatch() const { return m_noMatch; }
 
     void moveFirst();
@@ -91,6 +92,8 @@ private:
     bool startScan(bool forward, const QString &sql, const std::vector<std::pair<int, QVariant>> &binds);
     bool seekScan(bool equal, const std::vector<QVariant> &keys);
     void endScan() { m_scan.reset(); }
+    // Before a read in the order of names: rows another writer left without fitting sort keys get them.
+    void freshenSortKeys();
     void loadIndexes();
 
     Database &m_db;
@@ -103,6 +106,8 @@ private:
     QHash<QString, QStringList> m_indexes; // lower-case index name -> columns
     QHash<QString, QString> m_indexSpelling;
     bool m_indexesLoaded = false;
+    bool m_hasSortKeys = false;      // an entry table: its names' sort keys are kept with them
+    qint64 m_sortKeysCheckedAt = -1; // the generation at which no key was stale
 
     QString m_indexName;
     QStringList m_keyColumns;

@@ -3,6 +3,7 @@
 #include "FieldValues.h"
 #include "Log.h"
 #include "RecordSet.h"
+#include "SortKey.h"
 
 #include <QFile>
 
@@ -28,6 +29,17 @@ const std::vector<ColumnDef> &entryColumns()
 
 QString fieldName(int field) { return entryColumns().at(size_t(field) + 1).name; }
 
+const std::vector<ColumnDef> &bookEntryColumns()
+{
+    static const std::vector<ColumnDef> columns = [] {
+        std::vector<ColumnDef> all = entryColumns();
+        for (const char *key : {"LastNameKey", "FirstNameKey", "CompanyKey"})
+            all.push_back({QString::fromLatin1(key), ColumnType::Document});
+        return all;
+    }();
+    return columns;
+}
+
 const std::vector<ColumnDef> &numberColumns()
 {
     static const std::vector<ColumnDef> columns = {
@@ -44,9 +56,14 @@ const std::vector<IndexDef> &entryIndexes()
 {
     static const std::vector<IndexDef> indexes = {
         {QStringLiteral("PrimaryKey"), {QStringLiteral("EntryID")}, true},
-        {QStringLiteral("Company"), {QStringLiteral("Company"), QStringLiteral("LastName"), QStringLiteral("FirstName")}},
-        {QStringLiteral("LastName"), {QStringLiteral("LastName"), QStringLiteral("FirstName"), QStringLiteral("Company")}},
-        {QStringLiteral("FirstName"), {QStringLiteral("FirstName"), QStringLiteral("LastName"), QStringLiteral("Company")}},
+        {QStringLiteral("Company"),
+         {QStringLiteral("CompanyKey"), QStringLiteral("LastNameKey"), QStringLiteral("FirstNameKey")}},
+        {QStringLiteral("LastName"),
+         {QStringLiteral("LastNameKey"), QStringLiteral("FirstNameKey"), QStringLiteral("CompanyKey")}},
+        {QStringLiteral("FirstName"),
+         {QStringLiteral("FirstNameKey"), QStringLiteral("LastNameKey"), QStringLiteral("CompanyKey")}},
+        // The rows whose keys another tool left missing or stale: empty in a file only the program wrote.
+        {QStringLiteral("Unsorted"), {QStringLiteral("EntryID")}, false, staleSortKeys()},
     };
     return indexes;
 }
@@ -180,10 +197,11 @@ void createIndex(Database &db, const QString &table, const IndexDef &index)
     QStringList cols;
     for (const QString &c : index.columns)
         cols << quoteIdentifier(c);
-    db.execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+    db.execute(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)%5")
                    .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
                         quoteIdentifier(storedIndexName(table, index.name)), quoteIdentifier(table),
-                        cols.join(QStringLiteral(", "))));
+                        cols.join(QStringLiteral(", ")),
+                        index.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.where));
 }
 
 const QStringList &fixedTableNames()
@@ -209,7 +227,7 @@ TableDef ownTable(const QString &table)
     if (table.compare(QLatin1String("ReportNumbers"), Qt::CaseInsensitive) == 0)
         return {QStringLiteral("ReportNumbers"), &numberColumns(), &reportNumberIndexes};
     if (table.startsWith(kBookPrefix, Qt::CaseSensitive) && table.size() > kBookPrefix.size())
-        return {table, &entryColumns(), &entryIndexes()};
+        return {table, &bookEntryColumns(), &entryIndexes()};
     if (table.startsWith(kNumbersPrefix, Qt::CaseSensitive) && table.size() > kNumbersPrefix.size())
         return {table, &numberColumns(), &numberIndexes()};
     if (table.startsWith(kSyncLinkPrefix, Qt::CaseSensitive) && table.size() > kSyncLinkPrefix.size())
@@ -298,6 +316,25 @@ void OpenPhoneDatabase(Database &db, const QString &path)
             db.close();
             throw DbError(QStringLiteral("%1 is not a Phonebook database: it has no table %2.")
                               .arg(path, QString::fromLatin1(table)));
+        }
+    }
+    // A file made before names had sort keys gets them now, once; a file that cannot be written
+    // is read as it is, its books in the order of their plain names.
+    QStringList older;
+    {
+        Query q = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                          "substr(name, 1, %1) = ?1 AND instr(sql, '\"LastNameKey\"') = 0")
+                               .arg(kBookPrefix.size()));
+        q.bind(1, kBookPrefix);
+        while (q.next())
+            older << q.value(0).toString();
+    }
+    for (const QString &table : older) {
+        try {
+            addSortKeys(db, table);
+        } catch (const DbError &e) {
+            qCWarning(lcStore(), "%s keeps its order by plain names: %s", qUtf8Printable(table),
+                      qUtf8Printable(e.message()));
         }
     }
 }

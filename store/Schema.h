@@ -30,6 +30,7 @@ struct IndexDef {
     QString name;
     QStringList columns;
     bool unique = false;
+    QString where{}; // a partial index's condition
 };
 
 const std::vector<ColumnDef> &entryColumns();  // PhoneBook_<name> and ReportBase
@@ -39,6 +40,8 @@ const std::vector<ColumnDef> &entryColumns();  // PhoneBook_<name> and ReportBas
 enum Field { LastName, FirstName, Company, Address1, Address2, City, State, Zip, EMailAddress, Comment, FieldCount };
 QString fieldName(int field); // the column's name
 
+// PhoneBook_<name>: the entry's columns, then the sort keys of its names (store/SortKey.h).
+const std::vector<ColumnDef> &bookEntryColumns();
 const std::vector<ColumnDef> &numberColumns(); // PhoneNumbers_<name> and ReportNumbers
 const std::vector<IndexDef> &entryIndexes();
 const std::vector<IndexDef> &numberIndexes();

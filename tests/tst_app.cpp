@@ -9,6 +9,7 @@
 #include "app/BoxMessages.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
+#include "store/Schema.h"
 #include "sync/Sync.h"
 
 #include <QAbstractButton>
@@ -339,10 +340,12 @@ void TestApp::newPhoneBook()
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("A new Phone Book (") + name + QStringLiteral(") has been added.")});
     QVERIFY(f.t.db.hasTable(QStringLiteral("PhoneBook_") + name));
     QVERIFY(f.t.db.hasTable(QStringLiteral("PhoneNumbers_") + name));
-    QCOMPARE(f.t.db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name IN (?1, ?2)"),
-                           {QStringLiteral("PhoneBook_") + name, QStringLiteral("PhoneNumbers_") + name})
-                 .toInt(),
-             6);
+    QCOMPARE(
+        f.t.db
+            .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name IN (?1, ?2)"),
+                    {QStringLiteral("PhoneBook_") + name, QStringLiteral("PhoneNumbers_") + name})
+            .toInt(),
+        int(store::entryIndexes().size() + store::numberIndexes().size()));
     QCOMPARE(m.catalogue().PhoneBookNames, QStringList{name});
     ui<TOpenTable>(&m, "OpenTable")->FormActivate();
     QCOMPARE(ui<QListWidget>(ui<TOpenTable>(&m, "OpenTable"), "lbTables")->item(0)->text(), name);

@@ -6,6 +6,7 @@
 #include "phones/PhoneList.h"
 
 #include <QClipboard>
+#include <QProcess>
 #include <QtTest>
 
 class TestPhoneBook : public QObject {
@@ -25,6 +26,10 @@ private slots:
     void search_data();
     void search();
     void searchOrderChangeAndCancel();
+    void accentedNamesInOrder_data();
+    void accentedNamesInOrder();
+    void accentedSearch_data();
+    void accentedSearch();
     // Typing as a person does: keys to the focused control, boxes reached by Tab, Enter or a click.
     void zipBoxTyping_data();
     void zipBoxTyping();
@@ -289,6 +294,130 @@ void TestPhoneBook::search()
     f.start();
     TPhoneBook *b = f.open(QStringLiteral("Home"));
     b->MoveToNext(); // Baker
+    TPhoneSearch *s = &f.searchDialog();
+    s->FormShow();
+    ui<QLineEdit>(s, "edtSearch")->setText(text);
+    s->edtSearchKeyUp();
+    QCOMPARE(shownLast(b), shown);
+}
+
+namespace {
+// Names with accents, letter case, digits and an empty company. The fixture writes its rows
+// without sort keys, as another tool would; the last one is written by the sqlite3 tool itself.
+void fillAccented(TestDatabase &t)
+{
+    t.addBook(QStringLiteral("Home"));
+    t.addEntry(QStringLiteral("Home"), 1, QStringLiteral("Zola"), QStringLiteral("Éloïse"), QStringLiteral("İpek Ltd"));
+    t.addEntry(QStringLiteral("Home"), 2, QStringLiteral("Čapek"), QStringLiteral("Zoe"), QStringLiteral("Ñúñez & Co"));
+    t.addEntry(QStringLiteral("Home"), 3, QStringLiteral("Ñúñez"), QStringLiteral("Carl"), QStringLiteral("Zeta"));
+    t.addEntry(QStringLiteral("Home"), 4, QStringLiteral("İpek"), QStringLiteral("Nina"), QStringLiteral("Čedok"));
+    t.addEntry(QStringLiteral("Home"), 5, QStringLiteral("eaton"), QStringLiteral("ian"), QStringLiteral("2nd Street"));
+    t.addEntry(QStringLiteral("Home"), 6, QStringLiteral("Ortiz"), QStringLiteral("Óscar"), QString(QLatin1String("")));
+    QProcess tool;
+    tool.start(QStringLiteral("sqlite3"),
+               {t.database(),
+                QStringLiteral("INSERT INTO \"PhoneBook_Home\" (EntryID, LastName, FirstName, Company) "
+                               "VALUES (7, 'Ábel', 'Åsa', 'Émaux');")});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+}
+} // namespace
+
+void TestPhoneBook::accentedNamesInOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("sequence"); // last names in that order
+    QTest::newRow("last name") << "LastName" << QStringList{"Ábel", "Čapek", "eaton", "İpek", "Ñúñez", "Ortiz", "Zola"};
+    QTest::newRow("first name") << "FirstName"
+                                << QStringList{"Ábel", "Ñúñez", "Zola", "eaton", "İpek", "Ortiz", "Čapek"};
+    QTest::newRow("company") << "Company" << QStringList{"Ortiz", "eaton", "İpek", "Ábel", "Zola", "Čapek", "Ñúñez"};
+}
+
+void TestPhoneBook::accentedNamesInOrder()
+{
+    QFETCH(QString, order);
+    QFETCH(QStringList, sequence);
+    BookFixture f;
+    fillAccented(f.t);
+    f.start();
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    if (order == QLatin1String("FirstName"))
+        b->FirstNameIndexClick();
+    else if (order == QLatin1String("Company"))
+        b->CompanyIndexClick();
+    b->MoveToFirst();
+    QStringList forward{shownLast(b)};
+    for (int i = 1; i < sequence.size(); ++i) {
+        b->MoveToNext();
+        forward << shownLast(b);
+    }
+    QCOMPARE(forward, sequence);
+    b->MoveToLast();
+    QStringList backward{shownLast(b)};
+    for (int i = 1; i < sequence.size(); ++i) {
+        b->MoveToPrior();
+        backward.prepend(shownLast(b));
+    }
+    QCOMPARE(backward, sequence);
+    // A last name typed in the window takes its place at once: Öz with the O's, after Ortiz.
+    b->MoveToFirst();
+    auto *last = ui<QLineEdit>(b, "edtLastName");
+    last->setFocus();
+    last->selectAll();
+    QTest::keyClicks(last, QStringLiteral("Öz"));
+    b->MoveToNext();
+    const bool byLast = order == QLatin1String("LastName");
+    QCOMPARE(shownLast(b), byLast ? QStringLiteral("Zola") : sequence[1]);
+    if (byLast) {
+        b->MoveToPrior();
+        QCOMPARE(shownLast(b), QStringLiteral("Öz"));
+        b->MoveToPrior();
+        QCOMPARE(shownLast(b), QStringLiteral("Ortiz"));
+    }
+}
+
+void TestPhoneBook::accentedSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain e") << "e"
+                             << "eaton";
+    QTest::newRow("accented E") << "É"
+                                << "eaton";
+    QTest::newRow("C finds Č") << "C"
+                               << "Čapek";
+    QTest::newRow("Č") << "Č"
+                       << "Čapek";
+    QTest::newRow("ca, lower case") << "ca"
+                                    << "Čapek";
+    QTest::newRow("N finds Ñ") << "N"
+                               << "Ñúñez";
+    QTest::newRow("Ñú") << "Ñú"
+                        << "Ñúñez";
+    QTest::newRow("nun") << "nun"
+                         << "Ñúñez";
+    QTest::newRow("I finds İ") << "I"
+                               << "İpek";
+    QTest::newRow("el goes on to the next name") << "el"
+                                                 << "İpek";
+    QTest::newRow("ab, written by the sqlite3 tool") << "ab"
+                                                     << "Ábel";
+    QTest::newRow("empty") << ""
+                           << "Ábel";
+    QTest::newRow("zz keeps the entry shown") << "zz"
+                                              << "Čapek";
+}
+
+void TestPhoneBook::accentedSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    BookFixture f;
+    fillAccented(f.t);
+    f.start();
+    TPhoneBook *b = f.open(QStringLiteral("Home"));
+    b->MoveToNext(); // Čapek
+    QCOMPARE(shownLast(b), QStringLiteral("Čapek"));
     TPhoneSearch *s = &f.searchDialog();
     s->FormShow();
     ui<QLineEdit>(s, "edtSearch")->setText(text);

@@ -5,6 +5,7 @@
 #include "report/PhoneReport.h"
 #include "report/ReportTables.h"
 #include "store/Maintenance.h"
+#include "store/SortKey.h"
 #include "transfer/Transfer.h"
 
 #include <QCryptographicHash>
@@ -39,6 +40,9 @@ void makeFixture(const QString &dir)
     db.execute(n.arg(QStringLiteral("Home")), {1, QStringLiteral("6175550002")});
     db.execute(n.arg(QStringLiteral("Home")), {2, QStringLiteral("6175550003")});
     db.execute(e.arg(QStringLiteral("Work")), {1, QStringLiteral("Worker")});
+    // The names' sort keys as the program keeps them, so that its first write is the operation's own.
+    for (const char *book : {"Home", "Work", "Dest"})
+        refreshSortKeys(db, QStringLiteral("PhoneBook_%1").arg(QLatin1String(book)));
 }
 
 // Every table and every row, in a canonical order; "CORRUPT: ..." when the file fails its check.
@@ -1024,6 +1028,7 @@ void TestReliability::journalBesideTheFileForEveryWriter()
                 db.execute(QStringLiteral("INSERT INTO \"PhoneBook_Work\" (EntryID, LastName) VALUES (?1, ?2)"),
                            {id, QStringLiteral("Backup person %1").arg(id)});
             t.commit();
+            refreshSortKeys(db, QStringLiteral("PhoneBook_Work"));
         }
         QVERIFY(QFile::copy(older + kDatabaseFile, database));
     } else {

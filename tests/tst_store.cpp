@@ -287,7 +287,9 @@ void TestStore::stepsReadNoWholeTable()
         QString detail;
         while (plan.next())
             detail += plan.value(3).toString() + QLatin1Char('\n');
-        QVERIFY2(detail.startsWith(QLatin1String("SEARCH")) && detail.contains(QLatin1String("INDEX"))
+        // The look for rows with stale sort keys reads the partial index of such rows, empty here.
+        const bool staleKeys = detail.startsWith(QLatin1String("SCAN")) && detail.contains(QLatin1String(".Unsorted"));
+        QVERIFY2((staleKeys || detail.startsWith(QLatin1String("SEARCH"))) && detail.contains(QLatin1String("INDEX"))
                      && !detail.contains(QLatin1String("TEMP B-TREE")),
                  qPrintable(sql + QLatin1Char('\n') + detail));
         ++checked;
@@ -582,7 +584,7 @@ void TestStore::renameKeepsRowsAndFreesOldName()
     QCOMPARE(t.count(QStringLiteral("PhoneBook_Office")), 1);
     QCOMPARE(t.count(QStringLiteral("PhoneNumbers_Office")), 1);
     RecordSet rs(t.db, entryTable(QStringLiteral("Office")));
-    QCOMPARE(rs.indexNames().size(), 4);
+    QCOMPARE(rs.indexNames().size(), int(entryIndexes().size()));
     // The indexes moved with their tables, so the old name can be used again.
     createPhoneBook(t.db, QStringLiteral("Home"));
     QCOMPARE(t.count(QStringLiteral("PhoneBook_Home")), 0);
@@ -1323,6 +1325,8 @@ const DamageBook &damageBook()
                 rows.push_back(row);
             }
             for (const IndexDef &index : *def.indexes) {
+                if (!index.where.isEmpty())
+                    continue; // a partial index lists only some rows (the stale sort keys: none here)
                 const QString stored = storedIndexName(table, index.name);
                 b->indexes[table] << stored;
                 TreeMap map = treeMap(db, stored, false);
