@@ -44,6 +44,7 @@
 #include <QScreen>
 #include <atomic>
 #include <fcntl.h>
+#include <grp.h>
 #include <thread>
 
 using namespace store;
@@ -114,6 +115,7 @@ private slots:
     void startOnAnotherDatabaseIsAProgramOfItsOwn();
     void startRequestsAreCheckedBeforeUse_data();
     void startRequestsAreCheckedBeforeUse();
+    void startOfAnotherUserIsRefused();
     void commandLineTakesFilesToImport();
     void numberLineKeys();
     void quitKeySavesTypedText();
@@ -2084,6 +2086,60 @@ void TestApp::startRequestsAreCheckedBeforeUse()
     QCOMPARE(good.readAll(), QByteArray("TAKEN\n"));
     QCOMPARE(fronts, 1);
     QTRY_COMPARE(taken, QStringList{QStringLiteral("/tmp/a\nb.vcf")});
+}
+
+// A start of another user, where folder and socket would let it in (a file system that keeps no
+// modes): the running program hears its credentials and closes the connection.
+void TestApp::startOfAnotherUserIsRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root starts a process as another user");
+    Session session;
+    TestDir t;
+    SingleInstance instance(t.database());
+    QCOMPARE(instance.start({}), SingleInstance::Start::First);
+    QStringList taken;
+    int fronts = 0;
+    instance.serve({[&] { ++fronts; }, [] { return false; }, [&](const QString &file) { taken << file; }});
+    const QString path = SingleInstance::serverPath(t.database(), ::getuid());
+    for (QDir dir = QFileInfo(path).dir(); dir.absolutePath().startsWith(session.home.dir.path()); dir.cdUp())
+        QVERIFY(::chmod(QFile::encodeName(dir.absolutePath()).constData(), 0711) == 0);
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0);
+
+    QProcess other;
+    other.setChildProcessModifier([] {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(126);
+    });
+    // The system's own Python: a user's installation may lie in a home that nobody can enter.
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    if (python.isEmpty())
+        QSKIP("no /usr/bin/python3 to start as another user");
+    other.start(python,
+                {QStringLiteral("-c"),
+                 QStringLiteral("import socket, sys\n"
+                                "s = socket.socket(socket.AF_UNIX)\n"
+                                "s.connect(sys.argv[1])\n"
+                                "print('connected', flush=True)\n"
+                                "s.settimeout(20)\n"
+                                "answer = b''\n"
+                                "try:\n"
+                                "    s.sendall(b'ONDREVO 1\\n%2Ftmp%2Fa.vcf\\n\\n')\n"
+                                "    while chunk := s.recv(64):\n"
+                                "        answer += chunk\n"
+                                "except OSError:\n"
+                                "    pass\n"
+                                "print(answer)\n"),
+                 path});
+    QVERIFY(other.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(other.state(), QProcess::NotRunning, 30000);
+    const QByteArray out = other.readAllStandardOutput();
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+    QVERIFY2(out.startsWith("connected"), out.constData()); // it reached the program
+    QVERIFY2(!out.contains("TAKEN"), out.constData());
+    QCOMPARE(fronts, 0);
+    QCOMPARE(taken, QStringList());
 }
 
 void TestApp::commandLineTakesFilesToImport()

@@ -343,6 +343,10 @@ void TestCommands::foreignPostcodeShownAsStored_data()
                                                        << "K1A 0B6";
     QTest::newRow("digits of another script, passed through")
         << QStringLiteral("١٢٣٤٥") << "<tab>" << QStringLiteral("١٢٣٤٥") << QStringLiteral("١٢٣٤٥");
+    QTest::newRow("more digits than the pattern's places (Iran), passed through") << "1193653471"
+                                                                                  << "<tab>"
+                                                                                  << "1193653471"
+                                                                                  << "1193653471";
     QTest::newRow("moved through, not edited") << "WC2B 6AN"
                                                << "<r3><home><tab>"
                                                << "WC2B 6AN"

@@ -1383,6 +1383,11 @@ void TestInterchange::commandLineSummary_data()
     QTest::newRow("a number that is none")
         << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:1-800-FLOWERS\nEND:VCARD\n") << 1
         << QStringList{"Ray Ng: 1-800-FLOWERS ("};
+    // Ten digits in a text of more than a hundred characters: refused for its length, before any
+    // parser works through it.
+    QTest::newRow("a number text of over a hundred characters")
+        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nTEL:617" + QByteArray(100, ' ') + "555-0101\nEND:VCARD\n")
+        << 1 << QStringList{"Phone numbers not imported: 1.", "(too long for a phone number)"};
     // Ten thousand numbers that are none, and one of a million characters: counted whole, each
     // listed value cut with its full length said, the list cut after twenty.
     QByteArray hostile = "BEGIN:VCARD\nVERSION:3.0\nN:Ng;Ray;;;\nNOTE:" + QByteArray(1 << 20, 'x') + "\n";

@@ -1376,12 +1376,16 @@ void TestStore::repairRecoversEveryRowOnAWholePage_data()
         QVERIFY(!tree.interior.isEmpty());
         QTest::addRow("interior page of %s", qPrintable(table)) << QList<qint64>{middle(tree.interior)};
         QTest::addRow("root page of %s", qPrintable(table)) << QList<qint64>{tree.root};
+        QList<qint64> roots{tree.root};
         for (const QString &index : b.indexes[table]) {
             const TreeMap &indexTree = b.tree(index);
             QVERIFY(!indexTree.rootIsLeaf);
             QTest::addRow("interior page of %s", qPrintable(index))
                 << QList<qint64>{indexTree.interior.isEmpty() ? indexTree.root : middle(indexTree.interior)};
+            roots << indexTree.root;
         }
+        // Nothing then lists the rows of the leaves cut off: they are taken for the rowids they fill.
+        QTest::addRow("root pages of %s and of its indexes", qPrintable(table)) << roots;
     }
     QTest::newRow("a leaf of entries") << QList<qint64>{middle(b.tree(entries).leaves)};
     QTest::newRow("a leaf of numbers") << QList<qint64>{middle(b.tree(numbers).leaves)};
