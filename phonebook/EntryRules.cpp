@@ -8,6 +8,7 @@
 #include "store/Schema.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 using store::DbError;
 using store::fieldName;
@@ -252,49 +253,17 @@ void EntryRules::undo()
     if (m_undone)
         return; // undone already and nothing changed since: what Redo would put back stays
     Undone before;
+    std::array<QVariant, FieldCount> shown;
     for (int f = 0; f < FieldCount; ++f) {
         before.row[size_t(f)] = m_entries->field(fieldName(f));
         before.boxes[size_t(f)] = m_view.boxText(f);
+        shown[size_t(f)] = m_shownFromRow[size_t(f)];
     }
     before.lastWritten = m_lastWritten;
     before.changed = m_changed;
     for (int f = 0; f < FieldCount; ++f)
         m_view.setBoxText(f, m_saved[size_t(f)]);
-    try {
-        // All of the undo or none of it: the fields and every reverted number in one transaction.
-        store::Transaction transaction(m_db);
-        m_entries->edit();
-        for (int f = 0; f < FieldCount; ++f)
-            m_entries->setField(fieldName(f), m_shownFromRow[size_t(f)]);
-        m_entries->update();
-        for (auto change = m_phoneChanges.rbegin(); change != m_phoneChanges.rend(); ++change) {
-            bool reverted = false;
-            switch (change->Kind) {
-            case pcAdded:
-                reverted = deleteNumber(change->Phone);
-                break;
-            case pcModified:
-                reverted = modifyNumber(*change->OldPhone, change->Phone);
-                break;
-            case pcDeleted:
-                reverted = addNumber(change->Phone);
-                break;
-            }
-            // A number not reverted was already as the undo leaves it, or its failed write has been
-            // said; that write may have ended the transaction: then nothing more may be written.
-            if (!reverted && !m_db.inTransaction())
-                throw DbError(
-                    QCoreApplication::translate("EntryRules", "The changes could not be undone; nothing was changed."));
-        }
-        transaction.commit();
-    } catch (const DbError &) {
-        // The row holds what it held: the boxes show that again.
-        for (int f = 0; f < FieldCount; ++f)
-            m_view.setBoxText(f, m_lastWritten[size_t(f)]);
-        m_changed.fill(false);
-        m_view.showNumbers();
-        throw;
-    }
+    rewrite(shown, true);
     for (int f = 0; f < FieldCount; ++f)
         m_lastWritten[size_t(f)] = m_view.boxText(f);
     m_view.showNumbers();
@@ -310,35 +279,8 @@ bool EntryRules::redo()
     for (int f = 0; f < FieldCount; ++f)
         m_view.setBoxText(f, undone.boxes[size_t(f)]);
     try {
-        // As Undo: all of it or none, the numbers changed again in the order they were first changed.
-        store::Transaction transaction(m_db);
-        m_entries->edit();
-        for (int f = 0; f < FieldCount; ++f)
-            m_entries->setField(fieldName(f), undone.row[size_t(f)]);
-        m_entries->update();
-        for (const TPhoneChange &change : m_phoneChanges) {
-            bool redone = false;
-            switch (change.Kind) {
-            case pcAdded:
-                redone = addNumber(change.Phone);
-                break;
-            case pcModified:
-                redone = modifyNumber(change.Phone, *change.OldPhone);
-                break;
-            case pcDeleted:
-                redone = deleteNumber(change.Phone);
-                break;
-            }
-            if (!redone && !m_db.inTransaction())
-                throw DbError(
-                    QCoreApplication::translate("EntryRules", "The changes could not be redone; nothing was changed."));
-        }
-        transaction.commit();
+        rewrite(undone.row, false);
     } catch (const DbError &) {
-        for (int f = 0; f < FieldCount; ++f)
-            m_view.setBoxText(f, m_lastWritten[size_t(f)]);
-        m_changed.fill(false);
-        m_view.showNumbers();
         m_undone = undone; // still there to try again
         throw;
     }
@@ -346,6 +288,51 @@ bool EntryRules::redo()
     m_changed = undone.changed;
     m_view.showNumbers();
     return true;
+}
+
+void EntryRules::rewrite(const std::array<QVariant, FieldCount> &row, bool undoing)
+{
+    const auto change = [&](const TPhoneChange &c) {
+        switch (c.Kind) {
+        case pcAdded:
+            return undoing ? deleteNumber(c.Phone) : addNumber(c.Phone);
+        case pcModified:
+            return undoing ? modifyNumber(*c.OldPhone, c.Phone) : modifyNumber(c.Phone, *c.OldPhone);
+        case pcDeleted:
+            return undoing ? addNumber(c.Phone) : deleteNumber(c.Phone);
+        }
+        return false;
+    };
+    try {
+        // All of it or none of it: the fields and every number in one transaction.
+        store::Transaction transaction(m_db);
+        m_entries->edit();
+        for (int f = 0; f < FieldCount; ++f)
+            m_entries->setField(fieldName(f), row[size_t(f)]);
+        m_entries->update();
+        const auto apply = [&](const TPhoneChange &c) {
+            // A number not changed was already as it is to be, or its failed write has been said;
+            // that write may have ended the transaction: then nothing more may be written.
+            if (!change(c) && !m_db.inTransaction())
+                throw DbError(undoing ? QCoreApplication::translate(
+                                  "EntryRules", "The changes could not be undone; nothing was changed.")
+                                      : QCoreApplication::translate(
+                                          "EntryRules", "The changes could not be redone; nothing was changed."));
+        };
+        // Undo takes the numbers' changes back last first; Redo makes them again in their order.
+        if (undoing)
+            std::for_each(m_phoneChanges.rbegin(), m_phoneChanges.rend(), apply);
+        else
+            std::for_each(m_phoneChanges.begin(), m_phoneChanges.end(), apply);
+        transaction.commit();
+    } catch (const DbError &) {
+        // The row holds what it held: the boxes show that again.
+        for (int f = 0; f < FieldCount; ++f)
+            m_view.setBoxText(f, m_lastWritten[size_t(f)]);
+        m_changed.fill(false);
+        m_view.showNumbers();
+        throw;
+    }
 }
 
 int EntryRules::copyTo(const QString &destination, int entryId)

@@ -130,6 +130,9 @@ public:
 
 private:
     void toEnd(bool last);
+    // Writes the row's fields and takes the numbers' changes back (undoing) or makes them again,
+    // in one transaction; on a failure the boxes show what the row holds again, and it is thrown.
+    void rewrite(const std::array<QVariant, FieldCount> &row, bool undoing);
 
     store::Database &m_db;
     store::Messages &m_messages;
