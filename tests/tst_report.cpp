@@ -35,6 +35,7 @@ private slots:
     void nameRule_data();
     void nameRule();
     void linesPerNumberAndComments();
+    void accentedNamesSortWithTheirLetters();
     void numberTextInItsColumn_data();
     void numberTextInItsColumn();
     void numbersTableOfAnotherShape_data();
@@ -130,6 +131,20 @@ void TestReport::linesPerNumberAndComments()
     QCOMPARE(lines[3].name, QStringLiteral("Zed"));
     QCOMPARE(lines[3].phoneType, QString());
     QCOMPARE(lines[3].phoneNumber, QString());
+}
+
+// The report orders names as the window does: an accented letter with its plain one, no case.
+void TestReport::accentedNamesSortWithTheirLetters()
+{
+    TestDatabase t;
+    t.addBook(QStringLiteral("Home"));
+    const QStringList names{"Zola", "Éloïse", "adams", "Ñúñez", "İpek", "Čapek", "Ortiz"};
+    for (int i = 0; i < names.size(); ++i)
+        t.addEntry(QStringLiteral("Home"), i + 1, names[i]);
+    QStringList order;
+    for (const auto &line : produce(t, QStringLiteral("Home")))
+        order << line.name;
+    QCOMPARE(order, (QStringList{"adams", "Čapek", "Éloïse", "İpek", "Ñúñez", "Ortiz", "Zola"}));
 }
 
 void TestReport::numberTextInItsColumn_data()
