@@ -92,6 +92,8 @@ private slots:
     void tileKeepsFrameOnScreen();
     void focusComesBackAfterEveryMessage_data();
     void focusComesBackAfterEveryMessage();
+    void keysTypedAtOnceAfterSearchReachItsBox_data();
+    void keysTypedAtOnceAfterSearchReachItsBox();
     void arrangingKeepsFrameOnScreen_data();
     void arrangingKeepsFrameOnScreen();
     void namesDifferingInNonAsciiCaseAreTwoBooks();
@@ -1178,6 +1180,121 @@ void TestApp::focusComesBackAfterEveryMessage()
     });
     QVERIFY(person::press(Qt::Key_O, Qt::ControlModifier));
     QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);
+    m.close();
+}
+
+namespace {
+// A loop on every core, beside the test, for as long as it lives.
+struct BusyCores {
+    std::vector<std::unique_ptr<QProcess>> loops;
+    BusyCores()
+    {
+        for (int i = 0; i < QThread::idealThreadCount(); ++i) {
+            loops.push_back(std::make_unique<QProcess>());
+            loops.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            loops.back()->waitForStarted();
+        }
+    }
+    ~BusyCores()
+    {
+        for (auto &loop : loops) {
+            loop->kill();
+            loop->waitForFinished();
+        }
+    }
+    BusyCores(const BusyCores &) = delete;
+    BusyCores &operator=(const BusyCores &) = delete;
+};
+} // namespace
+
+void TestApp::keysTypedAtOnceAfterSearchReachItsBox_data()
+{
+    QTest::addColumn<QString>("keys"); // typed right after Ctrl+F, then Enter; <bs> is Backspace
+    QTest::addColumn<QString>("text"); // what the search box then holds
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("gap"); // milliseconds between the keys on X11 (offscreen they come at once)
+    QTest::newRow("first letters at once") << "Cla"
+                                           << "Cla"
+                                           << "Clark" << 0;
+    QTest::newRow("a letter taken back, 5 ms apart") << "Bz<bs>a"
+                                                     << "Ba"
+                                                     << "Baker" << 5;
+}
+
+// A person presses Ctrl+F and types the name at once, before the search dialog has the keyboard
+// (on X11 the window manager hands it over a moment later, longer with the cores busy): every key
+// reaches the search box, in order, and Enter shows the entry.
+void TestApp::keysTypedAtOnceAfterSearchReachItsBox()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(int, gap);
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QVERIFY2(!x11 || !xdotool.isEmpty(), "xdotool types as a keyboard does on X11");
+    BusyCores busy;
+    AppFixture f;
+    fillABC(f.t);
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    TPhoneBook *book = f.open(QStringLiteral("Home"));
+    QVERIFY(book);
+    person::click(ui<QLineEdit>(book, "edtFirstName"));
+    auto *search = m.findChild<TPhoneSearch *>();
+    bool closed = false;
+    connect(search, &QDialog::finished, &m, [&closed] { closed = true; });
+    // Never left waiting: a dialog that never got its Enter is closed, and the test fails on its text.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, search, &QDialog::reject);
+    stuck.start(30000);
+    static const QRegularExpression token(QStringLiteral("<bs>|<ret>|."));
+    if (x11) {
+        // Real keys through the X server, to the window that has the keyboard.
+        QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gap),
+                         QStringLiteral("ctrl+f")};
+        for (auto it = token.globalMatch(keys); it.hasNext();) {
+            const QString t = it.next().captured();
+            args << (t == QLatin1String("<bs>") ? QStringLiteral("BackSpace") : t);
+        }
+        args << QStringLiteral("Return");
+        QProcess typist;
+        typist.start(xdotool, args);
+        QVERIFY(typist.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 60000);
+        typist.waitForFinished();
+    } else {
+        // The keys right behind Ctrl+F, all at once, to the window that has the keyboard, as a
+        // window system hands them over (QTest's own key functions would wait between them).
+        QTimer::singleShot(0, &m, [&keys] {
+            QWindow *window = QGuiApplication::focusWindow();
+            for (auto it = token.globalMatch(keys + QLatin1String("<ret>")); it.hasNext();) {
+                const QString t = it.next().captured();
+                const int key = t == QLatin1String("<bs>") ? int(Qt::Key_Backspace)
+                    : t == QLatin1String("<ret>")          ? int(Qt::Key_Return)
+                                                           : QKeySequence(t.toUpper())[0].key();
+                const QString typed = t.size() == 1 ? t : QString();
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent event(type, key, t.at(0).isUpper() ? Qt::ShiftModifier : Qt::NoModifier, typed);
+                    QCoreApplication::sendEvent(window, &event);
+                }
+            }
+        });
+        QVERIFY(person::press(Qt::Key_F, Qt::ControlModifier));
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 60000);
+    }
+    QCOMPARE(ui<QLineEdit>(search, "edtSearch")->text(), text);
+    QCOMPARE(search->result(), int(QDialog::Accepted));
+    QCOMPARE(shownLast(book), shown);
+    // Nothing went into the book's boxes.
+    QCOMPARE(
+        f.t.db
+            .scalar(QStringLiteral(
+                "SELECT group_concat(FirstName, ',') FROM (SELECT FirstName FROM \"PhoneBook_Home\" ORDER BY EntryID)"))
+            .toString(),
+        QStringLiteral("Zoe,Yan,Xavier"));
     m.close();
 }
 
