@@ -480,7 +480,7 @@ void TMain::btnSearchClick()
 {
     onActive([this](TPhoneBook &b) {
         b.WritePendingBox(); // the search replaces the boxes
-        SearchTypeAhead->open(); // the name typed right behind Ctrl+F, every letter of it
+        SearchTypeAhead->exec(); // the name typed right behind Ctrl+F, every letter of it
     });
 }
 

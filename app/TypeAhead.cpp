@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <xcb/xcb.h>
@@ -34,14 +35,18 @@ TypeAhead::~TypeAhead()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void TypeAhead::open()
+void TypeAhead::exec()
 {
     if (m_opening || m_dialog->isVisible())
         return;
+    // The events already on their way are handled first, while the other windows still take them:
+    // their keys (typed right behind the command) are caught, their clicks and closes held off.
     m_opening = true;
-    // Until the dialog shows, keys meant for it arrive at the other windows: they are caught there.
     QCoreApplication::instance()->installEventFilter(this);
-    QTimer::singleShot(0, m_dialog, [this] { m_dialog->exec(); });
+    const QPointer<QDialog> dialog = m_dialog;
+    QCoreApplication::processEvents();
+    if (dialog) // the program is still there (it was not closed meanwhile)
+        dialog->exec();
 }
 
 bool TypeAhead::eventFilter(QObject *watched, QEvent *event)
@@ -80,6 +85,13 @@ bool TypeAhead::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         m_caught.emplace_back(static_cast<QKeyEvent *>(event->clone()));
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::Close:
+        event->ignore(); // as the dialog, shown a moment later, would block them
         return true;
     default:
         return QObject::eventFilter(watched, event);

@@ -19,8 +19,8 @@ public:
     TypeAhead(const TypeAhead &) = delete;
     TypeAhead &operator=(const TypeAhead &) = delete;
 
-    // Runs the dialog as exec() does, as soon as the events already queued are handled.
-    void open();
+    // Runs the dialog as QDialog::exec() does, once the events already on their way are handled.
+    void exec();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -33,7 +33,7 @@ private:
     void stop();
 
     QDialog *m_dialog;
-    bool m_opening = false;                           // asked for, not yet shown
+    bool m_opening = false;                           // run, not yet shown
     bool m_waiting = false;                           // shown, the keyboard not yet its
     std::vector<std::unique_ptr<QKeyEvent>> m_caught; // keys for the other windows before it showed
     std::vector<QByteArray> m_kept;                   // X11 keys after it showed, not yet handed on
