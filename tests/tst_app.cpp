@@ -42,6 +42,7 @@
 #include <QtTest>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyleOptionTitleBar>
 #include <atomic>
 #include <fcntl.h>
 #include <grp.h>
@@ -94,6 +95,8 @@ private slots:
     void focusComesBackAfterEveryMessage();
     void keysTypedAtOnceAfterSearchReachItsBox_data();
     void keysTypedAtOnceAfterSearchReachItsBox();
+    void closingOnAnIncompleteZipSaysSoOnce_data();
+    void closingOnAnIncompleteZipSaysSoOnce();
     void arrangingKeepsFrameOnScreen_data();
     void arrangingKeepsFrameOnScreen();
     void namesDifferingInNonAsciiCaseAreTwoBooks();
@@ -1295,6 +1298,86 @@ void TestApp::keysTypedAtOnceAfterSearchReachItsBox()
                 "SELECT group_concat(FirstName, ',') FROM (SELECT FirstName FROM \"PhoneBook_Home\" ORDER BY EntryID)"))
             .toString(),
         QStringLiteral("Zoe,Yan,Xavier"));
+    m.close();
+}
+
+void TestApp::closingOnAnIncompleteZipSaysSoOnce_data()
+{
+    QTest::addColumn<QString>("window"); // whose title bar's close button is clicked
+    QTest::newRow("the book's") << "book";
+    QTest::newRow("the program's") << "frame";
+}
+
+// The close button of a title bar while the ZIP box holds an incomplete ZIP: the refusal is said
+// once, in one message box, and the window stays open with the focus back in the ZIP box.
+void TestApp::closingOnAnIncompleteZipSaysSoOnce()
+{
+    QFETCH(QString, window);
+    AppFixture f;
+    fillABC(f.t);
+    TMain m(f.t.appDir(), nullptr); // the real message boxes
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    TPhoneBook *book = TPhoneBook::Open(m, QStringLiteral("Home"));
+    QVERIFY(book);
+    auto *zip = ui<ZipCodeEdit>(book, "edtZipCode");
+    person::click(zip, QPoint(3, 5));
+    QVERIFY(person::type(QStringLiteral("123")));
+    // Every message box shown is counted, and answered with Enter once it is active.
+    QStringList said;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &m, [&said] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("counted").toBool() || !box->isActiveWindow())
+            return;
+        box->setProperty("counted", true);
+        said << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start(5);
+    auto *sub = qobject_cast<QMdiSubWindow *>(book->parentWidget());
+    QVERIFY(sub);
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    QPoint where; // the close button, on the screen
+    if (window == QLatin1String("book")) {
+        QStyleOptionTitleBar bar;
+        bar.initFrom(sub);
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = sub->windowFlags();
+        bar.titleBarState = uint(sub->windowState());
+        bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+        const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+        QVERIFY(!button.isEmpty());
+        where = sub->mapToGlobal(button.center());
+        if (!x11)
+            QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, button.center());
+    } else {
+        // The window manager's button at the right end of the frame's title bar.
+        const int title = m.geometry().top() - m.frameGeometry().top();
+        where = QPoint(m.frameGeometry().right() - title / 2, m.frameGeometry().top() + title / 2);
+        if (!x11) { // no window manager: what its button sends to the program's window
+            QCloseEvent close;
+            QCoreApplication::sendEvent(m.windowHandle(), &close);
+        }
+    }
+    if (x11) {
+        QProcess mouse;
+        mouse.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                    {QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY(mouse.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 20000);
+        mouse.waitForFinished();
+    }
+    // A second message would come while the first is shown (the close is refused inside the
+    // click): once no box is left, all were said.
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && !QApplication::activeModalWidget(), 20000);
+    answer.stop();
+    QCOMPARE(said, QStringList{QStringLiteral("Invalid input value.  Use escape key to abandon changes")});
+    QVERIFY(m.isVisible());
+    QVERIFY(sub->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(person::focus(), zip, 10000);
+    zip->revert();
     m.close();
 }
 
