@@ -1117,6 +1117,7 @@ void TestApp::focusComesBackAfterEveryMessage_data()
         << "Import1" << true << QStringList{"<click yes>", "<return>"} << "Imported into Home: 1 entries";
     QTest::newRow("Import into a new book")
         << "Import1" << true << QStringList{"<esc>", "<return>"} << "Imported into Cards: 1 entries";
+    QTest::newRow("Sync") << "Sync1" << true << QStringList{"<return>"} << "could not be reached";
 }
 
 // After a command's last message closes, the frame and its active book are the active window
@@ -1137,6 +1138,17 @@ void TestApp::focusComesBackAfterEveryMessage()
     AppFixture f;
     fillABC(f.t);
     f.t.addBook(QStringLiteral("Old"));
+    if (command == QLatin1String("Sync1")) {
+        // Home is linked to a server on this machine that is not there (nothing listens on its port).
+        QStandardPaths::setTestModeEnabled(true); // the link's confirmation under ~/.qttest
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
+        probe.close();
+        const carddav::Link link{server, server.resolved(QUrl(QStringLiteral("book/"))), QStringLiteral("ann"), QString()};
+        carddav::saveLink(f.t.db, QStringLiteral("Home"), link);
+        carddav::confirmLink(link);
+    }
     TMain m(f.t.appDir(), nullptr); // the real message boxes
     m.show();
     QVERIFY(QTest::qWaitForWindowActive(&m));
@@ -1166,7 +1178,8 @@ void TestApp::focusComesBackAfterEveryMessage()
         QVERIFY(person::press(Qt::Key_Delete, Qt::ShiftModifier));
     else
         m.findChild<QAction *>(command)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    // A sync runs beside the windows: its messages come when it ends.
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !m.syncRunning(), 20000);
     watch.stop();
     QVERIFY2(lastText.contains(said), qPrintable(lastText));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &m, 10000);
