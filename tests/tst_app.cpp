@@ -1145,7 +1145,8 @@ void TestApp::focusComesBackAfterEveryMessage()
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
         probe.close();
-        const carddav::Link link{server, server.resolved(QUrl(QStringLiteral("book/"))), QStringLiteral("ann"), QString()};
+        const carddav::Link link{server, server.resolved(QUrl(QStringLiteral("book/"))), QStringLiteral("ann"),
+                                 QString()};
         carddav::saveLink(f.t.db, QStringLiteral("Home"), link);
         carddav::confirmLink(link);
     }
@@ -1359,7 +1360,8 @@ void TestApp::closingOnAnIncompleteZipSaysSoOnce()
         bar.titleBarFlags = sub->windowFlags();
         bar.titleBarState = uint(sub->windowState());
         bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
-        const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+        const QRect button =
+            sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
         QVERIFY(!button.isEmpty());
         where = sub->mapToGlobal(button.center());
         if (!x11)
