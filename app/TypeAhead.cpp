@@ -61,7 +61,12 @@ bool TypeAhead::eventFilter(QObject *watched, QEvent *event)
             }
             m_waiting = onX11() && !m_dialog->isActiveWindow();
             // After the dialog's own showing, which empties its boxes.
-            QTimer::singleShot(0, this, [this] { typeCaught(); });
+            QTimer::singleShot(0, this, [this] {
+                if (m_waiting)
+                    typeCaught();
+                else
+                    handOn();
+            });
             break;
         case QEvent::WindowActivate:
             m_waiting = false;
@@ -113,25 +118,27 @@ void TypeAhead::typeCaught()
 
 bool TypeAhead::nativeEventFilter(const QByteArray &eventType, void *message, qintptr * /*result*/)
 {
-    if (eventType != "xcb_generic_event_t" || !m_dialog->isVisible())
+    if (eventType != "xcb_generic_event_t" || !(m_opening || m_dialog->isVisible()))
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     const int type = event->response_type & ~0x80;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
     const auto *key = static_cast<const xcb_key_press_event_t *>(message);
-    const auto dialog = xcb_window_t(m_dialog->winId());
+    const bool forDialog = m_dialog->isVisible() && key->event == xcb_window_t(m_dialog->winId());
     if ((event->response_type & 0x80) != 0) { // sent: a kept key coming back for the dialog
-        if (m_underway > 0 && key->event == dialog)
+        if (m_underway > 0 && forDialog)
             --m_underway;
         return false;
     }
-    // A key for another window while the dialog waits is kept; so is every key behind a kept one,
-    // so that none overtakes another.
-    if (!(m_waiting && key->event != dialog) && m_kept.empty() && m_underway == 0)
+    // A key read from the X server for another window from the command on, until the dialog has
+    // the keyboard, is kept (Qt would hand it to the window only after the dialog blocks it); so
+    // is every key behind a kept one, so that none overtakes another. The keys Qt already had
+    // when the command came are caught in eventFilter, and typed before these.
+    if (!((m_opening || m_waiting) && !forDialog) && m_kept.empty() && m_underway == 0)
         return false;
     m_kept.emplace_back(static_cast<const char *>(message), kEventSize);
-    if (!m_waiting)
+    if (!m_opening && !m_waiting)
         handOn();
     return true;
 }
