@@ -85,6 +85,7 @@ TMain::TMain(const QString &appDir, store::Messages *messages, QWidget *parent, 
     OpenTable = new TOpenTable(*this, this);
     AddPhoneDlg = new TAddPhoneDlg(PhoneTypes, *m_messages, this);
     PhoneSearch = new TPhoneSearch(*this, this);
+    SearchTypeAhead = new TypeAhead(PhoneSearch);
     NewPhoneBookDlg = new TNewPhoneBookDlg(*this, this);
     DeleteTable = new TDeleteTable(*this, this);
     TaggedRecChanges = new TTaggedRecChanges(this);
@@ -479,7 +480,7 @@ void TMain::btnSearchClick()
 {
     onActive([this](TPhoneBook &b) {
         b.WritePendingBox(); // the search replaces the boxes
-        PhoneSearch->exec();
+        SearchTypeAhead->exec(); // the name typed right behind Ctrl+F, every letter of it
     });
 }
 

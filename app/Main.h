@@ -2,6 +2,7 @@
 // The main window: toolbar, menus, the phone book windows, and every command's entry point.
 #include "AboutPB.h"
 #include "CatalogueDialogs.h"
+#include "TypeAhead.h"
 #include "phonebook/BookHost.h"
 #include "phonebook/OpenTable.h"
 #include "phonebook/PhoneBook.h"
@@ -157,6 +158,7 @@ private:
     TOpenTable *OpenTable;
     TAddPhoneDlg *AddPhoneDlg;
     TPhoneSearch *PhoneSearch;
+    TypeAhead *SearchTypeAhead; // opens PhoneSearch with the keys typed ahead of it
     TNewPhoneBookDlg *NewPhoneBookDlg;
     TDeleteTable *DeleteTable;
     TTaggedRecChanges *TaggedRecChanges;

@@ -21,6 +21,7 @@
 #include <QValidator>
 #include <algorithm>
 #include <map>
+#include <utility>
 
 using store::DbError;
 using store::FieldToInt;
@@ -355,6 +356,7 @@ bool TPhoneBook::zipIncomplete() const
 
 void TPhoneBook::refuseZip()
 {
+    m_zipRefusalDue = false; // the refusal is said here
     QApplication::beep();
     edtZipCode->setFocus();
 }
@@ -405,8 +407,9 @@ bool TPhoneBook::eventFilter(QObject *watched, QEvent *event)
                 if (f == Zip && m_rules.pending(Zip) && zipIncomplete()) {
                     // Refused like the number box: not written, the focus goes back to it.
                     QApplication::beep();
+                    m_zipRefusalDue = true;
                     QTimer::singleShot(0, this, [this] {
-                        if (!m_rules.pending(Zip) || !zipIncomplete())
+                        if (!std::exchange(m_zipRefusalDue, false) || !m_rules.pending(Zip) || !zipIncomplete())
                             return;
                         m_host.messages().error(InvalidInputMessage());
                         edtZipCode->setFocus();

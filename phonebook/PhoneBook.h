@@ -143,6 +143,10 @@ private:
     std::array<QWidget *, FieldCount> m_boxes{};
     QPointer<QWidget> m_lastFocus; // the control that gets the focus back when the window is activated
     QString m_textAtFocus;         // what the box with the focus held when it got it
+    // The ZIP box was left incomplete and its refusal is about to be said: a command refused on the
+    // same ZIP in the meantime (a click on the title bar's close button leaves the box, then
+    // closes) says it instead, once.
+    bool m_zipRefusalDue = false;
     bool undoTyping();
     bool redoTyping();
     // The Undos that Redo can take back, the last at the end; typing undone in a box is kept as

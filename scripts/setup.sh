@@ -10,7 +10,7 @@ packages=(g++ cmake ninja-build ccache qt6-base-dev libgl-dev libsqlite3-dev qtk
 # What the tests, the benchmark and the checks need besides.
 if [[ "${ONDREVO_BUILD_ONLY:-}" != 1 ]]; then
   packages+=(sqlite3 fontconfig libbenchmark-dev poppler-utils python3-vobject xvfb xauth openbox x11-utils
-             desktop-file-utils appstream lintian radicale xandikos vdirsyncer curl openssl clang-tidy khard)
+             desktop-file-utils appstream lintian radicale xandikos vdirsyncer curl openssl clang-tidy khard xdotool)
 fi
 missing=()
 for p in "${packages[@]}"; do

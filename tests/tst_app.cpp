@@ -42,6 +42,7 @@
 #include <QtTest>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyleOptionTitleBar>
 #include <atomic>
 #include <fcntl.h>
 #include <grp.h>
@@ -92,6 +93,10 @@ private slots:
     void tileKeepsFrameOnScreen();
     void focusComesBackAfterEveryMessage_data();
     void focusComesBackAfterEveryMessage();
+    void keysTypedAtOnceAfterSearchReachItsBox_data();
+    void keysTypedAtOnceAfterSearchReachItsBox();
+    void closingOnAnIncompleteZipSaysSoOnce_data();
+    void closingOnAnIncompleteZipSaysSoOnce();
     void arrangingKeepsFrameOnScreen_data();
     void arrangingKeepsFrameOnScreen();
     void namesDifferingInNonAsciiCaseAreTwoBooks();
@@ -1112,6 +1117,7 @@ void TestApp::focusComesBackAfterEveryMessage_data()
         << "Import1" << true << QStringList{"<click yes>", "<return>"} << "Imported into Home: 1 entries";
     QTest::newRow("Import into a new book")
         << "Import1" << true << QStringList{"<esc>", "<return>"} << "Imported into Cards: 1 entries";
+    QTest::newRow("Sync") << "Sync1" << true << QStringList{"<return>"} << "could not be reached";
 }
 
 // After a command's last message closes, the frame and its active book are the active window
@@ -1132,6 +1138,18 @@ void TestApp::focusComesBackAfterEveryMessage()
     AppFixture f;
     fillABC(f.t);
     f.t.addBook(QStringLiteral("Old"));
+    if (command == QLatin1String("Sync1")) {
+        // Home is linked to a server on this machine that is not there (nothing listens on its port).
+        QStandardPaths::setTestModeEnabled(true); // the link's confirmation under ~/.qttest
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QUrl server(QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
+        probe.close();
+        const carddav::Link link{server, server.resolved(QUrl(QStringLiteral("book/"))), QStringLiteral("ann"),
+                                 QString()};
+        carddav::saveLink(f.t.db, QStringLiteral("Home"), link);
+        carddav::confirmLink(link);
+    }
     TMain m(f.t.appDir(), nullptr); // the real message boxes
     m.show();
     QVERIFY(QTest::qWaitForWindowActive(&m));
@@ -1161,7 +1179,8 @@ void TestApp::focusComesBackAfterEveryMessage()
         QVERIFY(person::press(Qt::Key_Delete, Qt::ShiftModifier));
     else
         m.findChild<QAction *>(command)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    // A sync runs beside the windows: its messages come when it ends.
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && !m.syncRunning(), 20000);
     watch.stop();
     QVERIFY2(lastText.contains(said), qPrintable(lastText));
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &m, 10000);
@@ -1178,6 +1197,202 @@ void TestApp::focusComesBackAfterEveryMessage()
     });
     QVERIFY(person::press(Qt::Key_O, Qt::ControlModifier));
     QTRY_VERIFY_WITH_TIMEOUT(opened, 10000);
+    m.close();
+}
+
+namespace {
+// A loop on every core, beside the test, for as long as it lives.
+struct BusyCores {
+    std::vector<std::unique_ptr<QProcess>> loops;
+    BusyCores()
+    {
+        for (int i = 0; i < QThread::idealThreadCount(); ++i) {
+            loops.push_back(std::make_unique<QProcess>());
+            loops.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+            loops.back()->waitForStarted();
+        }
+    }
+    ~BusyCores()
+    {
+        for (auto &loop : loops) {
+            loop->kill();
+            loop->waitForFinished();
+        }
+    }
+    BusyCores(const BusyCores &) = delete;
+    BusyCores &operator=(const BusyCores &) = delete;
+};
+} // namespace
+
+void TestApp::keysTypedAtOnceAfterSearchReachItsBox_data()
+{
+    QTest::addColumn<QString>("keys"); // typed right after Ctrl+F, then Enter; <bs> is Backspace
+    QTest::addColumn<QString>("text"); // what the search box then holds
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("gap"); // milliseconds between the keys on X11 (offscreen they come at once)
+    QTest::newRow("first letters at once") << "Cla"
+                                           << "Cla"
+                                           << "Clark" << 0;
+    QTest::newRow("a letter taken back, 5 ms apart") << "Bz<bs>a"
+                                                     << "Ba"
+                                                     << "Baker" << 5;
+}
+
+// A person presses Ctrl+F and types the name at once, before the search dialog has the keyboard
+// (on X11 the window manager hands it over a moment later, longer with the cores busy): every key
+// reaches the search box, in order, and Enter shows the entry.
+void TestApp::keysTypedAtOnceAfterSearchReachItsBox()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(int, gap);
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QVERIFY2(!x11 || !xdotool.isEmpty(), "xdotool types as a keyboard does on X11");
+    BusyCores busy;
+    AppFixture f;
+    fillABC(f.t);
+    TMain &m = f.start();
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    TPhoneBook *book = f.open(QStringLiteral("Home"));
+    QVERIFY(book);
+    person::click(ui<QLineEdit>(book, "edtFirstName"));
+    auto *search = m.findChild<TPhoneSearch *>();
+    bool closed = false;
+    connect(search, &QDialog::finished, &m, [&closed] { closed = true; });
+    // Never left waiting: a dialog that never got its Enter is closed, and the test fails on its text.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, search, &QDialog::reject);
+    stuck.start(30000);
+    static const QRegularExpression token(QStringLiteral("<bs>|<ret>|."));
+    if (x11) {
+        // Real keys through the X server, to the window that has the keyboard.
+        QStringList args{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(gap),
+                         QStringLiteral("ctrl+f")};
+        for (auto it = token.globalMatch(keys); it.hasNext();) {
+            const QString t = it.next().captured();
+            args << (t == QLatin1String("<bs>") ? QStringLiteral("BackSpace") : t);
+        }
+        args << QStringLiteral("Return");
+        QProcess typist;
+        typist.start(xdotool, args);
+        QVERIFY(typist.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 60000);
+        typist.waitForFinished();
+    } else {
+        // The keys right behind Ctrl+F, all at once, to the window that has the keyboard, as a
+        // window system hands them over (QTest's own key functions would wait between them).
+        QTimer::singleShot(0, &m, [&keys] {
+            QWindow *window = QGuiApplication::focusWindow();
+            for (auto it = token.globalMatch(keys + QLatin1String("<ret>")); it.hasNext();) {
+                const QString t = it.next().captured();
+                const int key = t == QLatin1String("<bs>") ? int(Qt::Key_Backspace)
+                    : t == QLatin1String("<ret>")          ? int(Qt::Key_Return)
+                                                           : QKeySequence(t.toUpper())[0].key();
+                const QString typed = t.size() == 1 ? t : QString();
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent event(type, key, t.at(0).isUpper() ? Qt::ShiftModifier : Qt::NoModifier, typed);
+                    QCoreApplication::sendEvent(window, &event);
+                }
+            }
+        });
+        QVERIFY(person::press(Qt::Key_F, Qt::ControlModifier));
+        QTRY_VERIFY_WITH_TIMEOUT(closed, 60000);
+    }
+    QCOMPARE(ui<QLineEdit>(search, "edtSearch")->text(), text);
+    QCOMPARE(search->result(), int(QDialog::Accepted));
+    QCOMPARE(shownLast(book), shown);
+    // Nothing went into the book's boxes.
+    QCOMPARE(
+        f.t.db
+            .scalar(QStringLiteral(
+                "SELECT group_concat(FirstName, ',') FROM (SELECT FirstName FROM \"PhoneBook_Home\" ORDER BY EntryID)"))
+            .toString(),
+        QStringLiteral("Zoe,Yan,Xavier"));
+    m.close();
+}
+
+void TestApp::closingOnAnIncompleteZipSaysSoOnce_data()
+{
+    QTest::addColumn<QString>("window"); // whose title bar's close button is clicked
+    QTest::newRow("the book's") << "book";
+    QTest::newRow("the program's") << "frame";
+}
+
+// The close button of a title bar while the ZIP box holds an incomplete ZIP: the refusal is said
+// once, in one message box, and the window stays open with the focus back in the ZIP box.
+void TestApp::closingOnAnIncompleteZipSaysSoOnce()
+{
+    QFETCH(QString, window);
+    AppFixture f;
+    fillABC(f.t);
+    TMain m(f.t.appDir(), nullptr); // the real message boxes
+    m.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    TPhoneBook *book = TPhoneBook::Open(m, QStringLiteral("Home"));
+    QVERIFY(book);
+    auto *zip = ui<ZipCodeEdit>(book, "edtZipCode");
+    person::click(zip, QPoint(3, 5));
+    QVERIFY(person::type(QStringLiteral("123")));
+    // Every message box shown is counted, and answered with Enter once it is active.
+    QStringList said;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, &m, [&said] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("counted").toBool() || !box->isActiveWindow())
+            return;
+        box->setProperty("counted", true);
+        said << box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start(5);
+    auto *sub = qobject_cast<QMdiSubWindow *>(book->parentWidget());
+    QVERIFY(sub);
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    QPoint where; // the close button, on the screen
+    if (window == QLatin1String("book")) {
+        QStyleOptionTitleBar bar;
+        bar.initFrom(sub);
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = sub->windowFlags();
+        bar.titleBarState = uint(sub->windowState());
+        bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+        const QRect button =
+            sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub);
+        QVERIFY(!button.isEmpty());
+        where = sub->mapToGlobal(button.center());
+        if (!x11)
+            QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, button.center());
+    } else {
+        // The window manager's button at the right end of the frame's title bar.
+        const int title = m.geometry().top() - m.frameGeometry().top();
+        where = QPoint(m.frameGeometry().right() - title / 2, m.frameGeometry().top() + title / 2);
+        if (!x11) { // no window manager: what its button sends to the program's window
+            QCloseEvent close;
+            QCoreApplication::sendEvent(m.windowHandle(), &close);
+        }
+    }
+    if (x11) {
+        QProcess mouse;
+        mouse.start(QStandardPaths::findExecutable(QStringLiteral("xdotool")),
+                    {QStringLiteral("mousemove"), QString::number(where.x()), QString::number(where.y()),
+                     QStringLiteral("click"), QStringLiteral("1")});
+        QVERIFY(mouse.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty(), 20000);
+        mouse.waitForFinished();
+    }
+    // A second message would come while the first is shown (the close is refused inside the
+    // click): once no box is left, all were said.
+    QTRY_VERIFY_WITH_TIMEOUT(!said.isEmpty() && !QApplication::activeModalWidget(), 20000);
+    answer.stop();
+    QCOMPARE(said, QStringList{QStringLiteral("Invalid input value.  Use escape key to abandon changes")});
+    QVERIFY(m.isVisible());
+    QVERIFY(sub->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(person::focus(), zip, 10000);
+    zip->revert();
     m.close();
 }
 
