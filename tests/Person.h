@@ -41,10 +41,15 @@ inline bool tabTo(QWidget *target, bool backwards = false)
 inline bool activate(QWidget *w)
 {
     QWidget *window = w->window();
-    for (int tries = 0; tries < 3; ++tries) {
-        if (QApplication::activeWindow() != window)
+    // A loaded machine may take many seconds to map a window and hand it the focus: a generous
+    // deadline, and the request made again (raised first) when the window manager passed it over.
+    for (int tries = 0; tries < 5; ++tries) {
+        if (QApplication::activeWindow() != window) {
+            if (tries > 0)
+                window->raise();
             window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
+        }
+        if (!QTest::qWaitForWindowActive(window, 10000))
             continue;
         QTest::qWait(20);
         if (QApplication::activeWindow() == window)
