@@ -133,18 +133,23 @@ void TestReport::linesPerNumberAndComments()
     QCOMPARE(lines[3].phoneNumber, QString());
 }
 
-// The report orders names as the window does: an accented letter with its plain one, no case.
+// The report orders its entries (company, last name, first name run together) as the window folds
+// names: an accented letter with its plain one, no case, digits before letters; a line is named
+// by its company when it has one.
 void TestReport::accentedNamesSortWithTheirLetters()
 {
     TestDatabase t;
     t.addBook(QStringLiteral("Home"));
-    const QStringList names{"Zola", "Éloïse", "adams", "Ñúñez", "İpek", "Čapek", "Ortiz"};
+    const QStringList names{"Zola", "Éloïse", "adams", "Ñúñez", "İpek", "Čapek", "Ortiz", "Baker"};
     for (int i = 0; i < names.size(); ++i)
-        t.addEntry(QStringLiteral("Home"), i + 1, names[i]);
+        t.addEntry(QStringLiteral("Home"), i + 1, names[i], QString(),
+                   names[i] == QLatin1String("Ortiz")       ? QStringLiteral("2nd Street")
+                       : names[i] == QLatin1String("Baker") ? QStringLiteral("Émaux")
+                                                            : QString(QLatin1String("")));
     QStringList order;
     for (const auto &line : produce(t, QStringLiteral("Home")))
         order << line.name;
-    QCOMPARE(order, (QStringList{"adams", "Čapek", "Éloïse", "İpek", "Ñúñez", "Ortiz", "Zola"}));
+    QCOMPARE(order, (QStringList{"2nd Street", "adams", "Čapek", "Éloïse", "Émaux", "İpek", "Ñúñez", "Zola"}));
 }
 
 void TestReport::numberTextInItsColumn_data()
